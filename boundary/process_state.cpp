@@ -1,0 +1,10 @@
+#include "boundary/process_state.h"
+
+namespace tavlek {
+
+ProcessState& State() {
+  static ProcessState state;
+  return state;
+}
+
+}  // namespace tavlek

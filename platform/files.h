@@ -1,0 +1,16 @@
+// File-system services, with Windows paths. The posix backend maps them into a
+// Wine prefix (see platform/posix/wine_paths.h).
+#pragma once
+
+namespace tavlek::platform {
+
+// Writes the Windows directory ("C:\windows") without a final backslash.
+// Returns its length, or the size needed (terminator included) when it does
+// not fit in `capacity` bytes, or 0 on failure: the same as the system service.
+unsigned WindowsDirectory(char* out, unsigned capacity);
+// Non-zero when the file was deleted.
+int RemoveFile(const char* path);
+// True when at least one file matches the path (a name or a wildcard pattern).
+bool AnyFileMatches(const char* path);
+
+}  // namespace tavlek::platform

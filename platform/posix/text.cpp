@@ -1,0 +1,94 @@
+// Text services for the posix backend, by the rules of the ANSI code page in
+// force (platform/posix/code_page.h). The keyboard is the US English layout,
+// the default of a Wine prefix.
+#include "platform/text.h"
+
+#include <cstring>
+
+#include "platform/posix/code_page.h"
+
+namespace tavlek::platform {
+namespace {
+
+using posix::ActiveCodePage;
+using posix::CodePage;
+using posix::IsLeadByte;
+
+unsigned char UpperCaseByte(unsigned char byte) {
+  if (byte >= 'a' && byte <= 'z') return byte - 0x20;
+  if (ActiveCodePage() != CodePage::kWestern1252) return byte;  // 932: only ASCII has case
+  if (byte >= 0xE0 && byte <= 0xFE && byte != 0xF7) return byte - 0x20;
+  switch (byte) {
+    case 0x9A: return 0x8A;  // s caron
+    case 0x9C: return 0x8C;  // oe
+    case 0x9E: return 0x8E;  // z caron
+    case 0xFF: return 0x9F;  // y diaeresis
+    default: return byte;
+  }
+}
+
+// Shifted characters of the US layout that are not letters, and the unshifted
+// key each one is on.
+constexpr struct {
+  char character;
+  int16_t key;
+} kPunctuation[] = {
+    {')', 0x130}, {'!', 0x131}, {'@', 0x132}, {'#', 0x133}, {'$', 0x134},  {'%', 0x135},
+    {'^', 0x136}, {'&', 0x137}, {'*', 0x138}, {'(', 0x139}, {'-', 0xBD},   {'_', 0x1BD},
+    {'=', 0xBB},  {'+', 0x1BB}, {'[', 0xDB},  {'{', 0x1DB}, {']', 0xDD},   {'}', 0x1DD},
+    {'\\', 0xDC}, {'|', 0x1DC}, {';', 0xBA},  {':', 0x1BA}, {'\'', 0xDE},  {'"', 0x1DE},
+    {',', 0xBC},  {'<', 0x1BC}, {'.', 0xBE},  {'>', 0x1BE}, {'/', 0xBF},   {'?', 0x1BF},
+    {'`', 0xC0},  {'~', 0x1C0}, {' ', 0x20},
+};
+
+}  // namespace
+
+char* CopyText(char* destination, const char* source) { return std::strcpy(destination, source); }
+char* AppendText(char* destination, const char* source) { return std::strcat(destination, source); }
+int TextLength(const char* text) { return static_cast<int>(std::strlen(text)); }
+
+int CompareTextIgnoringCase(const char* left, const char* right) {
+  const auto* l = reinterpret_cast<const unsigned char*>(left);
+  const auto* r = reinterpret_cast<const unsigned char*>(right);
+  for (;; ++l, ++r) {
+    const int a = UpperCaseByte(*l);
+    const int b = UpperCaseByte(*r);
+    if (a != b || a == 0) return a - b;
+  }
+}
+
+char* NextChar(const char* position) {
+  if (*position == '\0') return const_cast<char*>(position);
+  if (IsLeadByte(static_cast<unsigned char>(*position)) && position[1] != '\0') {
+    return const_cast<char*>(position + 2);
+  }
+  return const_cast<char*>(position + 1);
+}
+
+void UpperCaseInPlace(char* text) {
+  for (char* at = text; *at != '\0'; at = NextChar(at)) {
+    if (IsLeadByte(static_cast<unsigned char>(*at))) continue;  // a double-byte character has no case
+    *at = static_cast<char>(UpperCaseByte(static_cast<unsigned char>(*at)));
+  }
+}
+
+int16_t KeyForCharacter(char character) {
+  const auto byte = static_cast<unsigned char>(character);
+  if (byte >= '0' && byte <= '9') return byte;
+  if (byte >= 'a' && byte <= 'z') return static_cast<int16_t>(byte - 0x20);
+  if (byte >= 'A' && byte <= 'Z') return static_cast<int16_t>(0x100 | byte);
+  for (const auto& entry : kPunctuation) {
+    if (entry.character == character) return entry.key;
+  }
+  return -1;
+}
+
+int AnsiToWide(const char* text, WideChar* out, int capacity) {
+  const std::u16string wide = posix::AnsiToUtf16(text);
+  const int needed = static_cast<int>(wide.size()) + 1;
+  if (needed > capacity) return 0;
+  std::memcpy(out, wide.c_str(), sizeof(WideChar) * static_cast<std::size_t>(needed));
+  return needed;
+}
+
+}  // namespace tavlek::platform

@@ -1,0 +1,115 @@
+#include "platform/posix/wine_paths.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <cwctype>
+#include <vector>
+
+#include "platform/posix/code_page.h"
+
+namespace tavlek::platform::posix {
+namespace {
+
+bool Exists(const std::string& path) {
+  struct stat info;
+  return ::lstat(path.c_str(), &info) == 0 || ::stat(path.c_str(), &info) == 0;
+}
+
+std::u16string FoldCase(std::string_view utf8) {
+  std::u16string text = Utf8ToUtf16(utf8);
+  for (char16_t& unit : text) unit = static_cast<char16_t>(std::towupper(unit));
+  return text;
+}
+
+// The entry of `directory` whose name equals `name` apart from letter case;
+// the exact spelling wins.
+std::string FindEntry(const std::string& directory, const std::string& name) {
+  if (Exists(directory + "/" + name)) return name;
+  DIR* listing = ::opendir(directory.c_str());
+  if (listing == nullptr) return name;
+  const std::u16string wanted = FoldCase(name);
+  std::string found = name;
+  while (const dirent* entry = ::readdir(listing)) {
+    if (FoldCase(entry->d_name) == wanted) {
+      found = entry->d_name;
+      break;
+    }
+  }
+  ::closedir(listing);
+  return found;
+}
+
+std::optional<std::string> DriveRoot(char letter) {
+  const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+  if (lower < 'a' || lower > 'z') return std::nullopt;
+  const std::string prefix = WinePrefix();
+  const std::string device = prefix + "/dosdevices/" + lower + ":";
+  if (Exists(device)) return device;
+  if (lower == 'c') return prefix + "/drive_c";
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string WinePrefix() {
+  if (const char* prefix = std::getenv("WINEPREFIX"); prefix != nullptr && *prefix != '\0') {
+    std::string path = prefix;
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+  }
+  const char* home = std::getenv("HOME");
+  return std::string(home != nullptr ? home : "") + "/.wine";
+}
+
+std::optional<std::string> ToHostPath(std::string_view windows_path) {
+  std::string_view rest = windows_path;
+  std::optional<std::string> root;
+  if (rest.size() >= 2 && rest[1] == ':') {
+    root = DriveRoot(rest[0]);
+    rest.remove_prefix(2);
+  } else if (!rest.empty() && (rest[0] == '\\' || rest[0] == '/')) {
+    if (rest.size() >= 2 && (rest[1] == '\\' || rest[1] == '/')) return std::nullopt;  // UNC
+    root = DriveRoot('c');
+  }
+  if (!root) return std::nullopt;
+
+  std::vector<std::string> components;
+  std::string_view::size_type start = 0;
+  while (start <= rest.size()) {
+    auto end = rest.find_first_of("\\/", start);
+    if (end == std::string_view::npos) end = rest.size();
+    const std::string_view piece = rest.substr(start, end - start);
+    if (piece == "..") {
+      if (!components.empty()) components.pop_back();
+    } else if (!piece.empty() && piece != ".") {
+      components.push_back(AnsiToUtf8(piece));
+    }
+    start = end + 1;
+  }
+
+  std::string path = *root;
+  bool found_so_far = true;
+  for (const std::string& component : components) {
+    const std::string name = found_so_far ? FindEntry(path, component) : component;
+    path += "/";
+    path += name;
+    found_so_far = found_so_far && Exists(path);
+  }
+  return path;
+}
+
+std::optional<std::string> ToWindowsPath(std::string_view host_path) {
+  const std::string drive = WinePrefix() + "/drive_c";
+  if (host_path.substr(0, drive.size()) != drive) return std::nullopt;
+  std::string_view rest = host_path.substr(drive.size());
+  if (!rest.empty() && rest[0] != '/') return std::nullopt;
+  std::string windows = "C:";
+  for (char c : Utf8ToAnsi(rest)) windows.push_back(c == '/' ? '\\' : c);
+  if (windows.size() == 2) windows.push_back('\\');
+  return windows;
+}
+
+}  // namespace tavlek::platform::posix
