@@ -26,7 +26,7 @@ TEST(SharedLibraryTest, ExportsTheCNamesAndBindsAHostTable) {
   EXPECT_EQ(delete_item(0, "No Such Group", "No Such Item", 0), 0);
   ASSERT_FALSE(host.CallsTo("SetTrailingBackslash").empty());
   EXPECT_EQ(host.CallsTo("SetTrailingBackslash")[0], "SetTrailingBackslash(C:\\windows, 1)");
-  dlclose(library);
+  // Left loaded: the library keeps its Programs folder block for the life of the process.
 }
 
 }  // namespace
