@@ -2,6 +2,7 @@
 // host's listing and scratch block are given back on every way out.
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -203,6 +204,8 @@ struct HostFailure {
   bool new_list_kept;                   // GroupList is the new list afterwards
   std::vector<std::string> list_holds;  // and holds the names appended so far
 };
+
+void PrintTo(const HostFailure& failure, std::ostream* out) { *out << failure.what; }
 
 std::vector<HostFailure> HostFailures() {
   return {
