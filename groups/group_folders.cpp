@@ -9,13 +9,13 @@ namespace {
 // What the option means is the host's business.
 constexpr std::int32_t kFolderCreationOption = 1;
 
-// Host option 1 is 0 for exactly the existence test and the creation; the
-// host's earlier value is back before anything else is asked of it.
 struct FolderCreation {
   bool existed_before;
   std::int32_t created;
 };
 
+// Host option 1 is 0 for exactly the existence test and the creation; the
+// host's earlier value is back before anything else is asked of it.
 FolderCreation CreateWithOptionCleared(const char* folder_path) {
   const std::int32_t previous = host::SetHostOption(kFolderCreationOption, 0);
   const bool existed_before = host::FolderExists(folder_path);
