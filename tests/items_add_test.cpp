@@ -104,9 +104,10 @@ TEST_F(AddItemTest, AMissingGroupIsCreatedAndReportedBeforeTheItem) {
   EXPECT_TRUE(IsFile(LinkPath("Run.lnk")));
   EXPECT_EQ(host.events, (std::vector<RecordedEvent>{{TAVLEK_EVENT_GROUP_CREATED, group(), false, ""},
                                                      {TAVLEK_EVENT_ITEM_ADDED, group(), true, "Run"}}));
-  const Calls names = host.CallNames();
-  EXPECT_LT(std::find(names.begin(), names.end(), "CreateFolder"), std::find(names.begin(), names.end(), "JoinPath"))
-      << "the group comes before the link path";
+  const auto created = std::find(host.calls.begin(), host.calls.end(), "CreateFolder(" + group() + "\\)");
+  const auto joined = std::find(host.calls.begin(), host.calls.end(), "JoinPath(" + group() + "\\, Run)");
+  ASSERT_NE(joined, host.calls.end());
+  EXPECT_LT(created, joined) << "the group comes before the link path";
 }
 
 TEST_F(AddItemTest, AnExistingLinkFileIsReplacedAndReportedAgain) {

@@ -19,6 +19,7 @@ bool ToWide(const std::string& path, std::vector<platform::WideChar>* wide) {
 class SystemLink {
  public:
   SystemLink() {
+    platform::InitializeCom();  // this test may be the first user of COM on the thread
     if (platform::CreateSystemShellLink(&link_) != platform::kOk) return;
     void* found = nullptr;
     if (link_->QueryInterface(platform::InterfaceId::kPersistFile, &found) == platform::kOk) {
