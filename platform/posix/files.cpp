@@ -95,7 +95,7 @@ bool WriteWholeFile(const char* path, const std::vector<unsigned char>& content)
   if (!host) return false;
   std::FILE* file = std::fopen(host->c_str(), "wb");
   if (file == nullptr) return false;
-  const bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size();
+  const bool written = content.empty() || std::fwrite(content.data(), 1, content.size(), file) == content.size();
   return std::fclose(file) == 0 && written;
 }
 
