@@ -90,8 +90,8 @@ struct FakeShellLinks::Object {
   FakeLinkContent content;
 
   template <typename Interface>
-  struct Part : Interface {
-    explicit Part(Object* object, const char* name) : object(object), name(name) {}
+  struct Counted : Interface {
+    explicit Counted(Object* object, const char* name) : object(object), name(name) {}
     ComResult QueryInterface(InterfaceId id, void** out) override { return object->Query(id, out); }
     std::uint32_t AddRef() override { return static_cast<std::uint32_t>(++references); }
     std::uint32_t Release() override {
@@ -103,8 +103,8 @@ struct FakeShellLinks::Object {
     int references = 0;
   };
 
-  struct Link : Part<platform::ShellLink> {
-    using Part::Part;
+  struct Link : Counted<platform::ShellLink> {
+    using Counted::Counted;
     FakeLinkContent& c() { return object->content; }
     ComResult GetPath(char* out, int capacity) override { return CopyOut(c().path, out, capacity); }
     ComResult SetPath(const char* path) override { return Set("SetPath", &c().path, path); }
@@ -161,8 +161,8 @@ struct FakeShellLinks::Object {
     }
   };
 
-  struct Persist : Part<platform::PersistFile> {
-    using Part::Part;
+  struct Persist : Counted<platform::PersistFile> {
+    using Counted::Counted;
     ComResult Load(const WideChar* path, std::uint32_t mode) override {
       Log("Load", Narrow(path), mode);
       if (current->fail.load != kOk) return current->fail.load;
