@@ -1,4 +1,4 @@
-// Any text given as a hotkey specification: the parser never reads or writes
+// Any text given as a hotkey: the parser never reads or writes
 // out of bounds, answers 0 or 1, writes a value that the language can make or
 // nothing at all, and leaves the text upper-cased.
 #include <cstddef>

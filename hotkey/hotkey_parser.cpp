@@ -76,7 +76,7 @@ std::uint16_t ThreeModifierKey(const char* key_text) {
   return KeyOfWords(key);
 }
 
-// 0 when the upper-cased text is not a hotkey specification.
+// 0 when the upper-cased text is not a valid hotkey.
 std::uint16_t HotkeyValue(const char* text) {
   Piece piece;
   if (!TakePiece(text, piece) || !IsWord(piece.words.first, "CTRL")) return 0;

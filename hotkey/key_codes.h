@@ -1,4 +1,4 @@
-// The key of a hotkey specification: a word (and, after "PAGE", the word that
+// The key of a hotkey text: a word (and, after "PAGE", the word that
 // follows it) turned into a virtual-key code. 0 means no such key.
 #pragma once
 

@@ -1,4 +1,4 @@
-// Hotkey specifications and the values they give.
+// Hotkey texts and the values they give.
 //
 // Single-character keys are looked up on the keyboard layout in force. These
 // cases assume the US English layout (00000409): the posix backend has it
