@@ -2,7 +2,8 @@
 // outcomes of DeleteFileA and FindFirstFileA: a folder is never deleted, nor
 // is a read-only file (one without write permission, as Wine maps the
 // attribute); a search matches names without regard to letter case, with the
-// wildcards * and ? in the last component only, where "*.*" matches every name.
+// wildcards * and ? in the last component only, where "*.*" matches every
+// name, and as Windows reads names: dots and blanks at their end do not count.
 #include "platform/files.h"
 
 #include <dirent.h>
@@ -82,8 +83,8 @@ unsigned WindowsDirectory(char* out, unsigned capacity) {
 }
 
 int RemoveFile(const char* path) {
-  if (!posix::IsValidWindowsPath(path)) return 0;
-  const auto host = posix::ToHostPath(path);
+  if (!posix::IsValidWindowsPath(path) || posix::EndsInSeparator(path)) return 0;
+  const auto host = posix::ToHostPath(posix::WithoutTrailingDots(path));
   if (!host) return 0;
   struct stat info;
   if (::lstat(host->c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return 0;
@@ -104,9 +105,10 @@ bool AnyFileMatches(const char* path) {
       !posix::IsValidWindowsPath(name_without_wildcards)) {
     return false;
   }
-  const auto host = posix::ToHostPath(windows_path);
+  const bool wildcard = name_without_wildcards.size() != name.size();
+  const auto host = posix::ToHostPath(wildcard ? windows_path : posix::WithoutTrailingDots(windows_path));
   if (!host) return false;
-  if (name_without_wildcards.size() == name.size()) {
+  if (!wildcard) {
     struct stat info;
     return ::stat(host->c_str(), &info) == 0;
   }
