@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "items_scratch.h"
+#include "items_disk.h"
+#include "scratch_folder.h"
 #include "library_fixture.h"
 
 namespace tavlek::testing {
