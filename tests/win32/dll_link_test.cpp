@@ -19,7 +19,7 @@ using DeleteFunction = int32_t(TAVLEK_CALL*)(TavlekHandle, const char*, const ch
 
 class DllLinkTest : public ItemsTest {
  protected:
-  DllLinkTest() : module_(LoadLibraryA(TAVLEK_DLL_PATH)) {}
+  DllLinkTest() : module_(LoadLibraryA("TAVLEK.dll")) {}  // copied beside the test program
   ~DllLinkTest() override {
     if (module_ != nullptr) FreeLibrary(module_);
   }
