@@ -144,5 +144,12 @@ TEST_F(NativeLinkObjectTest, EachReferenceIsCountedOnTheOneObject) {
   EXPECT_EQ(static_cast<platform::PersistFile*>(persist)->Release(), 2u);
 }
 
+TEST_F(NativeLinkObjectTest, SavesUnderANameAsLongAsTheFileSystemAllows) {
+  const std::string name = std::string(251, 'n') + ".lnk";  // 255 bytes, the Linux limit
+  ASSERT_EQ(link.Save(scratch.WidePath(name)), kOk);
+  EXPECT_TRUE(scratch.Exists(name));
+  EXPECT_EQ(scratch.Names().size(), 1u) << "no temporary file is left beside it";
+}
+
 }  // namespace
 }  // namespace tavlek::testing
