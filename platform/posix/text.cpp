@@ -1,30 +1,23 @@
 // Text services for the posix backend, by the rules of the ANSI code page in
-// force (platform/posix/code_page.h). The keyboard is the US English layout,
-// the default of a Wine prefix.
+// force (platform/posix/code_page.h). The keyboard is the US English layout
+// (00000409), the default of a Wine prefix: every ASCII character, control
+// characters included, has a key there; no byte above 0x7F has one.
 #include "platform/text.h"
 
 #include <cstring>
+#include <string>
 
 #include "platform/posix/code_page.h"
 
 namespace tavlek::platform {
 namespace {
 
-using posix::ActiveCodePage;
-using posix::CodePage;
 using posix::IsLeadByte;
 
-unsigned char UpperCaseByte(unsigned char byte) {
-  if (byte >= 'a' && byte <= 'z') return byte - 0x20;
-  if (ActiveCodePage() != CodePage::kWestern1252) return byte;  // 932: only ASCII has case
-  if (byte >= 0xE0 && byte <= 0xFE && byte != 0xF7) return byte - 0x20;
-  switch (byte) {
-    case 0x9A: return 0x8A;  // s caron
-    case 0x9C: return 0x8C;  // oe
-    case 0x9E: return 0x8E;  // z caron
-    case 0xFF: return 0x9F;  // y diaeresis
-    default: return byte;
-  }
+std::string UpperCased(const char* text) {
+  std::string copy = text;
+  posix::UpperCaseAnsi(copy.data());
+  return copy;
 }
 
 // Shifted characters of the US layout that are not letters, and the unshifted
@@ -41,18 +34,43 @@ constexpr struct {
     {'`', 0xC0},  {'~', 0x1C0}, {' ', 0x20},
 };
 
+constexpr std::int16_t kShiftState = 0x100;
+constexpr std::int16_t kControlState = 0x200;
+
+// Control characters are typed with Control, mostly on the key of the letter
+// 0x40 above them; the ones that have keys of their own use those.
+std::int16_t KeyForControlCharacter(unsigned char byte) {
+  switch (byte) {
+    case 0x00: return kControlState | kShiftState | 0x32;  // Ctrl+Shift+2 (@)
+    case 0x03: return 0x03;                                 // VK_CANCEL
+    case 0x08: return 0x08;                                 // VK_BACK
+    case 0x09: return 0x09;                                 // VK_TAB
+    case 0x0A: return kControlState | 0x0D;                 // Ctrl+Enter
+    case 0x0D: return 0x0D;                                 // VK_RETURN
+    case 0x1B: return 0x1B;                                 // VK_ESCAPE
+    case 0x1C: return kControlState | 0xDC;                 // Ctrl+backslash
+    case 0x1D: return kControlState | 0xDD;                 // Ctrl+]
+    case 0x1E: return kControlState | kShiftState | 0x36;   // Ctrl+Shift+6 (^)
+    case 0x1F: return kControlState | kShiftState | 0xBD;   // Ctrl+Shift+- (_)
+    case 0x7F: return kControlState | 0x08;                 // Ctrl+Backspace
+    default: return static_cast<std::int16_t>(kControlState | (byte + 0x40));  // Ctrl+A to Ctrl+Z
+  }
+}
+
 }  // namespace
 
 char* CopyText(char* destination, const char* source) { return std::strcpy(destination, source); }
 char* AppendText(char* destination, const char* source) { return std::strcat(destination, source); }
 int TextLength(const char* text) { return static_cast<int>(std::strlen(text)); }
 
+// Zero exactly when the texts are equal apart from letter case; the order of
+// unequal texts is byte order, not the system's word sort.
 int CompareTextIgnoringCase(const char* left, const char* right) {
-  const auto* l = reinterpret_cast<const unsigned char*>(left);
-  const auto* r = reinterpret_cast<const unsigned char*>(right);
-  for (;; ++l, ++r) {
-    const int a = UpperCaseByte(*l);
-    const int b = UpperCaseByte(*r);
+  const std::string l = UpperCased(left);
+  const std::string r = UpperCased(right);
+  for (std::size_t at = 0;; ++at) {
+    const int a = static_cast<unsigned char>(l[at]);
+    const int b = static_cast<unsigned char>(r[at]);
     if (a != b || a == 0) return a - b;
   }
 }
@@ -65,15 +83,11 @@ char* NextChar(const char* position) {
   return const_cast<char*>(position + 1);
 }
 
-void UpperCaseInPlace(char* text) {
-  for (char* at = text; *at != '\0'; at = NextChar(at)) {
-    if (IsLeadByte(static_cast<unsigned char>(*at))) continue;  // a double-byte character has no case
-    *at = static_cast<char>(UpperCaseByte(static_cast<unsigned char>(*at)));
-  }
-}
+void UpperCaseInPlace(char* text) { posix::UpperCaseAnsi(text); }
 
 int16_t KeyForCharacter(char character) {
   const auto byte = static_cast<unsigned char>(character);
+  if (byte < 0x20 || byte == 0x7F) return KeyForControlCharacter(byte);
   if (byte >= '0' && byte <= '9') return byte;
   if (byte >= 'a' && byte <= 'z') return static_cast<int16_t>(byte - 0x20);
   if (byte >= 'A' && byte <= 'Z') return static_cast<int16_t>(0x100 | byte);
