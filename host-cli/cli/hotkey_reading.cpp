@@ -153,8 +153,10 @@ HotkeyReading ReadHotkeyText(const std::string& original) {
   const std::vector<std::string> key_words = Words(std::string_view(text).substr(key_start, key_end - key_start));
   if (key_words.empty()) return Refused("a key must follow the modifiers");
 
-  const KeyResult key = key_words[0] == "NUM" ? KeypadKey(Word(key_words, 1))
-                                               : Key(key_words[0], Word(key_words, 1), three_modifiers);
+  // After two modifiers a third part that is NUM makes the key a keypad key,
+  // whatever the rest's first word is ("NUM+5" is no keypad key).
+  const bool keypad = three_modifiers ? key_words[0] == "NUM" : key_word == "NUM";
+  const KeyResult key = keypad ? KeypadKey(Word(key_words, 1)) : Key(key_words[0], Word(key_words, 1), three_modifiers);
   if (key.code == 0) return Refused(key.refusal);
   const auto value = static_cast<std::uint16_t>(key.code | 0x200 | (shift ? 0x100 : 0) | (alt ? 0x400 : 0));
   return {true, value, ""};
