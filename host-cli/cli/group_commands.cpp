@@ -27,7 +27,9 @@ Outcome CreateGroup(Session& session, const ParsedCommand& command) {
   if (auto failed = BindOrFail(session)) return *failed;
   const std::string& group = command.arguments[0];
   const std::int32_t result = session.api().create_group(0, group.c_str(), "");
-  if (result == 0) return LibraryFailure(session, "cannot create group " + Quoted(group));
+  if (result == 0) {
+    return LibraryFailure(session, "cannot create group " + Quoted(group), FolderPathTooLong(session.ProgramsFolder(), group));
+  }
   const bool created = HasEvent(session.events(), TAVLEK_EVENT_GROUP_CREATED);
   return Succeeded(session, command, result, (created ? "created group " : "group is there: ") + Quoted(group));
 }
@@ -36,7 +38,9 @@ Outcome DeleteGroup(Session& session, const ParsedCommand& command) {
   if (auto failed = BindOrFail(session)) return *failed;
   const std::string& group = command.arguments[0];
   const std::int32_t result = session.api().delete_group(0, group.c_str());
-  if (result == 0) return LibraryFailure(session, "cannot delete group " + Quoted(group));
+  if (result == 0) {
+    return LibraryFailure(session, "cannot delete group " + Quoted(group), FolderPathTooLong(session.ProgramsFolder(), group));
+  }
   return Succeeded(session, command, result, "deleted group " + Quoted(group));
 }
 
@@ -63,8 +67,9 @@ Outcome ShowGroup(Session& session, const ParsedCommand& command) {
   const std::int32_t result = session.api().show(0, group.c_str(), show);
   if (result == 0) {
     const std::string folder = GroupFolderPath(session.ProgramsFolder(), group);
-    if (!folders::IsFolder(folder)) return LibraryFailure(session, "cannot show group " + Quoted(group) + ": " + folder + " does not exist");
-    return LibraryFailure(session, "cannot show group " + Quoted(group));
+    const std::string what = "cannot show group " + Quoted(group);
+    if (!folders::IsFolder(folder)) return LibraryFailure(session, what, folder + " does not exist");
+    return LibraryFailure(session, what, FolderPathTooLong(session.ProgramsFolder(), group));
   }
   return Succeeded(session, command, result, "showed group " + Quoted(group));
 }

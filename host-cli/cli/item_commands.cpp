@@ -76,8 +76,8 @@ void WarnAboutHotkey(const std::string& hotkey, Outcome& outcome) {
 Outcome ItemFailure(Session& session, const std::string& what, const std::string& group, const std::string& item) {
   const std::string link = ItemLinkPath(session.ProgramsFolder(), group, item);
   if (link.size() > kLongestLinkPath) {
-    return LibraryFailure(session, what + ": its link path would be " + std::to_string(link.size()) +
-                                       " characters long, and at most " + std::to_string(kLongestLinkPath) + " fit");
+    return LibraryFailure(session, what, "its link path would be " + std::to_string(link.size()) +
+                                             " characters long, and at most " + std::to_string(kLongestLinkPath) + " fit");
   }
   return LibraryFailure(session, what);
 }
@@ -111,7 +111,7 @@ Outcome ReplaceItem(Session& session, const ParsedCommand& command) {
   const std::string what = "cannot replace item " + Quoted(old_item) + " of group " + Quoted(group);
   if (result == 0) {
     const std::string old_link = ItemLinkPath(session.ProgramsFolder(), group, old_item);
-    if (!sys::KindOf(old_link)) return LibraryFailure(session, what + ": there is no " + old_link);
+    if (!sys::KindOf(old_link)) return LibraryFailure(session, what, "there is no " + old_link);
     return ItemFailure(session, what, group, new_item);
   }
   Outcome outcome = Succeeded(session, command, result,
@@ -129,7 +129,7 @@ Outcome DeleteItem(Session& session, const ParsedCommand& command) {
   if (result == 0) {
     const std::string link = ItemLinkPath(session.ProgramsFolder(), group, item);
     const std::string what = "cannot delete item " + Quoted(item) + " of group " + Quoted(group);
-    if (!sys::KindOf(link)) return LibraryFailure(session, what + ": there is no " + link);
+    if (!sys::KindOf(link)) return LibraryFailure(session, what, "there is no " + link);
     return LibraryFailure(session, what);
   }
   return Succeeded(session, command, result, "deleted item " + Quoted(item) + " of group " + Quoted(group));

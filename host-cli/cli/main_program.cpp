@@ -74,10 +74,11 @@ void PrintHelp() {
 void Report(const Outcome& outcome, const ParsedCommand& command, const Settings& settings) {
   for (const std::string& warning : outcome.warnings) PrintLine(stderr, "tavlek: warning: " + warning);
   if (settings.json) {
-    json::Value json = outcome.json;
+    json::Value json = json::Value::Object();
     json.Set("command", command.name);
     json.Set("ok", outcome.ok());
     if (!outcome.ok()) json.Set("error", outcome.message);
+    json.Merge(outcome.json);
     if (!outcome.warnings.empty()) {
       json::Value warnings = json::Value::Array();
       for (const std::string& warning : outcome.warnings) warnings.Add(warning);

@@ -27,6 +27,8 @@ class Value {
   // Arrays: appends. Objects: sets `key` (appended when new).
   Value& Add(Value value);
   Value& Set(const std::string& key, Value value);
+  // Objects: sets every member of `other`, in its order.
+  void Merge(const Value& other);
   std::size_t size() const { return items_.size(); }
 
   // Two-space indentation, one member a line; "" for a null value.
