@@ -28,7 +28,8 @@ Outcome CreateGroup(Session& session, const ParsedCommand& command) {
   const std::string& group = command.arguments[0];
   const std::int32_t result = session.api().create_group(0, group.c_str(), "");
   if (result == 0) {
-    return LibraryFailure(session, "cannot create group " + Quoted(group), FolderPathTooLong(session.ProgramsFolder(), group));
+    return LibraryFailure(session, "cannot create group " + Quoted(group),
+                          FolderPathTooLong(session.ProgramsFolder(), group));
   }
   const bool created = HasEvent(session.events(), TAVLEK_EVENT_GROUP_CREATED);
   return Succeeded(session, command, result, (created ? "created group " : "group is there: ") + Quoted(group));
@@ -39,7 +40,8 @@ Outcome DeleteGroup(Session& session, const ParsedCommand& command) {
   const std::string& group = command.arguments[0];
   const std::int32_t result = session.api().delete_group(0, group.c_str());
   if (result == 0) {
-    return LibraryFailure(session, "cannot delete group " + Quoted(group), FolderPathTooLong(session.ProgramsFolder(), group));
+    return LibraryFailure(session, "cannot delete group " + Quoted(group),
+                          FolderPathTooLong(session.ProgramsFolder(), group));
   }
   return Succeeded(session, command, result, "deleted group " + Quoted(group));
 }
@@ -84,14 +86,23 @@ std::optional<std::string> NothingToCheck(const ParsedCommand&) { return std::nu
 
 }  // namespace
 
-std::vector<CommandSpec> GroupCommands() {
+std::vector<CommandDefinition> GroupCommands() {
   return {
-      {"create-group", {"GROUP"}, {}, true, "create a group's folder (nested names make every level)",
-       &NothingToCheck, &CreateGroup},
-      {"delete-group", {"GROUP"}, {}, true, "delete a group with its shortcuts (see the deletion policy)",
-       &NothingToCheck, &DeleteGroup},
-      {"groups", {}, {}, false, "walk the names of the groups in the Programs folder", &NothingToCheck,
-       &ListGroups},
+      {"create-group",
+       {"GROUP"},
+       {},
+       true,
+       "create a group's folder (nested names make every level)",
+       &NothingToCheck,
+       &CreateGroup},
+      {"delete-group",
+       {"GROUP"},
+       {},
+       true,
+       "delete a group with its shortcuts (see the deletion policy)",
+       &NothingToCheck,
+       &DeleteGroup},
+      {"groups", {}, {}, false, "walk the names of the groups in the Programs folder", &NothingToCheck, &ListGroups},
       {"show",
        {"GROUP"},
        {{"window", "HOW", "show, maximized, normal (the default), minimized, restore, or a number"}},

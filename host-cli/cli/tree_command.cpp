@@ -26,9 +26,14 @@ std::optional<std::string> NothingToCheck(const ParsedCommand&) { return std::nu
 
 }  // namespace
 
-std::vector<CommandSpec> TreeCommands() {
-  return {{"tree", {}, {}, false, "show the Start menu: groups, and each shortcut's fields as its file holds them",
-           &NothingToCheck, &ShowTree}};
+std::vector<CommandDefinition> TreeCommands() {
+  return {{"tree",
+           {},
+           {},
+           false,
+           "show the Start menu: groups, and each shortcut's fields as its file holds them",
+           &NothingToCheck,
+           &ShowTree}};
 }
 
 }  // namespace tavlek::cli

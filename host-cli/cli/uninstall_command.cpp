@@ -110,9 +110,8 @@ class Uninstaller {
     for (auto it = made.rbegin(); it != made.rend(); ++it) {
       if (IsNear(*it, session_.ProgramsFolder())) AddFolder(folders, {*it, std::nullopt});
     }
-    std::stable_sort(folders.begin(), folders.end(), [](const FolderToRemove& a, const FolderToRemove& b) {
-      return Depth(a.path) > Depth(b.path);
-    });
+    std::stable_sort(folders.begin(), folders.end(),
+                     [](const FolderToRemove& a, const FolderToRemove& b) { return Depth(a.path) > Depth(b.path); });
     for (const FolderToRemove& folder : folders) {
       if (folder.group) {
         RemoveGroup(folder.path, *folder.group);
@@ -169,7 +168,8 @@ class Uninstaller {
 Outcome Uninstall(Session& session, const ParsedCommand& command) {
   const std::string& log = command.arguments[0];
   const auto text = sys::ReadWholeFile(sys::FileNameFromAnsi(log));
-  if (!text) return Outcome::Failed("cannot read the install log " + log + ": " + sys::LastSystemError(), Status::kEnvironment);
+  if (!text)
+    return Outcome::Failed("cannot read the install log " + log + ": " + sys::LastSystemError(), Status::kEnvironment);
   std::string error;
   const auto records = ParseInstallLog(*text, &error);
   if (!records) return Outcome::Failed(log + ": " + error, Status::kUsage);
@@ -201,9 +201,13 @@ std::optional<std::string> NothingToCheck(const ParsedCommand&) { return std::nu
 
 }  // namespace
 
-std::vector<CommandSpec> UninstallCommands() {
-  return {{"uninstall", {"LOG"}, {}, false,
-           "take back what an install log recorded: its items, then its groups if empty", &NothingToCheck,
+std::vector<CommandDefinition> UninstallCommands() {
+  return {{"uninstall",
+           {"LOG"},
+           {},
+           false,
+           "take back what an install log recorded: its items, then its groups if empty",
+           &NothingToCheck,
            &Uninstall}};
 }
 

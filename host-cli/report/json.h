@@ -15,10 +15,10 @@ class Value {
   enum class Type { kNull, kBool, kNumber, kString, kArray, kObject };
 
   Value() = default;
-  Value(bool value) : type_(Type::kBool), number_(value ? 1 : 0) {}  // NOLINT: values convert
-  Value(int value) : Value(static_cast<std::int64_t>(value)) {}      // NOLINT
-  Value(std::int64_t value) : type_(Type::kNumber), number_(value) {}  // NOLINT
-  Value(const char* text) : type_(Type::kString), text_(text) {}     // NOLINT
+  Value(bool value) : type_(Type::kBool), number_(value ? 1 : 0) {}          // NOLINT: values convert
+  Value(int value) : Value(static_cast<std::int64_t>(value)) {}              // NOLINT
+  Value(std::int64_t value) : type_(Type::kNumber), number_(value) {}        // NOLINT
+  Value(const char* text) : type_(Type::kString), text_(text) {}             // NOLINT
   Value(std::string text) : type_(Type::kString), text_(std::move(text)) {}  // NOLINT
 
   static Value Array() { return Value(Type::kArray); }

@@ -50,16 +50,16 @@ TEST_F(HostCommands, GroupsAreCreatedNestedReportedListedAndDeleted) {
 }
 
 TEST_F(HostCommands, ItemsAreAddedReplacedAndDeletedWithEveryField) {
-  ProgramRun run = Run({"add-item", "Acme", "Draw", "\"C:\\Program Files\\Acme\\draw.exe\" /n", "--workdir",
-                        "C:\\Work", "--icon", "C:\\Acme\\icons.dll", "--icon-index", "-3", "--hotkey", "ctrl+alt+d",
-                        "--show", "maximized"});
+  ProgramRun run =
+      Run({"add-item", "Acme", "Draw", "\"C:\\Program Files\\Acme\\draw.exe\" /n", "--workdir", "C:\\Work", "--icon",
+           "C:\\Acme\\icons.dll", "--icon-index", "-3", "--hotkey", "ctrl+alt+d", "--show", "maximized"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "added item \"Draw\" to group \"Acme\" (group created)\n");
   run = Run({"--json", "tree"});
-  for (const char* field : {"\"target\": \"C:\\\\Program Files\\\\Acme\\\\draw.exe\"", "\"arguments\": \" /n\"",
-                            "\"working_directory\": \"C:\\\\Work\"", "\"icon_file\": \"C:\\\\Acme\\\\icons.dll\"",
-                            "\"icon_index\": -3", "\"hotkey\": 1604", "\"hotkey_text\": \"CTRL+ALT+D\"",
-                            "\"show_command\": 3"}) {
+  for (const char* field :
+       {"\"target\": \"C:\\\\Program Files\\\\Acme\\\\draw.exe\"", "\"arguments\": \" /n\"",
+        "\"working_directory\": \"C:\\\\Work\"", "\"icon_file\": \"C:\\\\Acme\\\\icons.dll\"", "\"icon_index\": -3",
+        "\"hotkey\": 1604", "\"hotkey_text\": \"CTRL+ALT+D\"", "\"show_command\": 3"}) {
     EXPECT_TRUE(Contains(run.out, field)) << field << "\n" << run.out;
   }
 
@@ -140,9 +140,10 @@ TEST_F(HostCommands, OverLongNamesAreRefusedAndNeverCut) {
 }
 
 TEST_F(HostCommands, AScriptRunsUntilItsFirstFailureAndABrokenOneNotAtAll) {
-  const std::string broken = host_.WriteFile("broken.tavlek",
-                                             "create-group First\n# fine so far\nadd-item First Run C:\\run.exe --colour red\n"
-                                             "create-group Third\n");
+  const std::string broken =
+      host_.WriteFile("broken.tavlek",
+                      "create-group First\n# fine so far\nadd-item First Run C:\\run.exe --colour red\n"
+                      "create-group Third\n");
   ProgramRun run = Run({"run", broken});
   EXPECT_EQ(run.status, 2);
   EXPECT_TRUE(IsOneLine(run.err)) << run.err;
@@ -169,7 +170,8 @@ TEST_F(HostCommands, UninstallAfterTheExampleLeavesThePrefixAsItWas) {
   const std::string log = host_.WriteFile("install.log", "");
   ProgramRun run = Run({"--log", log, "run", TAVLEK_EXAMPLES_DIR "/acme-studio.tavlek"});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_TRUE(Contains(run.out, "3 group(s) created, 10 item(s) added, 1 replaced")) << "Acme Studio was there:\n" << run.out;
+  EXPECT_TRUE(Contains(run.out, "3 group(s) created, 10 item(s) added, 1 replaced")) << "Acme Studio was there:\n"
+                                                                                     << run.out;
   EXPECT_TRUE(host_.Exists(Programs("Acme Studio/Samples/Café Menu.lnk")));
 
   run = Run({"uninstall", log});
@@ -186,7 +188,8 @@ TEST_F(HostCommands, UninstallingTwiceFindsEverythingGoneAndABadLogIsNamed) {
   EXPECT_EQ(second.status, 0) << second.err;
   EXPECT_TRUE(Contains(second.out, "already gone: item \"Draw\"")) << second.out;
 
-  ProgramRun run = Run({"--no-registry", "uninstall", host_.WriteFile("other.log", "programs-folder\tC:\\Elsewhere\\\n")});
+  ProgramRun run =
+      Run({"--no-registry", "uninstall", host_.WriteFile("other.log", "programs-folder\tC:\\Elsewhere\\\n")});
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(Contains(run.err, "the log was written for the Programs folder C:\\Elsewhere\\")) << run.err;
   run = Run({"uninstall", host_.WriteFile("bad.log", "# log\nitem-added\tonly-a-group\n")});
@@ -217,9 +220,14 @@ TEST_F(HostCommands, ShowNeedsTheGroupsFolder) {
 
 TEST_F(HostCommands, UsageErrorsAreOneLineAndExitTwo) {
   const std::vector<std::string> cases[] = {
-      {"make-group", "A"},         {"create-group"},          {"create-group", "A", "B"},
-      {"add-item", "A", "B", "C", "--colour", "red"},          {"add-item", "A", "B", "C", "--show", "huge"},
-      {"--bogus", "tree"},         {"tree", "--log"},         {"--group-type", "x", "tree"},
+      {"make-group", "A"},
+      {"create-group"},
+      {"create-group", "A", "B"},
+      {"add-item", "A", "B", "C", "--colour", "red"},
+      {"add-item", "A", "B", "C", "--show", "huge"},
+      {"--bogus", "tree"},
+      {"tree", "--log"},
+      {"--group-type", "x", "tree"},
   };
   for (const auto& arguments : cases) {
     SCOPED_TRACE(arguments[0]);

@@ -34,7 +34,8 @@ std::string ReadAll(const std::string& path) {
 
 HostProgram::HostProgram() {
   const char* temporary = std::getenv("TMPDIR");
-  std::string pattern = std::string(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp") + "/tavlek-e2e-XXXXXX";
+  std::string pattern =
+      std::string(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp") + "/tavlek-e2e-XXXXXX";
   if (::mkdtemp(pattern.data()) == nullptr) std::abort();
   prefix_ = pattern + "/prefix";
   ::mkdir(prefix_.c_str(), 0777);

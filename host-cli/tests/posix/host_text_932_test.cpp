@@ -16,7 +16,9 @@ constexpr char kTable[] = "\x95\x5C";  // one character whose second byte is a b
 
 class HostText932 : public ::testing::Test {
  protected:
-  HostText932() : table_(MakeHostTable()) { platform::posix::SetActiveCodePage(platform::posix::CodePage::kShiftJis932); }
+  HostText932() : table_(MakeHostTable()) {
+    platform::posix::SetActiveCodePage(platform::posix::CodePage::kShiftJis932);
+  }
   ~HostText932() override { platform::posix::SetActiveCodePage(platform::posix::CodePage::kWestern1252); }
   TavlekHostServices table_;
 };
