@@ -51,7 +51,11 @@ Outcome RunScript(Session& session, const ParsedCommand& command) {
     return Outcome::Failed("cannot read the script " + script + ": " + sys::LastSystemError(), Status::kEnvironment);
   PlanError error;
   const auto plan = PlanScript(*text, &error);
-  if (!plan) return Outcome::Failed(script + ":" + std::to_string(error.line) + ": " + error.message, Status::kUsage);
+  if (!plan) {
+    Outcome outcome = Outcome::Failed(script + ":" + std::to_string(error.line) + ": " + error.message, Status::kUsage);
+    outcome.json.Set("line", error.line);
+    return outcome;
+  }
   if (auto failed = BindOrFail(session)) return *failed;
 
   Outcome outcome;

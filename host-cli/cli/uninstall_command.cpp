@@ -127,6 +127,7 @@ class Uninstaller {
 
   int failures() const { return failures_; }
   int removed() const { return removed_; }
+  const std::string& first_failure() const { return first_failure_; }
 
  private:
   void RemoveGroup(const std::string& folder, const std::string& group) {
@@ -155,7 +156,6 @@ class Uninstaller {
     const std::string line = what + (reason.empty() ? "" : ": " + reason);
     if (failures_++ == 0) first_failure_ = line;
     outcome_.lines.push_back(line);
-    outcome_.warnings.push_back(line);
   }
 
   Session& session_;
@@ -193,7 +193,10 @@ Outcome Uninstall(Session& session, const ParsedCommand& command) {
   outcome.json.Set("failures", uninstaller.failures());
   outcome.message = "uninstalled " + log + ": " + std::to_string(uninstaller.removed()) + " removed, " +
                     std::to_string(uninstaller.failures()) + " could not be removed";
-  if (uninstaller.failures() > 0) outcome.status = Status::kFailed;
+  if (uninstaller.failures() > 0) {
+    outcome.status = Status::kFailed;
+    outcome.message += " (the first: " + uninstaller.first_failure() + ")";
+  }
   return outcome;
 }
 

@@ -197,6 +197,19 @@ TEST_F(HostCommands, UninstallingTwiceFindsEverythingGoneAndABadLogIsNamed) {
   EXPECT_TRUE(Contains(run.err, "bad.log: line 2: item-added takes 2 field(s)")) << run.err;
 }
 
+TEST_F(HostCommands, UninstallLeavesAGroupOutsideTheProgramsFolderAndSaysSo) {
+  const std::string log = host_.WriteFile("install.log", "");
+  ASSERT_EQ(Run({"--log", log, "create-group", "C:\\Apps"}).status, 0);
+  ASSERT_TRUE(host_.Exists("Apps"));
+  const ProgramRun run = Run({"uninstall", log});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(IsOneLine(run.err)) << run.err;
+  EXPECT_TRUE(Contains(run.err, "1 could not be removed (the first: cannot delete group \"C:\\Apps\": refused: C:\\Apps "
+                                "is not below the Programs folder"))
+      << run.err;
+  EXPECT_TRUE(host_.Exists("Apps"));
+}
+
 TEST_F(HostCommands, TheProgramsFolderOfThePrefixsRegistryIsHonouredUnlessTurnedOff) {
   host_.WriteFile("prefix/user.reg",
                   "WINE REGISTRY Version 2\n\n"
