@@ -3,6 +3,7 @@
 #include "cli/command_helpers.h"
 #include "cli/session.h"
 #include "services/folder_tree.h"
+#include "services/windows_path.h"
 
 namespace tavlek::cli {
 namespace {
@@ -40,8 +41,10 @@ Outcome DeleteGroup(Session& session, const ParsedCommand& command) {
   const std::string& group = command.arguments[0];
   const std::int32_t result = session.api().delete_group(0, group.c_str());
   if (result == 0) {
+    const bool programs = group.empty() || paths::SameName(group, "Programs");
     return LibraryFailure(session, "cannot delete group " + Quoted(group),
-                          FolderPathTooLong(session.ProgramsFolder(), group));
+                          programs ? "the Programs folder itself is never deleted"
+                                   : FolderPathTooLong(session.ProgramsFolder(), group));
   }
   return Succeeded(session, command, result, "deleted group " + Quoted(group));
 }
