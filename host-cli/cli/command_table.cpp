@@ -1,0 +1,102 @@
+#include "cli/command.h"
+
+namespace tavlek::cli {
+namespace {
+
+const OptionDefinition* FindOption(const CommandDefinition& definition, const std::string& name) {
+  for (const OptionDefinition& option : definition.options) {
+    if (name == option.name) return &option;
+  }
+  return nullptr;
+}
+
+std::string ArgumentNames(const CommandDefinition& definition) {
+  std::string names;
+  for (const char* argument : definition.arguments) names += std::string(names.empty() ? "" : " ") + argument;
+  return names;
+}
+
+}  // namespace
+
+const std::vector<CommandDefinition>& Commands() {
+  static const std::vector<CommandDefinition> commands = [] {
+    std::vector<CommandDefinition> all;
+    for (auto family :
+         {&GroupCommands, &ItemCommands, &TreeCommands, &HotkeyCommands, &ScriptCommands, &UninstallCommands}) {
+      for (CommandDefinition& definition : family()) all.push_back(std::move(definition));
+    }
+    return all;
+  }();
+  return commands;
+}
+
+const CommandDefinition* FindCommand(const std::string& name) {
+  for (const CommandDefinition& definition : Commands()) {
+    if (name == definition.name) return &definition;
+  }
+  return nullptr;
+}
+
+std::string UsageOf(const CommandDefinition& definition) {
+  std::string usage = definition.name;
+  if (!definition.arguments.empty()) usage += " " + ArgumentNames(definition);
+  for (const OptionDefinition& option : definition.options) {
+    usage += std::string(" [--") + option.name + (option.value != nullptr ? std::string(" ") + option.value : "") + "]";
+  }
+  return usage;
+}
+
+std::optional<ParsedCommand> ShapeCommand(const CommandDefinition& definition, const std::vector<std::string>& words,
+                                          const std::vector<bool>& is_option, std::string* error) {
+  ParsedCommand command;
+  command.name = definition.name;
+  bool options_ended = false;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string& word = words[i];
+    const bool may_be_option = !options_ended && is_option[i];
+    if (may_be_option && word == "--") {
+      options_ended = true;
+      continue;
+    }
+    if (!may_be_option || word.size() < 3 || word.compare(0, 2, "--") != 0) {
+      command.arguments.push_back(word);
+      continue;
+    }
+    const auto equals = word.find('=');
+    const std::string name = word.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+    const OptionDefinition* option = FindOption(definition, name);
+    if (option == nullptr) {
+      *error = "unknown option --" + name + " for " + definition.name;
+      return std::nullopt;
+    }
+    if (command.Has(name)) {
+      *error = "--" + name + " is given twice";
+      return std::nullopt;
+    }
+    if (option->value == nullptr) {
+      if (equals != std::string::npos) {
+        *error = "--" + name + " takes no value";
+        return std::nullopt;
+      }
+      command.options[name] = "";
+    } else if (equals != std::string::npos) {
+      command.options[name] = word.substr(equals + 1);
+    } else if (i + 1 < words.size()) {
+      command.options[name] = words[++i];
+    } else {
+      *error = "--" + name + " needs a value (" + option->value + ")";
+      return std::nullopt;
+    }
+  }
+  if (command.arguments.size() != definition.arguments.size()) {
+    const bool too_few = command.arguments.size() < definition.arguments.size();
+    *error = definition.arguments.empty() ? std::string(definition.name) + " takes no arguments"
+             : too_few                    ? std::string(definition.name) + " needs " + ArgumentNames(definition)
+                       : "too many arguments for " + std::string(definition.name) + " " + ArgumentNames(definition) +
+                             " (quote a text that holds blanks)";
+    return std::nullopt;
+  }
+  return command;
+}
+
+}  // namespace tavlek::cli
