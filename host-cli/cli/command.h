@@ -61,6 +61,9 @@ struct CommandDefinition {
   std::function<Outcome(Session&, const ParsedCommand&)> run;
 };
 
+// The check of a command whose options need none.
+inline std::optional<std::string> NothingToCheck(const ParsedCommand&) { return std::nullopt; }
+
 const std::vector<CommandDefinition>& Commands();
 const CommandDefinition* FindCommand(const std::string& name);
 std::string UsageOf(const CommandDefinition& definition);

@@ -85,8 +85,6 @@ std::optional<std::string> CheckWindowShow(const ParsedCommand& command) {
          Quoted(command.Option("window"));
 }
 
-std::optional<std::string> NothingToCheck(const ParsedCommand&) { return std::nullopt; }
-
 }  // namespace
 
 std::vector<CommandDefinition> GroupCommands() {

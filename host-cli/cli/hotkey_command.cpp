@@ -78,8 +78,6 @@ Outcome ExplainHotkey(Session& session, const ParsedCommand& command) {
   return outcome;
 }
 
-std::optional<std::string> NothingToCheck(const ParsedCommand&) { return std::nullopt; }
-
 }  // namespace
 
 std::vector<CommandDefinition> HotkeyCommands() {

@@ -137,8 +137,6 @@ Outcome DeleteItem(Session& session, const ParsedCommand& command) {
   return Succeeded(session, command, result, "deleted item " + Quoted(item) + " of group " + Quoted(group));
 }
 
-std::optional<std::string> NothingToCheck(const ParsedCommand&) { return std::nullopt; }
-
 }  // namespace
 
 std::vector<CommandDefinition> ItemCommands() {

@@ -92,8 +92,6 @@ Outcome RunScript(Session& session, const ParsedCommand& command) {
   return outcome;
 }
 
-std::optional<std::string> NothingToCheck(const ParsedCommand&) { return std::nullopt; }
-
 }  // namespace
 
 std::vector<CommandDefinition> ScriptCommands() {

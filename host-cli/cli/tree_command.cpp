@@ -22,7 +22,6 @@ Outcome ShowTree(Session& session, const ParsedCommand& command) {
   return outcome;
 }
 
-std::optional<std::string> NothingToCheck(const ParsedCommand&) { return std::nullopt; }
 
 }  // namespace
 

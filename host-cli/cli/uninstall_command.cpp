@@ -200,8 +200,6 @@ Outcome Uninstall(Session& session, const ParsedCommand& command) {
   return outcome;
 }
 
-std::optional<std::string> NothingToCheck(const ParsedCommand&) { return std::nullopt; }
-
 }  // namespace
 
 std::vector<CommandDefinition> UninstallCommands() {
