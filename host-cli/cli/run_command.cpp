@@ -49,46 +49,55 @@ Outcome RunScript(Session& session, const ParsedCommand& command) {
   const auto text = sys::ReadWholeFile(sys::FileNameFromAnsi(script));
   if (!text)
     return Outcome::Failed("cannot read the script " + script + ": " + sys::LastSystemError(), Status::kEnvironment);
+  // Read twice: once to check every line, then to run them, so that nothing
+  // of a broken script runs and no plan of a long one is kept.
   PlanError error;
-  const auto plan = PlanScript(*text, &error);
-  if (!plan) {
+  std::size_t count = 0;
+  if (!WalkScript(*text, &error, [&](const PlannedCommand&) {
+        ++count;
+        return true;
+      })) {
     Outcome outcome = Outcome::Failed(script + ":" + std::to_string(error.line) + ": " + error.message, Status::kUsage);
     outcome.json.Set("line", error.line);
     return outcome;
   }
   if (auto failed = BindOrFail(session)) return *failed;
 
+  const bool report_json = session.settings().json;
   Outcome outcome;
   json::Value commands = json::Value::Array();
   Tally tally;
   Progress progress;
-  for (std::size_t i = 0; i < plan->size(); ++i) {
-    const PlannedCommand& planned = (*plan)[i];
-    progress.Show(ProgressText(i, plan->size(), planned));
+  std::size_t index = 0;
+  WalkScript(*text, &error, [&](const PlannedCommand& planned) {
+    progress.Show(ProgressText(index++, count, planned));
     session.BeginCommand();
     Outcome step = planned.definition->run(session, planned.command);
     tally.Count(session.events());
-    json::Value& entry = commands.Add(CommandJson(planned, step));
-    entry.Set("events", EventsJson(session.events()));
+    if (report_json) {
+      json::Value& entry = commands.Add(CommandJson(planned, step));
+      entry.Set("events", EventsJson(session.events()));
+    }
     const std::string where = script + ":" + std::to_string(planned.line) + ": ";
     for (const std::string& warning : step.warnings) outcome.warnings.push_back(where + warning);
     if (!step.ok()) {
       outcome.status = step.status;
       outcome.message = where + step.message;
       outcome.json.Set("line", planned.line);
-      break;
+      return false;
     }
-    if (session.settings().verbose && !session.settings().json) {
+    if (session.settings().verbose && !report_json) {
       progress.Clear();
       PrintLine(stdout, where + step.message);
     }
-  }
+    return true;
+  });
   progress.Clear();
   if (outcome.ok()) {
-    outcome.message = "ran " + std::to_string(plan->size()) + " command(s) from " + script + ": " + tally.Text();
+    outcome.message = "ran " + std::to_string(count) + " command(s) from " + script + ": " + tally.Text();
   }
   outcome.json.Set("script", script);
-  outcome.json.Set("commands", std::move(commands));
+  if (report_json) outcome.json.Set("commands", std::move(commands));
   return outcome;
 }
 

@@ -7,14 +7,14 @@
 namespace tavlek::cli {
 namespace {
 
-std::vector<std::string_view> Lines(std::string_view text) {
-  std::vector<std::string_view> lines;
+// Every line, without its line end, until `each` answers false.
+template <typename Each>
+void ForEachLine(std::string_view text, Each each) {
   while (true) {
     const auto end = text.find('\n');
     std::string_view line = text.substr(0, end);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    if (end == std::string_view::npos) return lines;
+    if (!each(line) || end == std::string_view::npos) return;
     text.remove_prefix(end + 1);
   }
 }
@@ -55,28 +55,39 @@ std::optional<PlannedCommand> PlanCommand(int line, const std::vector<ScriptWord
 
 }  // namespace
 
-std::optional<std::vector<PlannedCommand>> PlanScript(std::string_view text, PlanError* error) {
+bool WalkScript(std::string_view text, PlanError* error,
+                const std::function<bool(const PlannedCommand&)>& each) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  std::vector<PlannedCommand> plan;
   ScriptVariables variables;
   int number = 0;
-  for (std::string_view line : Lines(text)) {
+  bool read_whole = true;
+  ForEachLine(text, [&](std::string_view line) {
     ++number;
     std::string why;
     const auto words = SplitScriptLine(line, variables, &why);
-    if (words && words->empty()) continue;
+    if (words && words->empty()) return true;
     if (words && (*words)[0].text == "set" && !(*words)[0].quoted) {
-      if (auto bad = SetVariable(*words, variables))
+      if (auto bad = SetVariable(*words, variables)) {
         why = *bad;
-      else
-        continue;
-    } else if (words) {
-      if (auto command = PlanCommand(number, *words, &why)) {
-        plan.push_back(std::move(*command));
-        continue;
+      } else {
+        return true;
       }
+    } else if (words) {
+      if (auto command = PlanCommand(number, *words, &why)) return each(*command);
     }
     *error = PlanError{number, why};
+    read_whole = false;
+    return false;
+  });
+  return read_whole;
+}
+
+std::optional<std::vector<PlannedCommand>> PlanScript(std::string_view text, PlanError* error) {
+  std::vector<PlannedCommand> plan;
+  if (!WalkScript(text, error, [&](const PlannedCommand& command) {
+        plan.push_back(command);
+        return true;
+      })) {
     return std::nullopt;
   }
   return plan;

@@ -5,6 +5,7 @@
 // reading at that line, so nothing of a broken script runs at all.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,5 +28,12 @@ struct PlanError {
 
 // `text` is the script file's UTF-8 content (a byte order mark is skipped).
 std::optional<std::vector<PlannedCommand>> PlanScript(std::string_view text, PlanError* error);
+
+// The same reading, one command at a time, so that a long script is never
+// held as a plan: `each` gets every command in order and may stop the walk by
+// answering false. False, with `error` set, for a line that does not read;
+// true when every line read (whether or not `each` stopped the walk).
+bool WalkScript(std::string_view text, PlanError* error,
+                const std::function<bool(const PlannedCommand&)>& each);
 
 }  // namespace tavlek::cli
