@@ -1,0 +1,40 @@
+// The pure text work of one call: hotkey parsing and path composition. These
+// touch no file (the host's path services are string work too).
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+#include "folders/group_paths.h"
+#include "hotkey/hotkey_parser.h"
+
+namespace {
+
+// The parser upper-cases the text in place; after the first call the text is
+// upper case already, which costs the same to convert again.
+void BM_ParseHotkeyText(benchmark::State& state, const char* specification) {
+  char text[64];
+  std::strcpy(text, specification);
+  char value[16] = "";
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(tavlek::hotkey::ParseHotkeyText(text, value));
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK_CAPTURE(BM_ParseHotkeyText, two_modifiers, "ctrl+alt+f5");
+BENCHMARK_CAPTURE(BM_ParseHotkeyText, spaced_named_key, "Ctrl + Shift + Page Down");
+BENCHMARK_CAPTURE(BM_ParseHotkeyText, three_modifiers_keypad, "ctrl+alt+shift+num 5");
+BENCHMARK_CAPTURE(BM_ParseHotkeyText, refused, "alt+ctrl+f5");
+
+void BM_ComposeGroupPaths(benchmark::State& state, const char* group, const char* item) {
+  char folder[tavlek::folders::kPathBufferSize];
+  char link[tavlek::folders::kPathBufferSize];
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(tavlek::folders::ComposeGroupPaths(group, item, folder, link));
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK_CAPTURE(BM_ComposeGroupPaths, nested_group, "Accessories\\Games", "Solitaire");
+BENCHMARK_CAPTURE(BM_ComposeGroupPaths, programs_folder_lnk_item, "", "Notepad.lnk");
+BENCHMARK_CAPTURE(BM_ComposeGroupPaths, full_path_group, "C:\\Apps\\Tools", "Editor");
+
+}  // namespace
