@@ -24,5 +24,5 @@ if ! tavlek_wine_ready; then
   wineserver -w >/dev/null 2>&1 || true
   touch "$WINEPREFIX/.tavlek-ready"
 fi
-wineserver -p >/dev/null 2>&1 </dev/null
+wineserver -p >/dev/null 2>&1 </dev/null || true  # already running is fine
 wine cmd /c exit >/dev/null 2>&1 </dev/null
