@@ -2,6 +2,8 @@
 // Wine prefix (see platform/posix/wine_paths.h).
 #pragma once
 
+#include <vector>
+
 namespace tavlek::platform {
 
 // Writes the Windows directory ("C:\windows") without a final backslash.
@@ -12,5 +14,12 @@ unsigned WindowsDirectory(char* out, unsigned capacity);
 int RemoveFile(const char* path);
 // True when at least one file matches the path (a name or a wildcard pattern).
 bool AnyFileMatches(const char* path);
+
+// The whole content of an existing file. False, with `content` empty, when it
+// cannot be opened or read (or memory for it cannot be had).
+bool ReadWholeFile(const char* path, std::vector<unsigned char>* content);
+// Creates the file, or empties an existing one, and writes exactly `content`.
+// False when it cannot be written; a partly written file may then remain.
+bool WriteWholeFile(const char* path, const std::vector<unsigned char>& content);
 
 }  // namespace tavlek::platform

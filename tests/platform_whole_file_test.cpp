@@ -1,0 +1,51 @@
+// Reading and writing whole files by Windows path, the same on both backends.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "items_scratch.h"
+#include "platform/files.h"
+
+namespace tavlek::testing {
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+TEST(WholeFileTest, WhatIsWrittenIsReadBackExactlyAndAShorterWriteLeavesNoTail) {
+  ScratchFolder scratch;
+  const std::string path = scratch / "data.bin";
+  Bytes long_content(70000);
+  for (std::size_t i = 0; i < long_content.size(); ++i) long_content[i] = static_cast<unsigned char>(i * 7);
+  long_content[10] = 0;
+  ASSERT_TRUE(platform::WriteWholeFile(path.c_str(), long_content));
+  Bytes read{1, 2, 3};
+  ASSERT_TRUE(platform::ReadWholeFile(path.c_str(), &read));
+  EXPECT_EQ(read, long_content);
+
+  const Bytes short_content{'L', 0, 'K'};
+  ASSERT_TRUE(platform::WriteWholeFile(path.c_str(), short_content));
+  ASSERT_TRUE(platform::ReadWholeFile(path.c_str(), &read));
+  EXPECT_EQ(read, short_content);
+  ASSERT_TRUE(platform::WriteWholeFile(path.c_str(), {}));
+  ASSERT_TRUE(platform::ReadWholeFile(path.c_str(), &read));
+  EXPECT_TRUE(read.empty());
+}
+
+TEST(WholeFileTest, MissingFilesFoldersAndMissingParentsFail) {
+  ScratchFolder scratch;
+  CreateFolderTree(scratch / "Folder");
+  Bytes read{1};
+  for (const std::string& path : {scratch / "missing.bin", scratch / "Folder", scratch / "No\\such.bin"}) {
+    SCOPED_TRACE(path);
+    EXPECT_FALSE(platform::ReadWholeFile(path.c_str(), &read));
+    EXPECT_TRUE(read.empty());
+  }
+  EXPECT_FALSE(platform::WriteWholeFile((scratch / "Folder").c_str(), Bytes{1}));
+  EXPECT_FALSE(platform::WriteWholeFile((scratch / "No\\such.bin").c_str(), Bytes{1}));
+  EXPECT_TRUE(IsFolder(scratch / "Folder"));
+  EXPECT_FALSE(IsFolder(scratch / "No"));
+}
+
+}  // namespace
+}  // namespace tavlek::testing
