@@ -1,4 +1,5 @@
-// The pure text work of one call: hotkey parsing and path composition. These
+// The pure text work of one call: hotkey parsing, the command-line cut and
+// path composition. These
 // touch no file (the host's path services are string work too).
 #include <benchmark/benchmark.h>
 
@@ -6,6 +7,7 @@
 
 #include "folders/group_paths.h"
 #include "hotkey/hotkey_parser.h"
+#include "items/command_line.h"
 
 namespace {
 
@@ -24,6 +26,18 @@ BENCHMARK_CAPTURE(BM_ParseHotkeyText, two_modifiers, "ctrl+alt+f5");
 BENCHMARK_CAPTURE(BM_ParseHotkeyText, spaced_named_key, "Ctrl + Shift + Page Down");
 BENCHMARK_CAPTURE(BM_ParseHotkeyText, three_modifiers_keypad, "ctrl+alt+shift+num 5");
 BENCHMARK_CAPTURE(BM_ParseHotkeyText, refused, "alt+ctrl+f5");
+
+void BM_SplitCommandLine(benchmark::State& state, const char* command_line) {
+  char program[tavlek::items::kCommandBufferSize];
+  char arguments[tavlek::items::kCommandBufferSize];
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(tavlek::items::SplitCommandLine(command_line, program, arguments));
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK_CAPTURE(BM_SplitCommandLine, unquoted, "C:\\APP\\SETUP.EXE /S /V");
+BENCHMARK_CAPTURE(BM_SplitCommandLine, quoted, "\"C:\\Program Files\\Bench Tools\\tool.exe\" /open readme.txt");
+BENCHMARK_CAPTURE(BM_SplitCommandLine, no_arguments, "C:\\WINDOWS\\NOTEPAD.EXE");
 
 void BM_ComposeGroupPaths(benchmark::State& state, const char* group, const char* item) {
   char folder[tavlek::folders::kPathBufferSize];
