@@ -94,7 +94,7 @@ class StartProgramTest : public LibraryTest {
     recorder_ = root_ / "recorder";
     std::ofstream(recorder_) << "#!/bin/sh\n"
                              << "printf '%s\\0' \"$@\" > '" << records_.string() << "/.run.$$'\n"
-                             << "mv '" << records_.string() << "/.run.$$' '" << records_.string()
+                             << "/bin/mv '" << records_.string() << "/.run.$$' '" << records_.string()
                              << "/run.$$'\n";
     fs::permissions(recorder_, fs::perms::owner_all);
     SaveAndSet("WINEPREFIX", (root_ / "prefix").string());
@@ -173,6 +173,25 @@ TEST_F(StartProgramTest, ExplorerInAnySpellingOpensTheLinuxPathOfItsFolder) {
     for (const fs::path& file : RunFiles()) fs::remove(file);
     EXPECT_EQ(platform::StartProgram(c.command, /*showCommand=*/1), platform::posix::kStarted);
     EXPECT_EQ(Runs(), std::vector<Words>{Words{c.folder}});
+  }
+}
+
+TEST_F(StartProgramTest, WithoutASettingTheOpenerIsXdgOpenFoundAlongThePath) {
+  const fs::path bin = root_ / "bin";
+  fs::create_directories(bin);
+  fs::copy_file(recorder_, bin / "xdg-open");
+  SaveAndSet("PATH", (root_ / "nothing-here").string() + ":" + bin.string());
+  const char* const settings[] = {"", nullptr};
+  for (const char* setting : settings) {
+    SCOPED_TRACE(setting == nullptr ? "unset" : "empty");
+    for (const fs::path& file : RunFiles()) fs::remove(file);
+    if (setting == nullptr) {
+      ::unsetenv("TAVLEK_FOLDER_OPENER");
+    } else {
+      ::setenv("TAVLEK_FOLDER_OPENER", setting, 1);
+    }
+    EXPECT_EQ(platform::StartProgram("explorer.exe C:\\windows", 1), platform::posix::kStarted);
+    EXPECT_EQ(Runs(), std::vector<Words>{Words{Drive() + "/windows"}});
   }
 }
 
