@@ -127,7 +127,11 @@ TAVLEK_API int32_t TAVLEK_CALL TavlekGetGroupNames(TavlekHandle caller, char* na
 TAVLEK_API int32_t TAVLEK_CALL TavlekShow(TavlekHandle caller, const char* group, int32_t showType); /* ordinal 22 */
 
 /* Items. The hotkey text ("CTRL+ALT+F5") is upper-cased in place; a text that
- * does not parse just leaves the shortcut without a new hotkey. */
+ * does not parse just leaves the shortcut without a new hotkey. A command line
+ * longer than 263 characters, or a link path of 260 characters or more, is
+ * refused with 0 before any link is loaded or saved. A replace under a new name
+ * removes the old link file before the save and writes it back, byte for byte,
+ * when the save fails. */
 TAVLEK_API int32_t TAVLEK_CALL TavlekAddItemEx(TavlekHandle caller, const char* group, const char* item,
                                                const char* commandLine, const char* workingDirectory,
                                                const char* iconFile, int32_t iconIndex, char* hotkey,

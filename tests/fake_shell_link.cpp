@@ -150,6 +150,7 @@ struct FakeShellLinks::Object {
     }
     ComResult Resolve(platform::WindowHandle owner, std::uint32_t flags) override {
       Log("Resolve", owner, flags);
+      if (current->during_resolve) current->during_resolve();
       return current->fail.resolve;
     }
 

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +52,9 @@ class FakeShellLinks {
   FakeShellLinks& operator=(const FakeShellLinks&) = delete;
 
   FakeLinkFailures fail;
+  // Run inside Resolve, before it answers: a test's way to change the world
+  // between the load and the save.
+  std::function<void()> during_resolve;
   // Every call, in order: "CoCreateInstance()", "SetPath(C:\APP.EXE)",
   // "QueryInterface(IPersistFile)", "Load(<path>, 0)", "Save(<path>, false)",
   // "Release(IPersistFile)", ...

@@ -153,6 +153,19 @@ TEST_F(ReplaceItemTest, TheOldFileGoesOnlyWhenTheNamesDifferApartFromCaseAndAlwa
   }
 }
 
+TEST_F(ReplaceItemTest, AnOldLinkThatCannotBeKeptIsNotDeletedAndNothingIsSaved) {
+  // Loaded, then gone unreadable: a folder stands where the file was.
+  links.during_resolve = [this] {
+    std::filesystem::remove(HostPath(LinkPath("Notepad.lnk")));
+    CreateFolderTree(LinkPath("Notepad.lnk"));
+  };
+  EXPECT_EQ(Replace("Notepad", "Editor", ItemArguments{}), 0);
+  EXPECT_TRUE(links.CallsStartingWith("Save").empty());
+  EXPECT_EQ(links.CallsStartingWith("Release"), (Calls{"Release(IPersistFile)", "Release(IShellLinkA)"}));
+  EXPECT_EQ(EntryNames(group()), (Names{"Notepad.lnk", "Wordpad.lnk"}));
+  EXPECT_FALSE(host.WasCalled("RecordEvent"));
+}
+
 TEST_F(ReplaceItemTest, AnEmptyOrRefusedHotkeyKeepsTheLoadedOne) {
   const struct {
     const char* text;

@@ -1,0 +1,55 @@
+// Any command line: the split never reads or writes outside its 264-byte
+// buffers, refuses exactly the texts longer than 263 characters, and (with a
+// host that leaves the text as it is) loses nothing but the one delimiter.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "fake_host.h"
+#include "items/command_line.h"
+#include "tavlek.h"
+
+namespace {
+
+void Require(bool condition) {
+  if (!condition) std::abort();
+}
+
+tavlek::testing::FakeHost& BoundHost() {
+  static tavlek::testing::FakeHost* host = [] {
+    auto* created = new tavlek::testing::FakeHost();
+    TavlekSetup(&created->table(), 0);
+    return created;
+  }();
+  return *host;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  BoundHost().calls.clear();
+  const std::string command_line(reinterpret_cast<const char*>(data), strnlen(reinterpret_cast<const char*>(data), size));
+
+  // Exactly the buffers' size on the heap, so that any overrun is caught.
+  std::vector<char> program(tavlek::items::kCommandBufferSize);
+  std::vector<char> arguments(tavlek::items::kCommandBufferSize);
+  const bool split = tavlek::items::SplitCommandLine(command_line.c_str(), program.data(), arguments.data());
+  Require(split == (command_line.size() <= 263));
+  if (!split) {
+    Require(program[0] == '\0' && arguments[0] == '\0');
+    return 0;
+  }
+
+  const bool quoted = !command_line.empty() && command_line[0] == '"';
+  const char delimiter = quoted ? '"' : ' ';
+  const std::string start = quoted ? "\"" : "";
+  const std::string path = program.data();
+  const std::string rest = arguments.data();
+  Require(path.find(delimiter) == std::string::npos);
+  Require(command_line == start + path || command_line == start + path + delimiter + rest);
+  Require(rest.empty() || command_line == start + path + delimiter + rest);
+  return 0;
+}
