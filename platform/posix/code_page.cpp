@@ -1,10 +1,9 @@
 #include "platform/posix/code_page.h"
 
-#include <iconv.h>
-
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/posix/iconv_converter.h"
 
 namespace tavlek::platform::posix {
 namespace {
@@ -40,43 +39,62 @@ int Encode1252(char16_t unit) {
   return -1;
 }
 
-// iconv over whole strings; an invalid sequence becomes `replacement` and the
-// conversion goes on one input unit further.
-std::string Iconv(const char* to, const char* from, std::string_view input, std::string_view replacement,
-                  std::size_t unit) {
-  iconv_t converter = iconv_open(to, from);
-  if (converter == reinterpret_cast<iconv_t>(-1)) return std::string();
-  std::string output;
-  char buffer[256];
-  char* in = const_cast<char*>(input.data());
-  std::size_t in_left = input.size();
-  while (in_left > 0) {
-    char* out = buffer;
-    std::size_t out_left = sizeof buffer;
-    const std::size_t done = iconv(converter, &in, &in_left, &out, &out_left);
-    output.append(buffer, static_cast<std::size_t>(out - buffer));
-    if (done == static_cast<std::size_t>(-1) && errno != E2BIG) {
-      output.append(replacement);
-      const std::size_t skip = in_left < unit ? in_left : unit;
-      in += skip;
-      in_left -= skip;
+// What code page 932 says and the system's converter shows: U+30FB for what
+// names no character; single bytes that the C library's table lacks map to
+// U+0080 and the private-use characters U+F8F0-U+F8F3.
+constexpr char16_t kUnknown932 = 0x30FB;
+
+char16_t SingleByte932(unsigned char byte) {
+  if (byte == 0x80) return 0x0080;
+  if (byte == 0xA0) return 0xF8F0;
+  if (byte >= 0xFD) return static_cast<char16_t>(0xF8F1 + (byte - 0xFD));
+  return 0;
+}
+
+std::u16string Decode932(std::string_view ansi) {
+  IconvConverter converter("UTF-16LE", "CP932");
+  std::u16string text;
+  text.reserve(ansi.size());
+  for (std::size_t at = 0; at < ansi.size();) {
+    const auto byte = static_cast<unsigned char>(ansi[at]);
+    if (byte < 0x80) {
+      text.push_back(byte);
+      ++at;
+    } else if (IsLeadByte(byte)) {
+      const bool paired = at + 1 < ansi.size() && ansi[at + 1] != '\0';
+      text.push_back(paired ? converter.ToUnit(ansi.substr(at, 2)).value_or(kUnknown932) : kUnknown932);
+      at += paired ? 2 : 1;
+    } else {
+      const char16_t special = SingleByte932(byte);
+      text.push_back(special != 0 ? special : converter.ToUnit(ansi.substr(at, 1)).value_or(kUnknown932));
+      ++at;
     }
   }
-  iconv_close(converter);
-  return output;
-}
-
-std::string_view AsBytes(std::u16string_view text) {
-  return {reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t)};
-}
-
-std::u16string FromBytes(const std::string& bytes) {
-  std::u16string text(bytes.size() / 2, u'\0');
-  std::memcpy(text.data(), bytes.data(), text.size() * 2);
   return text;
 }
 
-const std::string_view kReplacementUtf16{"\xFD\xFF", 2};
+bool IsSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
+
+std::string Encode932(std::u16string_view text) {
+  IconvConverter converter("CP932", "UTF-16LE");
+  std::string ansi;
+  ansi.reserve(text.size());
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char16_t unit = text[at];
+    if (unit < 0x80) {
+      ansi.push_back(static_cast<char>(unit));
+    } else if (unit == 0x0080 || unit == 0xF8F0 || (unit >= 0xF8F1 && unit <= 0xF8F3)) {
+      ansi.push_back(static_cast<char>(unit == 0x0080 ? 0x80 : unit == 0xF8F0 ? 0xA0 : 0xFD + (unit - 0xF8F1)));
+    } else if (IsSurrogate(unit)) {
+      // A character outside the BMP: one '?' for the pair, as for any other lack.
+      if (unit <= 0xDBFF && at + 1 < text.size() && text[at + 1] >= 0xDC00 && text[at + 1] <= 0xDFFF) ++at;
+      ansi.push_back('?');
+    } else {
+      ansi += converter.FromUnit(unit).value_or("?");
+    }
+  }
+  return ansi;
+}
 
 }  // namespace
 
@@ -89,37 +107,29 @@ bool IsLeadByte(unsigned char byte) {
 }
 
 std::u16string AnsiToUtf16(std::string_view ansi) {
-  if (ActivePage() == CodePage::kWestern1252) {
-    std::u16string text;
-    text.reserve(ansi.size());
-    for (unsigned char byte : ansi) text.push_back(Decode1252(byte));
-    return text;
-  }
-  return FromBytes(Iconv("UTF-16LE", "CP932", ansi, kReplacementUtf16, 1));
+  if (ActivePage() == CodePage::kShiftJis932) return Decode932(ansi);
+  std::u16string text;
+  text.reserve(ansi.size());
+  for (unsigned char byte : ansi) text.push_back(Decode1252(byte));
+  return text;
 }
 
 std::string Utf16ToAnsi(std::u16string_view text) {
-  if (ActivePage() == CodePage::kWestern1252) {
-    std::string ansi;
-    ansi.reserve(text.size());
-    for (char16_t unit : text) {
-      const int byte = Encode1252(unit);
-      ansi.push_back(byte < 0 ? '?' : static_cast<char>(byte));
-    }
-    return ansi;
+  if (ActivePage() == CodePage::kShiftJis932) return Encode932(text);
+  std::string ansi;
+  ansi.reserve(text.size());
+  for (char16_t unit : text) {
+    const int byte = Encode1252(unit);
+    ansi.push_back(byte < 0 ? '?' : static_cast<char>(byte));
   }
-  return Iconv("CP932", "UTF-16LE", AsBytes(text), "?", 2);
+  return ansi;
 }
 
-std::u16string Utf8ToUtf16(std::string_view utf8) {
-  return FromBytes(Iconv("UTF-16LE", "UTF-8", utf8, kReplacementUtf16, 1));
-}
-
-std::string Utf16ToUtf8(std::u16string_view text) {
-  return Iconv("UTF-8", "UTF-16LE", AsBytes(text), "\xEF\xBF\xBD", 2);
-}
-
+std::u16string Utf8ToUtf16(std::string_view utf8) { return IconvConverter::Utf8ToUtf16(utf8); }
+std::string Utf16ToUtf8(std::u16string_view text) { return IconvConverter::Utf16ToUtf8(text); }
 std::string AnsiToUtf8(std::string_view ansi) { return Utf16ToUtf8(AnsiToUtf16(ansi)); }
 std::string Utf8ToAnsi(std::string_view utf8) { return Utf16ToAnsi(Utf8ToUtf16(utf8)); }
+
+bool FitsCodePage(std::u16string_view text) { return AnsiToUtf16(Utf16ToAnsi(text)) == text; }
 
 }  // namespace tavlek::platform::posix

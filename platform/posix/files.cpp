@@ -1,24 +1,28 @@
-// File services over a Wine prefix (platform/posix/wine_paths.h).
+// File services over a Wine prefix (platform/posix/wine_paths.h), with the
+// outcomes of DeleteFileA and FindFirstFileA: a folder is never deleted, nor
+// is a read-only file (one without write permission, as Wine maps the
+// attribute); a search matches names without regard to letter case, with the
+// wildcards * and ? in the last component only, where "*.*" matches every name.
 #include "platform/files.h"
 
 #include <dirent.h>
-#include <fnmatch.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <string>
 
+#include "platform/posix/code_page.h"
+#include "platform/posix/windows_names.h"
 #include "platform/posix/wine_paths.h"
 
 namespace tavlek::platform {
 namespace {
 constexpr char kWindowsDirectory[] = "C:\\windows";
-
-bool HasWildcard(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
 
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
@@ -39,6 +43,58 @@ bool ReadAll(std::FILE* file, std::vector<unsigned char>* content) {
   }
   return std::ferror(file) == 0;
 }
+
+std::size_t CharacterLength(const char* at) {
+  return posix::IsLeadByte(static_cast<unsigned char>(*at)) && at[1] != '\0' ? 2 : 1;
+}
+
+// * any run of characters, ? exactly one; both texts already upper-cased.
+bool WildcardMatches(const char* pattern, const char* name) {
+  if (*pattern == '\0') return *name == '\0';
+  if (*pattern == '*') {
+    for (const char* rest = name;; rest += CharacterLength(rest)) {
+      if (WildcardMatches(pattern + 1, rest)) return true;
+      if (*rest == '\0') return false;
+    }
+  }
+  if (*name == '\0') return false;
+  const std::size_t length = CharacterLength(name);
+  if (*pattern == '?') return WildcardMatches(pattern + 1, name + length);
+  if (CharacterLength(pattern) != length || std::memcmp(pattern, name, length) != 0) return false;
+  return WildcardMatches(pattern + length, name + length);
+}
+
+std::string UpperCased(std::string text) {
+  posix::UpperCaseAnsi(text.data());
+  return text;
+}
+
+// Where the last component starts: after the last separator that is a
+// character of its own (under 932 a trail byte may be 0x5C).
+std::size_t LastComponentStart(const char* path) {
+  std::size_t start = 0;
+  for (std::size_t at = 0; path[at] != '\0'; at += CharacterLength(path + at)) {
+    if (path[at] == '\\' || path[at] == '/') start = at + 1;
+  }
+  return start;
+}
+
+bool AnyEntryMatches(const std::string& folder, std::string pattern) {
+  if (pattern == "*.*") pattern = "*";
+  pattern = UpperCased(pattern);
+  DIR* listing = ::opendir(folder.c_str());
+  if (listing == nullptr) return false;
+  bool matched = false;
+  while (const dirent* entry = ::readdir(listing)) {
+    if (WildcardMatches(pattern.c_str(), UpperCased(posix::Utf8ToAnsi(entry->d_name)).c_str())) {
+      matched = true;
+      break;
+    }
+  }
+  ::closedir(listing);
+  return matched;
+}
+
 }  // namespace
 
 unsigned WindowsDirectory(char* out, unsigned capacity) {
@@ -49,34 +105,35 @@ unsigned WindowsDirectory(char* out, unsigned capacity) {
 }
 
 int RemoveFile(const char* path) {
+  if (!posix::IsValidWindowsPath(path)) return 0;
   const auto host = posix::ToHostPath(path);
   if (!host) return 0;
   struct stat info;
   if (::lstat(host->c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return 0;
+  if (!S_ISLNK(info.st_mode) && (info.st_mode & 0222) == 0) return 0;
   return ::unlink(host->c_str()) == 0 ? 1 : 0;
 }
 
 bool AnyFileMatches(const char* path) {
-  const auto host = posix::ToHostPath(path);
+  const std::string windows_path = path;
+  const std::size_t name_start = LastComponentStart(path);
+  const std::string name = windows_path.substr(name_start);
+  std::string name_without_wildcards = name;
+  name_without_wildcards.erase(
+      std::remove_if(name_without_wildcards.begin(), name_without_wildcards.end(),
+                     [](char c) { return c == '*' || c == '?'; }),
+      name_without_wildcards.end());
+  if (name.empty() || !posix::IsValidWindowsPath(windows_path.substr(0, name_start)) ||
+      !posix::IsValidWindowsPath(name_without_wildcards)) {
+    return false;
+  }
+  const auto host = posix::ToHostPath(windows_path);
   if (!host) return false;
-  const auto slash = host->rfind('/');
-  const std::string name = host->substr(slash + 1);
-  if (!HasWildcard(name)) {
+  if (name_without_wildcards.size() == name.size()) {
     struct stat info;
     return ::stat(host->c_str(), &info) == 0;
   }
-  DIR* listing = ::opendir(host->substr(0, slash).c_str());
-  if (listing == nullptr) return false;
-  bool matched = false;
-  while (const dirent* entry = ::readdir(listing)) {
-    if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
-    if (::fnmatch(name.c_str(), entry->d_name, FNM_CASEFOLD) == 0) {
-      matched = true;
-      break;
-    }
-  }
-  ::closedir(listing);
-  return matched;
+  return AnyEntryMatches(host->substr(0, host->rfind('/')), name);
 }
 
 bool ReadWholeFile(const char* path, std::vector<unsigned char>* content) {

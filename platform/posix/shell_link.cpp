@@ -1,13 +1,256 @@
+// The native shell link object: our ShellLink and PersistFile on one object
+// with one reference count, reading and writing genuine shell link files
+// (platform/posix/lnk_reader.h, lnk_writer.h) in the Wine prefix.
+//
+// It follows the system object as measured under Wine, except where that
+// would cut text or report a failure as success:
+// - a getter whose buffer is too small fails with ERROR_INSUFFICIENT_BUFFER
+//   and leaves an empty text (the system object fills the whole buffer
+//   without a terminator and returns S_OK);
+// - a setter given more than the system's ANSI interface can give back
+//   (paths over MAX_PATH - 1 bytes, description and arguments over
+//   INFOTIPSIZE - 1) refuses it with E_INVALIDARG, and Save then fails too
+//   until that field is set again: the caller would otherwise get a link
+//   that lacks what it set, and callers that ignore setter results, as
+//   WriteShellLink does, would report it as saved;
+// - GetShowCmd after Load returns the show command the file holds (the
+//   system object under Wine always says SW_SHOWNORMAL);
+// - a target that starts with a double quote but is not quoted as a whole is
+//   kept as given (the system object under Wine stores an empty path).
 #include "platform/shell_link.h"
 
-namespace tavlek::platform {
+#include <sys/stat.h>
 
+#include <cstring>
+#include <new>
+#include <string>
+#include <utility>
+
+#include "platform/bounded_text.h"
+#include "platform/posix/code_page.h"
+#include "platform/posix/id_list.h"
+#include "platform/posix/link_data.h"
+#include "platform/posix/link_file.h"
+#include "platform/posix/link_info.h"
+#include "platform/posix/link_target.h"
+#include "platform/posix/lnk_reader.h"
+#include "platform/posix/lnk_writer.h"
+#include "platform/posix/wine_paths.h"
+
+namespace tavlek::platform {
+namespace {
+
+using posix::AnsiToUtf16;
+using posix::Utf16ToAnsi;
+namespace lnk = posix::lnk;
+
+constexpr ComResult kInsufficientBuffer = static_cast<ComResult>(0x8007007A);  // ERROR_INSUFFICIENT_BUFFER
+
+// The fields whose setter can refuse its text.
+enum RefusedField : unsigned {
+  kPathField = 1,
+  kArgumentsField = 2,
+  kWorkingDirectoryField = 4,
+  kDescriptionField = 8,
+  kIconField = 16,
+};
+
+struct TargetOnDisk {
+  bool exists = false;
+  bool folder = false;
+};
+
+TargetOnDisk Inspect(const std::u16string& windows_path) {
+  TargetOnDisk target;
+  const auto host = posix::ToHostPath(Utf16ToAnsi(windows_path));
+  struct stat info;
+  if (host && ::stat(host->c_str(), &info) == 0) {
+    target.exists = true;
+    target.folder = S_ISDIR(info.st_mode);
+  }
+  return target;
+}
+
+// A drive of the prefix is a fixed disk; other paths have no root to name.
+std::uint32_t DriveTypeOf(const std::u16string& path) {
+  if (!lnk::IsDrivePath(path)) return lnk::kDriveNoRootDir;
+  return Inspect(path.substr(0, 3)).folder ? lnk::kDriveFixed : lnk::kDriveNoRootDir;
+}
+
+ComResult CopyOut(const std::u16string& text, char* out, int capacity) {
+  if (out == nullptr) return kInvalidArgument;
+  if (capacity <= 0) return kInsufficientBuffer;
+  if (!CopyTextWithin(out, static_cast<std::size_t>(capacity), Utf16ToAnsi(text).c_str())) {
+    out[0] = '\0';
+    return kInsufficientBuffer;
+  }
+  return kOk;
+}
+
+class NativeShellLink final : public ShellLink, public PersistFile {
+ public:
+  ComResult QueryInterface(InterfaceId id, void** out) override {
+    if (out == nullptr) return kInvalidArgument;
+    switch (id) {
+      case InterfaceId::kShellLink: *out = static_cast<ShellLink*>(this); break;
+      case InterfaceId::kPersistFile: *out = static_cast<PersistFile*>(this); break;
+      default: *out = nullptr; return kNoInterface;
+    }
+    AddRef();
+    return kOk;
+  }
+  std::uint32_t AddRef() override { return ++references_; }
+  std::uint32_t Release() override {
+    const std::uint32_t left = --references_;
+    if (left == 0) delete this;
+    return left;
+  }
+
+  ComResult GetPath(char* out, int capacity) override {
+    const ComResult copied = CopyOut(link_.target_path, out, capacity);
+    return copied == kOk && link_.target_path.empty() ? kFalse : copied;
+  }
+  ComResult SetPath(const char* path) override;
+  ComResult GetArguments(char* out, int capacity) override {
+    return CopyOut(link_.text(lnk::StringField::kArguments), out, capacity);
+  }
+  ComResult SetArguments(const char* arguments) override {
+    return SetText(arguments, lnk::kMaxTextCharacters, kArgumentsField, lnk::StringField::kArguments);
+  }
+  ComResult GetWorkingDirectory(char* out, int capacity) override {
+    return CopyOut(link_.text(lnk::StringField::kWorkingDir), out, capacity);
+  }
+  ComResult SetWorkingDirectory(const char* directory) override {
+    return SetText(directory, lnk::kMaxPathCharacters, kWorkingDirectoryField, lnk::StringField::kWorkingDir);
+  }
+  ComResult GetDescription(char* out, int capacity) override {
+    return CopyOut(link_.text(lnk::StringField::kName), out, capacity);
+  }
+  ComResult SetDescription(const char* description) override {
+    return SetText(description, lnk::kMaxTextCharacters, kDescriptionField, lnk::StringField::kName);
+  }
+  ComResult GetHotkey(std::uint16_t* hotkey) override {
+    if (hotkey == nullptr) return kInvalidArgument;
+    *hotkey = link_.hotkey;
+    return kOk;
+  }
+  // Any value is stored as given, as the system object does.
+  ComResult SetHotkey(std::uint16_t hotkey) override {
+    link_.hotkey = hotkey;
+    return kOk;
+  }
+  ComResult GetShowCmd(int* show_command) override {
+    if (show_command == nullptr) return kInvalidArgument;
+    *show_command = static_cast<int>(link_.show_command);
+    return kOk;
+  }
+  ComResult SetShowCmd(int show_command) override {
+    link_.show_command = static_cast<std::uint32_t>(show_command);
+    return kOk;
+  }
+  ComResult GetIconLocation(char* out, int capacity, int* index) override {
+    if (index == nullptr) return kInvalidArgument;
+    *index = link_.icon_index;
+    return CopyOut(link_.text(lnk::StringField::kIconLocation), out, capacity);
+  }
+  ComResult SetIconLocation(const char* icon_file, int index) override;
+  // The system object under Wine returns S_OK for every link, with its target
+  // present or missing (and for a link without one), for every flag measured
+  // (0, SLR_NO_UI, SLR_ANY_MATCH, both, and with a timeout), without a dialog.
+  // Here there is no link tracking to search for a moved target either: the
+  // link stays as it is and the answer is the same.
+  ComResult Resolve(WindowHandle, std::uint32_t) override { return kOk; }
+
+  ComResult Load(const WideChar* path, std::uint32_t mode) override;
+  ComResult Save(const WideChar* path, bool remember) override;
+
+ private:
+  ~NativeShellLink() = default;
+
+  // The ANSI text as the new value of `field`, or a refusal when it is over `limit`.
+  ComResult SetText(const char* given, std::size_t limit, RefusedField field, lnk::StringField into);
+  bool RefusedAsTooLong(const char* text, std::size_t limit, RefusedField field) {
+    const bool over = std::strlen(text) > limit;
+    if (over) {
+      refused_ |= field;
+    } else {
+      refused_ &= ~static_cast<unsigned>(field);
+    }
+    return over;
+  }
+
+  lnk::LinkData link_;
+  unsigned refused_ = 0;
+  std::uint32_t references_ = 1;
+};
+
+ComResult NativeShellLink::SetText(const char* given, std::size_t limit, RefusedField field,
+                                   lnk::StringField into) {
+  const char* text = given != nullptr ? given : "";
+  if (RefusedAsTooLong(text, limit, field)) return kInvalidArgument;
+  link_.text(into) = AnsiToUtf16(text);
+  return kOk;
+}
+
+// S_OK when the target exists (or the path is empty), S_FALSE when it does
+// not: the path is kept either way, as the system object keeps it.
+ComResult NativeShellLink::SetPath(const char* path) {
+  if (path == nullptr) return kInvalidArgument;
+  std::u16string target = lnk::CanonicalTargetPath(AnsiToUtf16(path));
+  if (RefusedAsTooLong(Utf16ToAnsi(target).c_str(), lnk::kMaxPathCharacters, kPathField)) return kInvalidArgument;
+  const TargetOnDisk on_disk = Inspect(target);
+  if (target != link_.target_path) {
+    auto id_list = lnk::BuildIdList(target, on_disk.folder);
+    std::optional<lnk::Bytes> link_info;
+    if (!target.empty()) link_info = lnk::BuildLinkInfo(target, DriveTypeOf(target));
+    lnk::Retarget(link_, std::move(target), std::move(id_list), std::move(link_info));
+  }
+  return on_disk.exists || link_.target_path.empty() ? kOk : kFalse;
+}
+
+ComResult NativeShellLink::SetIconLocation(const char* icon_file, int index) {
+  const char* file = icon_file != nullptr ? icon_file : "";
+  if (RefusedAsTooLong(file, lnk::kMaxPathCharacters, kIconField)) return kInvalidArgument;
+  lnk::ChangeIconFile(link_, AnsiToUtf16(file));
+  link_.icon_index = index;
+  return kOk;
+}
+
+// Any mode reads; the object is replaced only by a link read in full.
+ComResult NativeShellLink::Load(const WideChar* path, std::uint32_t) {
+  std::string host;
+  ComResult result = posix::HostPathOf(path, host);
+  if (result != kOk) return result;
+  lnk::Bytes bytes;
+  result = posix::ReadWholeFile(host, lnk::kMaxFileSize, bytes);
+  if (result != kOk) return result;
+  auto link = lnk::ReadLink(bytes.data(), bytes.size());
+  if (!link) return kFail;
+  link_ = std::move(*link);
+  refused_ = 0;
+  return kOk;
+}
+
+// The object keeps no file name of its own, so `remember` changes nothing.
+ComResult NativeShellLink::Save(const WideChar* path, bool) {
+  if (refused_ != 0) return kInvalidArgument;
+  std::string host;
+  const ComResult result = posix::HostPathOf(path, host);
+  if (result != kOk) return result;
+  const auto bytes = lnk::WriteLink(link_);
+  if (!bytes) return kFail;
+  return posix::ReplaceFileAtomically(host, *bytes);
+}
+
+}  // namespace
+
+// CoInitialize has nothing to do natively; the system's first call answers S_OK.
 ComResult InitializeCom() { return kOk; }
 
-// The native link object comes with the shortcut operations.
 ComResult CreateSystemShellLink(ShellLink** out) {
-  *out = nullptr;
-  return kFail;
+  if (out == nullptr) return kInvalidArgument;
+  *out = new (std::nothrow) NativeShellLink();
+  return *out != nullptr ? kOk : kOutOfMemory;
 }
 
 }  // namespace tavlek::platform

@@ -5,27 +5,19 @@
 #include "platform/text.h"
 
 #include <cstring>
+#include <string>
 
 #include "platform/posix/code_page.h"
 
 namespace tavlek::platform {
 namespace {
 
-using posix::ActiveCodePage;
-using posix::CodePage;
 using posix::IsLeadByte;
 
-unsigned char UpperCaseByte(unsigned char byte) {
-  if (byte >= 'a' && byte <= 'z') return byte - 0x20;
-  if (ActiveCodePage() != CodePage::kWestern1252) return byte;  // 932: only ASCII has case
-  if (byte >= 0xE0 && byte <= 0xFE && byte != 0xF7) return byte - 0x20;
-  switch (byte) {
-    case 0x9A: return 0x8A;  // s caron
-    case 0x9C: return 0x8C;  // oe
-    case 0x9E: return 0x8E;  // z caron
-    case 0xFF: return 0x9F;  // y diaeresis
-    default: return byte;
-  }
+std::string UpperCased(const char* text) {
+  std::string copy = text;
+  posix::UpperCaseAnsi(copy.data());
+  return copy;
 }
 
 // Shifted characters of the US layout that are not letters, and the unshifted
@@ -71,12 +63,14 @@ char* CopyText(char* destination, const char* source) { return std::strcpy(desti
 char* AppendText(char* destination, const char* source) { return std::strcat(destination, source); }
 int TextLength(const char* text) { return static_cast<int>(std::strlen(text)); }
 
+// Zero exactly when the texts are equal apart from letter case; the order of
+// unequal texts is byte order, not the system's word sort.
 int CompareTextIgnoringCase(const char* left, const char* right) {
-  const auto* l = reinterpret_cast<const unsigned char*>(left);
-  const auto* r = reinterpret_cast<const unsigned char*>(right);
-  for (;; ++l, ++r) {
-    const int a = UpperCaseByte(*l);
-    const int b = UpperCaseByte(*r);
+  const std::string l = UpperCased(left);
+  const std::string r = UpperCased(right);
+  for (std::size_t at = 0;; ++at) {
+    const int a = static_cast<unsigned char>(l[at]);
+    const int b = static_cast<unsigned char>(r[at]);
     if (a != b || a == 0) return a - b;
   }
 }
@@ -89,12 +83,7 @@ char* NextChar(const char* position) {
   return const_cast<char*>(position + 1);
 }
 
-void UpperCaseInPlace(char* text) {
-  for (char* at = text; *at != '\0'; at = NextChar(at)) {
-    if (IsLeadByte(static_cast<unsigned char>(*at))) continue;  // a double-byte character has no case
-    *at = static_cast<char>(UpperCaseByte(static_cast<unsigned char>(*at)));
-  }
-}
+void UpperCaseInPlace(char* text) { posix::UpperCaseAnsi(text); }
 
 int16_t KeyForCharacter(char character) {
   const auto byte = static_cast<unsigned char>(character);

@@ -1,0 +1,146 @@
+#include "platform/posix/link_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <string>
+
+#include "platform/posix/code_page.h"
+#include "platform/posix/windows_names.h"
+#include "platform/posix/wine_paths.h"
+
+namespace tavlek::platform::posix {
+namespace {
+
+std::string FolderOf(const std::string& host) { return host.substr(0, host.rfind('/')); }
+
+bool IsFolder(const std::string& host) {
+  struct stat info;
+  return ::stat(host.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+ComResult MissingResult(const std::string& host) { return IsFolder(FolderOf(host)) ? kFileNotFound : kPathNotFound; }
+
+ComResult WriteResult(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return kDiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS: return kAccessDenied;
+    default: return kFail;
+  }
+}
+
+bool WriteAll(int descriptor, const lnk::Bytes& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t written = ::write(descriptor, bytes.data() + done, bytes.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    done += static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+// A new file beside `host` that no one else uses: its descriptor, or -1.
+int CreateTemporary(const std::string& host, mode_t mode, std::string& temporary) {
+  static unsigned counter = 0;
+  const std::string base = FolderOf(host) + "/." + host.substr(host.rfind('/') + 1) + ".tmp-" +
+                           std::to_string(::getpid()) + "-";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary = base + std::to_string(++counter);
+    const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (descriptor >= 0 || errno != EEXIST) return descriptor;
+  }
+  return -1;
+}
+
+// The file a symbolic link leads to, so that a save replaces it rather than the link.
+std::string Destination(const std::string& host) {
+  struct stat info;
+  if (::lstat(host.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return host;
+  char resolved[PATH_MAX];
+  return ::realpath(host.c_str(), resolved) != nullptr ? std::string(resolved) : host;
+}
+
+}  // namespace
+
+ComResult HostPathOf(const WideChar* path, std::string& host) {
+  if (path == nullptr) return kInvalidArgument;
+  const std::u16string wide(path);
+  if (!FitsCodePage(wide)) return kInvalidArgument;
+  const std::string ansi = Utf16ToAnsi(wide);
+  if (!IsValidWindowsPath(ansi)) return kInvalidName;
+  const auto mapped = ToHostPath(ansi);
+  if (!mapped) return kPathNotFound;
+  host = *mapped;
+  return kOk;
+}
+
+ComResult ReadWholeFile(const std::string& host, std::size_t limit, lnk::Bytes& out) {
+  const int descriptor = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return MissingResult(host);
+    return errno == EACCES || errno == EPERM ? kAccessDenied : kFail;
+  }
+  struct stat info;
+  ComResult result = kOk;
+  if (::fstat(descriptor, &info) != 0) {
+    result = kFail;
+  } else if (S_ISDIR(info.st_mode)) {
+    result = kAccessDenied;
+  } else {
+    out.clear();
+    std::uint8_t buffer[4096];
+    for (;;) {
+      const ssize_t got = ::read(descriptor, buffer, sizeof buffer);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) result = kFail;
+      if (got <= 0) break;
+      if (static_cast<std::size_t>(got) > limit - out.size()) {
+        result = kFail;
+        break;
+      }
+      out.insert(out.end(), buffer, buffer + got);
+    }
+  }
+  ::close(descriptor);
+  return result;
+}
+
+ComResult ReplaceFileAtomically(const std::string& given, const lnk::Bytes& bytes) {
+  const std::string host = Destination(given);
+  struct stat old_file;
+  const bool replacing = ::stat(host.c_str(), &old_file) == 0;
+  if (replacing && (S_ISDIR(old_file.st_mode) || (old_file.st_mode & 0222) == 0)) return kAccessDenied;
+  if (!IsFolder(FolderOf(host))) return kPathNotFound;
+
+  std::string temporary;
+  const int descriptor = CreateTemporary(host, replacing ? (old_file.st_mode & 07777) : 0666, temporary);
+  if (descriptor < 0) return WriteResult(errno);
+  int error = 0;
+  if (!WriteAll(descriptor, bytes) || (replacing && ::fchmod(descriptor, old_file.st_mode & 07777) != 0) ||
+      ::fsync(descriptor) != 0) {
+    error = errno != 0 ? errno : EIO;
+  }
+  if (::close(descriptor) != 0 && error == 0) error = errno;
+  if (error == 0 && ::rename(temporary.c_str(), host.c_str()) != 0) error = errno;
+  if (error != 0) {
+    ::unlink(temporary.c_str());
+    return WriteResult(error);
+  }
+  const int folder = ::open(FolderOf(host).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder >= 0) {
+    ::fsync(folder);  // the rename itself survives a crash
+    ::close(folder);
+  }
+  return kOk;
+}
+
+}  // namespace tavlek::platform::posix

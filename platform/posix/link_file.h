@@ -1,0 +1,36 @@
+// The files of the native link object: a Windows path in UTF-16 mapped into
+// the prefix, a whole file read, a file replaced atomically. Results are the
+// COM results that the system object gives for the same failures.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "platform/posix/lnk_bytes.h"
+#include "platform/shell_link.h"
+#include "platform/text.h"
+
+namespace tavlek::platform::posix {
+
+inline constexpr ComResult kInvalidName = static_cast<ComResult>(0x8007007B);  // ERROR_INVALID_NAME
+inline constexpr ComResult kDiskFull = static_cast<ComResult>(0x80070070);     // ERROR_DISK_FULL
+
+// The Linux path of a zero-terminated UTF-16 Windows path. kOk and `host`
+// set; kInvalidArgument for no path or one the ANSI code page cannot hold,
+// kInvalidName for characters that Windows file names cannot have,
+// kPathNotFound for a path on no drive of the prefix.
+ComResult HostPathOf(const WideChar* path, std::string& host);
+
+// The whole file. kFileNotFound / kPathNotFound when it or its folder is
+// missing, kAccessDenied for a folder or an unreadable file, kFail for a file
+// over `limit` bytes.
+ComResult ReadWholeFile(const std::string& host, std::size_t limit, lnk::Bytes& out);
+
+// Replaces (or creates) the file with `bytes`: written in full to a new file
+// beside it, then renamed over it, so that the old file stays as it was
+// unless the new one is complete. kPathNotFound when the folder is missing,
+// kAccessDenied for a folder or a read-only file, kDiskFull when the bytes do
+// not fit; no temporary file is left behind.
+ComResult ReplaceFileAtomically(const std::string& host, const lnk::Bytes& bytes);
+
+}  // namespace tavlek::platform::posix

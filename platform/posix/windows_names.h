@@ -1,0 +1,15 @@
+// What Windows accepts as a file path, checked before a path meets the Linux
+// file system, which would take nearly anything.
+#pragma once
+
+#include <string_view>
+
+namespace tavlek::platform::posix {
+
+// False for a path with a character that no Windows file name may hold:
+// control characters, " * < > ? | and a colon anywhere but after the drive
+// letter. Under 932 the trail byte of a double-byte character is no
+// character of its own.
+bool IsValidWindowsPath(std::string_view ansi_path);
+
+}  // namespace tavlek::platform::posix

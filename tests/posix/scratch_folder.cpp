@@ -1,0 +1,80 @@
+// The scratch folder natively: a temporary Wine prefix of the test's own with
+// the folder C:\scratch on its drive C:.
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "platform/posix/wine_paths.h"
+#include "scratch_folder.h"
+
+namespace tavlek::testing {
+namespace {
+
+std::string HostPath(const std::string& windows_path) {
+  return platform::posix::ToHostPath(windows_path).value_or("/nonexistent");
+}
+
+}  // namespace
+
+ScratchFolder::ScratchFolder() {
+  if (const char* prefix = std::getenv("WINEPREFIX")) {
+    had_prefix_ = true;
+    previous_prefix_ = prefix;
+  }
+  std::string pattern = (std::filesystem::temp_directory_path() / "tavlek-prefix-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) != nullptr) host_root_ = pattern;
+  ::setenv("WINEPREFIX", host_root_.c_str(), /*overwrite=*/1);
+  std::filesystem::create_directories(host_root_ + "/drive_c/scratch");
+  windows_root_ = "C:\\scratch";
+}
+
+ScratchFolder::~ScratchFolder() {
+  std::error_code ignored;
+  if (!host_root_.empty()) std::filesystem::remove_all(host_root_, ignored);
+  if (had_prefix_) {
+    ::setenv("WINEPREFIX", previous_prefix_.c_str(), /*overwrite=*/1);
+  } else {
+    ::unsetenv("WINEPREFIX");
+  }
+}
+
+bool ScratchFolder::WriteFile(const std::string& name, const std::string& bytes) const {
+  std::ofstream out(HostPath(Path(name)), std::ios::binary | std::ios::trunc);
+  out << bytes;
+  return static_cast<bool>(out);
+}
+
+std::optional<std::string> ScratchFolder::ReadFile(const std::string& name) const {
+  std::ifstream in(HostPath(Path(name)), std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool ScratchFolder::MakeFolder(const std::string& name) const {
+  std::error_code error;
+  return std::filesystem::create_directory(HostPath(Path(name)), error);
+}
+
+bool ScratchFolder::MakeReadOnly(const std::string& name) const {
+  return ::chmod(HostPath(Path(name)).c_str(), 0444) == 0;
+}
+
+bool ScratchFolder::Exists(const std::string& name) const {
+  std::error_code error;
+  return std::filesystem::exists(HostPath(Path(name)), error);
+}
+
+std::vector<std::string> ScratchFolder::Names() const {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(HostPath(Path()), error)) {
+    names.push_back(entry.path().filename().string());
+  }
+  return names;
+}
+
+}  // namespace tavlek::testing
