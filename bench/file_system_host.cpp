@@ -36,6 +36,7 @@ bool IsDirectory(const std::string& path) {
 
 // mkdir -p: the group folder may be nested.
 bool MakeFolders(const std::string& path) {
+  if (IsDirectory(path)) return true;
   for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
     ::mkdir(path.substr(0, slash).c_str(), 0777);
   }

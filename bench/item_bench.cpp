@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench/link_floor.h"
+#include "bench/item_count.h"
 #include "bench/scratch_prefix.h"
 #include "tavlek.h"
 
@@ -20,22 +21,34 @@ constexpr char kWorkingDirectory[] = "C:\\Program Files\\Bench Tools";
 constexpr char kIconFile[] = "C:\\Program Files\\Bench Tools\\tool.exe";
 constexpr int kShowNormal = 1;
 
-bool AddItems(const std::vector<std::string>& names) {
+// A prefix with the programs the links point at, installed as a setup would
+// before it makes its shortcuts. Returns its Programs folder.
+std::string UseItemPrefix(const std::string& name) {
+  const ScratchPrefix prefix = UseScratchPrefix(name);
+  const std::string program_folder = prefix.drive_c + "/Program Files/Bench Tools";
+  MakeFolder(program_folder);
+  MakeFolder(prefix.drive_c + "/Users/Public");
+  for (const char* file : {"/tool.exe", "/tool2.exe"}) WriteWholeFile(program_folder + file, "MZ");
+  WriteWholeFile(prefix.drive_c + "/Users/Public/readme.txt", "read me");
+  return prefix.programs;
+}
+
+bool AddItems(const std::string& group, const std::vector<std::string>& names) {
   for (const std::string& name : names) {
     char hotkey[] = "ctrl+alt+f5";
-    if (TavlekAddItemEx(0, kGroup, name.c_str(), kCommandLine, kWorkingDirectory, kIconFile, /*iconIndex=*/0, hotkey,
-                        kShowNormal, 0) != 1) {
+    if (TavlekAddItemEx(0, group.c_str(), name.c_str(), kCommandLine, kWorkingDirectory, kIconFile,
+                        /*iconIndex=*/0, hotkey, kShowNormal, 0) != 1) {
       return false;
     }
   }
   return true;
 }
 
-bool ReplaceItems(const std::vector<std::string>& names) {
+bool ReplaceItems(const std::string& group, const std::vector<std::string>& names) {
   for (const std::string& name : names) {
     char hotkey[] = "ctrl+shift+f6";
-    if (TavlekReplaceItem(0, kGroup, name.c_str(), name.c_str(), kNewCommandLine, kWorkingDirectory, kIconFile,
-                          /*iconIndex=*/1, hotkey, kShowNormal, 0) != 1) {
+    if (TavlekReplaceItem(0, group.c_str(), name.c_str(), name.c_str(), kNewCommandLine, kWorkingDirectory,
+                          kIconFile, /*iconIndex=*/1, hotkey, kShowNormal, 0) != 1) {
       return false;
     }
   }
@@ -51,67 +64,91 @@ std::vector<std::string> LinkPaths(const std::string& folder, const std::vector<
 // The link bytes that an add writes, taken from a link the library wrote.
 const std::string& SampleLinkBytes() {
   static const std::string bytes = [] {
-    const std::string programs = UseScratchPrefix("sample");
-    AddItems({"Sample"});
+    const std::string programs = UseItemPrefix("sample");
+    AddItems(kGroup, {"Sample"});
     return ReadWholeFile(programs + "/" + kGroup + "/Sample.lnk");
   }();
   return bytes;
 }
 
-// One iteration adds `count` links to a group folder emptied beforehand
-// (untimed): every add writes a new file.
+// Each batch goes into a group folder of its own, made untimed just before:
+// every add writes a new file into an existing group, and no deleted files
+// are about while the clock runs.
+class Batches {
+ public:
+  explicit Batches(const std::string& programs) : programs_(programs) {}
+  ~Batches() {
+    for (const std::string& group : groups_) RemoveTree(programs_ + "/" + group);
+  }
+  // The group of the next batch, and its folder's Linux path.
+  std::string NextGroup() {
+    groups_.push_back(NumberedName("Batch", static_cast<int>(groups_.size()) + 1));
+    MakeFolder(Folder());
+    return groups_.back();
+  }
+  std::string Folder() const { return programs_ + "/" + groups_.back(); }
+
+ private:
+  std::string programs_;
+  std::vector<std::string> groups_;
+};
+
 void BM_AddItem(benchmark::State& state) {
   const auto names = NumberedNames("Tool", static_cast<int>(state.range(0)));
-  const std::string folder = UseScratchPrefix("add") + "/" + kGroup;
-  MakeFolder(folder);
+  Batches batches(UseItemPrefix("add"));
   for (auto _ : state) {
     state.PauseTiming();
-    RemoveFolderContents(folder);
+    const std::string group = batches.NextGroup();
     state.ResumeTiming();
-    if (!AddItems(names)) {
+    if (!AddItems(group, names)) {
       state.SkipWithError("TavlekAddItemEx failed");
       break;
     }
   }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
+  ReportItems(state, state.range(0));
 }
 BENCHMARK(BM_AddItem)->Arg(20)->Arg(1000);
 
-void BM_FloorAddItem(benchmark::State& state) {
+// The floor of an add: the same bytes written as new files; `durable` also
+// flushes each file and its folder to the disk, as a crash-safe save must.
+void FloorAdd(benchmark::State& state, bool durable) {
   const std::string& bytes = SampleLinkBytes();
   if (bytes.empty()) {
     state.SkipWithError("no link bytes: the library wrote no sample link");
     return;
   }
-  const std::string folder = UseScratchPrefix("add-floor") + "/" + kGroup;
-  MakeFolder(folder);
-  const auto paths = LinkPaths(folder, NumberedNames("Tool", static_cast<int>(state.range(0))));
+  const auto names = NumberedNames("Tool", static_cast<int>(state.range(0)));
+  Batches batches(UseItemPrefix("add-floor"));
   for (auto _ : state) {
     state.PauseTiming();
-    RemoveFolderContents(folder);
+    batches.NextGroup();
+    const auto paths = LinkPaths(batches.Folder(), names);
     state.ResumeTiming();
-    for (const std::string& path : paths) WriteLinkFile(path, bytes);
+    for (const std::string& path : paths) WriteLinkFile(path, bytes, durable);
   }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
+  ReportItems(state, state.range(0));
 }
+void BM_FloorAddItem(benchmark::State& state) { FloorAdd(state, /*durable=*/false); }
+void BM_FloorAddItemDurable(benchmark::State& state) { FloorAdd(state, /*durable=*/true); }
 BENCHMARK(BM_FloorAddItem)->Arg(20)->Arg(1000);
+BENCHMARK(BM_FloorAddItemDurable)->Arg(20)->Arg(1000);
 
 // Every replace loads an existing link, sets the fields and saves it in place.
 void BM_ReplaceItem(benchmark::State& state) {
   const auto names = NumberedNames("Tool", static_cast<int>(state.range(0)));
-  const std::string folder = UseScratchPrefix("replace") + "/" + kGroup;
-  RemoveFolderContents(folder);
-  if (!AddItems(names)) {
+  const std::string programs = UseItemPrefix("replace");
+  RemoveFolderContents(programs + "/" + kGroup);
+  if (!AddItems(kGroup, names)) {
     state.SkipWithError("TavlekAddItemEx failed");
     return;
   }
   for (auto _ : state) {
-    if (!ReplaceItems(names)) {
+    if (!ReplaceItems(kGroup, names)) {
       state.SkipWithError("TavlekReplaceItem failed");
       break;
     }
   }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
+  ReportItems(state, state.range(0));
 }
 BENCHMARK(BM_ReplaceItem)->Arg(20)->Arg(1000);
 
@@ -123,7 +160,7 @@ void FloorReplace(benchmark::State& state, bool read_first) {
     state.SkipWithError("no link bytes: the library wrote no sample link");
     return;
   }
-  const std::string folder = UseScratchPrefix("replace-floor") + "/" + kGroup;
+  const std::string folder = UseItemPrefix("replace-floor") + "/" + kGroup;
   MakeFolder(folder);
   const auto paths = LinkPaths(folder, NumberedNames("Tool", static_cast<int>(state.range(0))));
   for (const std::string& path : paths) WriteLinkFile(path, bytes);
@@ -133,7 +170,7 @@ void FloorReplace(benchmark::State& state, bool read_first) {
       WriteLinkFile(path, bytes);
     }
   }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
+  ReportItems(state, state.range(0));
 }
 void BM_FloorReplaceItem(benchmark::State& state) { FloorReplace(state, /*read_first=*/false); }
 void BM_FloorReadReplaceItem(benchmark::State& state) { FloorReplace(state, /*read_first=*/true); }

@@ -8,7 +8,9 @@ namespace tavlek::bench {
 
 // Writes `bytes` to `path` the way a link save does: to a temporary file next
 // to it, then renamed over it.
-void WriteLinkFile(const std::string& path, const std::string& bytes);
+// With `durable`, the file and then its folder are also flushed to the disk
+// before it counts as written.
+void WriteLinkFile(const std::string& path, const std::string& bytes, bool durable = false);
 // Reads the file into a fixed buffer; returns the bytes read.
 long ReadLinkFile(const std::string& path);
 

@@ -41,17 +41,21 @@ void MakeFolder(const std::string& path) {
   if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) throw std::runtime_error("mkdir " + path);
 }
 
-std::string UseScratchPrefix(const std::string& name) {
+ScratchPrefix UseScratchPrefix(const std::string& name) {
   const std::string prefix = RootFolder() + "/" + name;
-  const std::string programs = prefix + "/drive_c/windows/Start Menu/Programs";
+  const std::string drive_c = prefix + "/drive_c";
+  const std::string programs = drive_c + "/windows/Start Menu/Programs";
   MakeFolder(programs);
+  // As in a prefix that Wine made: C: is found through dosdevices.
+  MakeFolder(prefix + "/dosdevices");
+  ::symlink("../drive_c", (prefix + "/dosdevices/c:").c_str());
   ::setenv("WINEPREFIX", prefix.c_str(), /*overwrite=*/1);
-  return programs;
+  return {drive_c, programs};
 }
 
 void RemoveScratchPrefixes() {
   if (Root().empty()) return;
-  ::nftw(Root().c_str(), &RemoveEntry, /*nopenfd=*/16, FTW_DEPTH | FTW_PHYS);
+  RemoveTree(Root());
   Root().clear();
 }
 
@@ -64,11 +68,10 @@ void RemoveFolderContents(const std::string& path) {
     if (name != "." && name != "..") names.push_back(name);
   }
   ::closedir(directory);
-  for (const std::string& name : names) {
-    const std::string entry = path + "/" + name;
-    ::nftw(entry.c_str(), &RemoveEntry, /*nopenfd=*/16, FTW_DEPTH | FTW_PHYS);
-  }
+  for (const std::string& name : names) RemoveTree(path + "/" + name);
 }
+
+void RemoveTree(const std::string& path) { ::nftw(path.c_str(), &RemoveEntry, /*nopenfd=*/16, FTW_DEPTH | FTW_PHYS); }
 
 std::string ReadWholeFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
@@ -77,14 +80,22 @@ std::string ReadWholeFile(const std::string& path) {
   return bytes.str();
 }
 
+void WriteWholeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file << bytes;
+  if (!file.flush()) throw std::runtime_error("write " + path);
+}
+
+std::string NumberedName(std::string_view stem, int number) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, " %06d", number);
+  return std::string(stem) + digits;
+}
+
 std::vector<std::string> NumberedNames(std::string_view stem, int count) {
   std::vector<std::string> names;
   names.reserve(count);
-  for (int i = 1; i <= count; ++i) {
-    char number[16];
-    std::snprintf(number, sizeof number, " %06d", i);
-    names.push_back(std::string(stem) + number);
-  }
+  for (int i = 1; i <= count; ++i) names.push_back(NumberedName(stem, i));
   return names;
 }
 

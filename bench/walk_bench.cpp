@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "bench/item_count.h"
 #include "bench/scratch_prefix.h"
 #include "tavlek.h"
 
@@ -18,7 +19,7 @@ namespace {
 // A prefix whose Programs folder holds `groups` group folders (made once).
 std::string UseWalkPrefix(int groups) {
   static std::set<int> made;
-  const std::string programs = UseScratchPrefix("walk-" + std::to_string(groups));
+  const std::string programs = UseScratchPrefix("walk-" + std::to_string(groups)).programs;
   if (made.insert(groups).second) {
     for (const std::string& name : NumberedNames("Group", groups)) MakeFolder(programs + "/" + name);
   }
@@ -37,7 +38,7 @@ void BM_GroupWalk(benchmark::State& state) {
       break;
     }
   }
-  state.SetItemsProcessed(state.iterations() * groups);
+  ReportItems(state, groups);
 }
 BENCHMARK(BM_GroupWalk)->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
@@ -53,7 +54,7 @@ void BM_FloorGroupWalk(benchmark::State& state) {
     ::closedir(directory);
     benchmark::DoNotOptimize(seen);
   }
-  state.SetItemsProcessed(state.iterations() * groups);
+  ReportItems(state, groups);
 }
 BENCHMARK(BM_FloorGroupWalk)->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
