@@ -133,6 +133,7 @@ TEST_F(AddItemTest, AnItemNameEndingInLnkGetsNoSecondExtension) {
 // Lengths that would overrun a buffer or shorten a path are refused before any
 // link object exists.
 TEST_F(AddItemTest, TooLongACommandLineOrLinkPathIsRefusedBeforeALinkObjectIsCreated) {
+  UseGroup(std::string(200, 'G'));  // long paths from short file names
   CreateGroupFolder();
   const std::size_t room = 259 - LinkPath("").size() - 4;  // the longest item name whose link path fits
   const struct {

@@ -1,5 +1,6 @@
 #include "items_fixture.h"
 
+#include "link_object.h"
 #include "platform/files.h"
 #include "platform/shell_link.h"
 #include "platform/text.h"
@@ -7,49 +8,15 @@
 namespace tavlek::testing {
 namespace {
 
-constexpr std::size_t kShowCommandOffset = 0x3C;
-constexpr int kTextCapacity = 1024;
-
-bool ToWide(const std::string& path, std::vector<platform::WideChar>* wide) {
-  wide->assign(path.size() + 1, 0);
-  return platform::AnsiToWide(path.c_str(), wide->data(), static_cast<int>(wide->size())) != 0;
-}
-
-// The system's link object and its IPersistFile, released when done.
-class SystemLink {
- public:
-  SystemLink() {
-    platform::InitializeCom();  // this test may be the first user of COM on the thread
-    if (platform::CreateSystemShellLink(&link_) != platform::kOk) return;
-    void* found = nullptr;
-    if (link_->QueryInterface(platform::InterfaceId::kPersistFile, &found) == platform::kOk) {
-      persist_ = static_cast<platform::PersistFile*>(found);
-    }
-  }
-  ~SystemLink() {
-    if (persist_ != nullptr) persist_->Release();
-    if (link_ != nullptr) link_->Release();
-  }
-  SystemLink(const SystemLink&) = delete;
-  SystemLink& operator=(const SystemLink&) = delete;
-  bool usable() const { return persist_ != nullptr; }
-  platform::ShellLink& link() { return *link_; }
-  platform::PersistFile& persist() { return *persist_; }
-
- private:
-  platform::ShellLink* link_ = nullptr;
-  platform::PersistFile* persist_ = nullptr;
-};
-
-std::string Text(platform::ComResult (platform::ShellLink::*getter)(char*, int), platform::ShellLink& link) {
-  char text[kTextCapacity] = "";
-  (link.*getter)(text, kTextCapacity);
-  return text;
+std::u16string Wide(const std::string& path) {
+  std::u16string wide(path.size() + 1, u'\0');
+  if (platform::AnsiToWide(path.c_str(), wide.data(), static_cast<int>(wide.size())) == 0) return u"";
+  return wide;
 }
 
 }  // namespace
 
-ItemsTest::ItemsTest() : group_(scratch / "Games") {
+ItemsTest::ItemsTest() : group_(scratch.Path("Games")) {
   host.create_folder = [](const char* folder) { return CreateFolderTree(folder); };
   host.folder_exists = [](const char* folder) { return IsFolder(folder) ? 1 : 0; };
   BindAndResolve();
@@ -86,39 +53,27 @@ std::vector<unsigned char> FileBytes(const std::string& path) {
 }
 
 bool ReadBackLink(const std::string& path, SavedLink* saved) {
-  SystemLink system;
-  std::vector<platform::WideChar> wide;
-  if (!system.usable() || !ToWide(path, &wide)) return false;
-  if (system.persist().Load(wide.data(), platform::kReadOnly) != platform::kOk) return false;
-  platform::ShellLink& link = system.link();
-  saved->path = Text(&platform::ShellLink::GetPath, link);
-  saved->arguments = Text(&platform::ShellLink::GetArguments, link);
-  saved->working_directory = Text(&platform::ShellLink::GetWorkingDirectory, link);
-  saved->description = Text(&platform::ShellLink::GetDescription, link);
-  link.GetHotkey(&saved->hotkey);
-  char icon[kTextCapacity] = "";
-  link.GetIconLocation(icon, kTextCapacity, &saved->icon_index);
-  saved->icon_file = icon;
+  LinkObject system;
+  if (!system.ok() || system.Load(Wide(path)) != platform::kOk) return false;
+  const LinkValues values = system.Get();
+  saved->path = values.path;
+  saved->arguments = values.arguments;
+  saved->working_directory = values.working_directory;
+  saved->description = values.description;
+  saved->hotkey = values.hotkey;
+  saved->icon_file = values.icon_file;
+  saved->icon_index = values.icon_index;
   const std::vector<unsigned char> bytes = FileBytes(path);
-  if (bytes.size() < kShowCommandOffset + 4) return false;
-  saved->show_command = bytes[kShowCommandOffset] | bytes[kShowCommandOffset + 1] << 8 |
-                        bytes[kShowCommandOffset + 2] << 16 | bytes[kShowCommandOffset + 3] << 24;
+  saved->show_command = static_cast<int>(StoredShowCommand(std::string(bytes.begin(), bytes.end())));
   return true;
 }
 
 bool WriteSystemLink(const std::string& path, const SavedLink& saved) {
-  SystemLink system;
-  std::vector<platform::WideChar> wide;
-  if (!system.usable() || !ToWide(path, &wide)) return false;
-  platform::ShellLink& link = system.link();
-  link.SetPath(saved.path.c_str());
-  link.SetArguments(saved.arguments.c_str());
-  link.SetWorkingDirectory(saved.working_directory.c_str());
-  link.SetHotkey(saved.hotkey);
-  link.SetShowCmd(saved.show_command);
-  link.SetIconLocation(saved.icon_file.c_str(), saved.icon_index);
-  link.SetDescription(saved.description.c_str());
-  return system.persist().Save(wide.data(), /*remember=*/false) == platform::kOk;
+  LinkObject system;
+  if (!system.ok()) return false;
+  system.Set({saved.path, saved.arguments, saved.working_directory, saved.icon_file, saved.icon_index, saved.hotkey,
+              saved.show_command, saved.description});
+  return system.Save(Wide(path)) == platform::kOk;
 }
 
 }  // namespace tavlek::testing

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "items_scratch.h"
+#include "items_disk.h"
+#include "scratch_folder.h"
 #include "library_fixture.h"
 
 namespace tavlek::testing {
@@ -38,8 +39,10 @@ class ItemsTest : public LibraryTest {
  protected:
   ItemsTest();
 
-  // The group "Games" inside the scratch folder, named by its full path.
+  // The group inside the scratch folder ("Games" unless told otherwise),
+  // named by its full path.
   std::string group() const { return group_; }
+  void UseGroup(const std::string& folder_name) { group_ = scratch.Path(folder_name); }
   std::string LinkPath(const std::string& item_file) const { return group_ + "\\" + item_file; }
   void CreateGroupFolder() const;
 

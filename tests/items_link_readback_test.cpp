@@ -15,19 +15,19 @@ class LinkReadBackTest : public ItemsTest {
  protected:
   LinkReadBackTest() {
     CreateGroupFolder();
-    CreateFolderTree(scratch / "Program Files\\App");
+    CreateFolderTree(scratch.Path("Program Files\\App"));
     platform::WriteWholeFile(target().c_str(), {});
     platform::WriteWholeFile(spaced_target().c_str(), {});
   }
-  std::string target() const { return scratch / "RUN.EXE"; }
-  std::string spaced_target() const { return scratch / "Program Files\\App\\APP.EXE"; }
+  std::string target() const { return scratch.Path("RUN.EXE"); }
+  std::string spaced_target() const { return scratch.Path("Program Files\\App\\APP.EXE"); }
 
   // Notepad.lnk as the system's object writes it, with a description.
   void WriteOldNotepad() {
     SavedLink old;
     old.path = spaced_target();
     old.arguments = "-old";
-    old.working_directory = scratch.path();
+    old.working_directory = scratch.Path();
     old.description = "Old description";
     old.hotkey = 0x0675;
     old.show_command = 7;
@@ -57,17 +57,17 @@ TEST_F(LinkReadBackTest, AnAddedLinkHoldsEveryFieldAsGiven) {
     SavedLink expected;
   } cases[] = {
       {"arguments and a hotkey", target() + " /S /V", "ctrl+alt+f5", 3, target(), 2,
-       {target(), "/S /V", scratch.path(), "", 1652, target(), 2, 3}},
+       {target(), "/S /V", scratch.Path(), "", 1652, target(), 2, 3}},
       {"quoted path with blanks", "\"" + spaced_target() + "\" /S", "", 7, spaced_target(), 0,
-       {spaced_target(), " /S", scratch.path(), "", 0, spaced_target(), 0, 7}},
+       {spaced_target(), " /S", scratch.Path(), "", 0, spaced_target(), 0, 7}},
       {"no arguments, refused hotkey", target(), "CTRL+F5", 1, target(), -3,
-       {target(), "", scratch.path(), "", 0, target(), -3, 1}},
+       {target(), "", scratch.Path(), "", 0, target(), -3, 1}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ItemArguments arguments;
     arguments.command_line = c.command_line;
-    arguments.working_directory = scratch.path();
+    arguments.working_directory = scratch.Path();
     arguments.hotkey = c.hotkey;
     arguments.show_command = c.show_command;
     arguments.icon_file = c.icon_file;
@@ -95,7 +95,7 @@ TEST_F(LinkReadBackTest, AReplaceSetsTheAddsFieldsAndKeepsTheRestOfTheOldLink) {
     WriteOldNotepad();
     ItemArguments arguments;
     arguments.command_line = target() + " /NEW";
-    arguments.working_directory = scratch / "Program Files";
+    arguments.working_directory = scratch.Path("Program Files");
     arguments.icon_file = target();
     arguments.icon_index = 1;
     arguments.hotkey = c.hotkey;
@@ -104,7 +104,7 @@ TEST_F(LinkReadBackTest, AReplaceSetsTheAddsFieldsAndKeepsTheRestOfTheOldLink) {
     const SavedLink saved = ReadBack("Notepad.lnk");
     EXPECT_EQ(saved.path, target());
     EXPECT_EQ(saved.arguments, "/NEW");
-    EXPECT_EQ(saved.working_directory, scratch / "Program Files");
+    EXPECT_EQ(saved.working_directory, scratch.Path("Program Files"));
     EXPECT_EQ(saved.icon_file, target());
     EXPECT_EQ(saved.icon_index, 1);
     EXPECT_EQ(saved.show_command, 3);

@@ -189,6 +189,9 @@ TEST_F(ReplaceItemTest, AnEmptyOrRefusedHotkeyKeepsTheLoadedOne) {
 }
 
 TEST_F(ReplaceItemTest, TooLongACommandLineOrLinkPathIsRefusedBeforeALinkObjectIsCreated) {
+  UseGroup(std::string(200, 'G'));  // long paths from short file names
+  CreateGroupFolder();
+  WriteOldItems();
   const std::size_t room = 259 - LinkPath("").size() - 4;  // the longest item name whose link path fits
   const struct {
     const char* name;

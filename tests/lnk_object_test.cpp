@@ -149,7 +149,25 @@ TEST_F(LinkObjectTest, LoadRefusesWhatIsNoLinkAndLeavesItAlone) {
   }
   LinkObject link;
   EXPECT_EQ(link.Load(scratch.WidePath("missing.lnk")), kFileNotFound);
+  EXPECT_EQ(link.Load(scratch.WidePath("MISSING\\item.lnk")), kPathNotFound);
   EXPECT_EQ(link.Load(scratch.WidePath("APP")), kAccessDenied);
+}
+
+TEST_F(LinkObjectTest, NamesThatWindowsRefusesAreRefused) {
+  constexpr ComResult kInvalidName = static_cast<ComResult>(0x8007007B);
+  LinkObject link;
+  link.Set({scratch.Path("APP\\RUN.EXE"), "", "", "", 0, 0, 1, ""});
+  for (const char* name : {"a*b.lnk", "a?b.lnk", "a\"b.lnk", "a|b.lnk", "a<b.lnk"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(link.Save(scratch.WidePath(name)), kInvalidName);
+    EXPECT_EQ(link.Load(scratch.WidePath(name)), kInvalidName);
+  }
+  EXPECT_EQ(link.Save(scratch.WidePath("item.lnk\\")), kInvalidName);
+  EXPECT_EQ(link.Load(scratch.WidePath("item.lnk\\")), kFileNotFound);
+  ASSERT_EQ(link.Save(scratch.WidePath("item.lnk")), kOk);
+  EXPECT_EQ(link.Load(scratch.WidePath("item.lnk\\")), kInvalidName);
+  ASSERT_TRUE(scratch.Exists("item.lnk"));
+  EXPECT_EQ(scratch.Names().size(), 2u);  // APP and item.lnk, nothing left behind
 }
 
 // What a replace does: load, resolve, set the fields again, save in place.

@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "items_scratch.h"
+#include "items_disk.h"
+#include "scratch_folder.h"
 #include "platform/files.h"
 
 namespace tavlek::testing {
@@ -14,7 +15,7 @@ using Bytes = std::vector<unsigned char>;
 
 TEST(WholeFileTest, WhatIsWrittenIsReadBackExactlyAndAShorterWriteLeavesNoTail) {
   ScratchFolder scratch;
-  const std::string path = scratch / "data.bin";
+  const std::string path = scratch.Path("data.bin");
   Bytes long_content(70000);
   for (std::size_t i = 0; i < long_content.size(); ++i) long_content[i] = static_cast<unsigned char>(i * 7);
   long_content[10] = 0;
@@ -34,17 +35,17 @@ TEST(WholeFileTest, WhatIsWrittenIsReadBackExactlyAndAShorterWriteLeavesNoTail) 
 
 TEST(WholeFileTest, MissingFilesFoldersAndMissingParentsFail) {
   ScratchFolder scratch;
-  CreateFolderTree(scratch / "Folder");
+  CreateFolderTree(scratch.Path("Folder"));
   Bytes read{1};
-  for (const std::string& path : {scratch / "missing.bin", scratch / "Folder", scratch / "No\\such.bin"}) {
+  for (const std::string& path : {scratch.Path("missing.bin"), scratch.Path("Folder"), scratch.Path("No\\such.bin")}) {
     SCOPED_TRACE(path);
     EXPECT_FALSE(platform::ReadWholeFile(path.c_str(), &read));
     EXPECT_TRUE(read.empty());
   }
-  EXPECT_FALSE(platform::WriteWholeFile((scratch / "Folder").c_str(), Bytes{1}));
-  EXPECT_FALSE(platform::WriteWholeFile((scratch / "No\\such.bin").c_str(), Bytes{1}));
-  EXPECT_TRUE(IsFolder(scratch / "Folder"));
-  EXPECT_FALSE(IsFolder(scratch / "No"));
+  EXPECT_FALSE(platform::WriteWholeFile(scratch.Path("Folder").c_str(), Bytes{1}));
+  EXPECT_FALSE(platform::WriteWholeFile(scratch.Path("No\\such.bin").c_str(), Bytes{1}));
+  EXPECT_TRUE(IsFolder(scratch.Path("Folder")));
+  EXPECT_FALSE(IsFolder(scratch.Path("No")));
 }
 
 }  // namespace

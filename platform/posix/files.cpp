@@ -2,7 +2,8 @@
 // outcomes of DeleteFileA and FindFirstFileA: a folder is never deleted, nor
 // is a read-only file (one without write permission, as Wine maps the
 // attribute); a search matches names without regard to letter case, with the
-// wildcards * and ? in the last component only, where "*.*" matches every name.
+// wildcards * and ? in the last component only, where "*.*" matches every
+// name, and as Windows reads names: dots and blanks at their end do not count.
 #include "platform/files.h"
 
 #include <dirent.h>
@@ -10,39 +11,20 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
-#include <memory>
+#include <limits>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "platform/posix/code_page.h"
+#include "platform/posix/link_file.h"
 #include "platform/posix/windows_names.h"
 #include "platform/posix/wine_paths.h"
 
 namespace tavlek::platform {
 namespace {
 constexpr char kWindowsDirectory[] = "C:\\windows";
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-bool IsRegularFile(const std::string& host_path) {
-  struct stat info;
-  return ::stat(host_path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-bool ReadAll(std::FILE* file, std::vector<unsigned char>* content) {
-  unsigned char chunk[4096];
-  std::size_t read = 0;
-  try {
-    while ((read = std::fread(chunk, 1, sizeof chunk, file)) > 0) content->insert(content->end(), chunk, chunk + read);
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  return std::ferror(file) == 0;
-}
 
 std::size_t CharacterLength(const char* at) {
   return posix::IsLeadByte(static_cast<unsigned char>(*at)) && at[1] != '\0' ? 2 : 1;
@@ -95,6 +77,12 @@ bool AnyEntryMatches(const std::string& folder, std::string pattern) {
   return matched;
 }
 
+// The Linux path of a Windows path that names a file, read as Windows reads it.
+std::optional<std::string> HostFilePath(const char* path) {
+  if (!posix::IsValidWindowsPath(path) || posix::EndsInSeparator(path)) return std::nullopt;
+  return posix::ToHostPath(posix::WithoutTrailingDots(path));
+}
+
 }  // namespace
 
 unsigned WindowsDirectory(char* out, unsigned capacity) {
@@ -105,8 +93,8 @@ unsigned WindowsDirectory(char* out, unsigned capacity) {
 }
 
 int RemoveFile(const char* path) {
-  if (!posix::IsValidWindowsPath(path)) return 0;
-  const auto host = posix::ToHostPath(path);
+  if (!posix::IsValidWindowsPath(path) || posix::EndsInSeparator(path)) return 0;
+  const auto host = posix::ToHostPath(posix::WithoutTrailingDots(path));
   if (!host) return 0;
   struct stat info;
   if (::lstat(host->c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return 0;
@@ -127,9 +115,10 @@ bool AnyFileMatches(const char* path) {
       !posix::IsValidWindowsPath(name_without_wildcards)) {
     return false;
   }
-  const auto host = posix::ToHostPath(windows_path);
+  const bool wildcard = name_without_wildcards.size() != name.size();
+  const auto host = posix::ToHostPath(wildcard ? windows_path : posix::WithoutTrailingDots(windows_path));
   if (!host) return false;
-  if (name_without_wildcards.size() == name.size()) {
+  if (!wildcard) {
     struct stat info;
     return ::stat(host->c_str(), &info) == 0;
   }
@@ -138,22 +127,19 @@ bool AnyFileMatches(const char* path) {
 
 bool ReadWholeFile(const char* path, std::vector<unsigned char>* content) {
   content->clear();
-  const auto host = posix::ToHostPath(path);
-  if (!host || !IsRegularFile(*host)) return false;
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(host->c_str(), "rb"));
-  if (file == nullptr) return false;
-  if (ReadAll(file.get(), content)) return true;
+  const auto host = HostFilePath(path);
+  if (!host) return false;
+  try {
+    if (posix::ReadWholeFile(*host, std::numeric_limits<std::size_t>::max(), *content) == kOk) return true;
+  } catch (const std::bad_alloc&) {
+  }
   content->clear();
   return false;
 }
 
 bool WriteWholeFile(const char* path, const std::vector<unsigned char>& content) {
-  const auto host = posix::ToHostPath(path);
-  if (!host) return false;
-  std::FILE* file = std::fopen(host->c_str(), "wb");
-  if (file == nullptr) return false;
-  const bool written = content.empty() || std::fwrite(content.data(), 1, content.size(), file) == content.size();
-  return std::fclose(file) == 0 && written;
+  const auto host = HostFilePath(path);
+  return host && posix::ReplaceFileAtomically(*host, content) == kOk;
 }
 
 }  // namespace tavlek::platform

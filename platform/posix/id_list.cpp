@@ -71,6 +71,7 @@ std::optional<Bytes> BuildIdList(std::u16string_view drive_path, bool target_is_
   Bytes list(std::begin(kMyComputerItem), std::end(kMyComputerItem));
   AppendVolumeItem(list, drive_path[0]);
   const std::vector<std::u16string> components = PathComponents(drive_path);
+  target_is_folder = target_is_folder || drive_path.back() == u'\\' || drive_path.back() == u'/';
   for (std::size_t i = 0; i < components.size(); ++i) {
     const bool last = i + 1 == components.size();
     AppendFileEntryItem(list, components[i], !last || target_is_folder);

@@ -17,9 +17,9 @@ bool ReadIdList(ByteCursor& cursor, Bytes& items);
 
 // The list for a drive path ("C:\APP\RUN.EXE"): My Computer, the volume, then
 // one plain file-entry item per component (the last one a folder item when
-// `target_is_folder`), names in the ANSI code page or, for a name the code
-// page cannot hold, in UTF-16. No extension blocks. Without the size in front;
-// nullopt for a path without a drive.
+// `target_is_folder` or the path ends in a backslash), names in the ANSI code
+// page or, for a name the code page cannot hold, in UTF-16. No extension
+// blocks. Without the size in front; nullopt for a path without a drive.
 std::optional<Bytes> BuildIdList(std::u16string_view drive_path, bool target_is_folder);
 
 }  // namespace tavlek::platform::posix::lnk

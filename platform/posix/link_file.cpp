@@ -77,10 +77,16 @@ ComResult HostPathOf(const WideChar* path, std::string& host) {
   if (!FitsCodePage(wide)) return kInvalidArgument;
   const std::string ansi = Utf16ToAnsi(wide);
   if (!IsValidWindowsPath(ansi)) return kInvalidName;
-  const auto mapped = ToHostPath(ansi);
+  const auto mapped = ToHostPath(WithoutTrailingDots(ansi));
   if (!mapped) return kPathNotFound;
   host = *mapped;
   return kOk;
+}
+
+bool EndsInSeparator(const WideChar* path) {
+  if (path == nullptr || *path == 0) return false;
+  while (path[1] != 0) ++path;
+  return *path == u'\\' || *path == u'/';
 }
 
 ComResult ReadWholeFile(const std::string& host, std::size_t limit, lnk::Bytes& out) {

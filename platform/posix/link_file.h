@@ -21,6 +21,10 @@ inline constexpr ComResult kDiskFull = static_cast<ComResult>(0x80070070);     /
 // kPathNotFound for a path on no drive of the prefix.
 ComResult HostPathOf(const WideChar* path, std::string& host);
 
+// A path that ends in a backslash names no file: the system object calls it
+// an invalid name (and its Load a missing file when there is none).
+bool EndsInSeparator(const WideChar* path);
+
 // The whole file. kFileNotFound / kPathNotFound when it or its folder is
 // missing, kAccessDenied for a folder or an unreadable file, kFail for a file
 // over `limit` bytes.

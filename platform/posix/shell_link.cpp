@@ -224,6 +224,7 @@ ComResult NativeShellLink::Load(const WideChar* path, std::uint32_t) {
   lnk::Bytes bytes;
   result = posix::ReadWholeFile(host, lnk::kMaxFileSize, bytes);
   if (result != kOk) return result;
+  if (posix::EndsInSeparator(path)) return posix::kInvalidName;  // a file named as if it were a folder
   auto link = lnk::ReadLink(bytes.data(), bytes.size());
   if (!link) return kFail;
   link_ = std::move(*link);
@@ -234,6 +235,7 @@ ComResult NativeShellLink::Load(const WideChar* path, std::uint32_t) {
 // The object keeps no file name of its own, so `remember` changes nothing.
 ComResult NativeShellLink::Save(const WideChar* path, bool) {
   if (refused_ != 0) return kInvalidArgument;
+  if (posix::EndsInSeparator(path)) return posix::kInvalidName;
   std::string host;
   const ComResult result = posix::HostPathOf(path, host);
   if (result != kOk) return result;

@@ -19,7 +19,7 @@ using DeleteFunction = int32_t(TAVLEK_CALL*)(TavlekHandle, const char*, const ch
 
 class DllLinkTest : public ItemsTest {
  protected:
-  DllLinkTest() : module_(LoadLibraryA(TAVLEK_DLL_PATH)) {}
+  DllLinkTest() : module_(LoadLibraryA("TAVLEK.dll")) {}  // copied beside the test program
   ~DllLinkTest() override {
     if (module_ != nullptr) FreeLibrary(module_);
   }
@@ -45,9 +45,9 @@ TEST_F(DllLinkTest, AShortcutIsAddedReplacedUnderANewNameAndDeleted) {
   ASSERT_TRUE(setup != nullptr && add != nullptr && replace != nullptr && remove != nullptr);
   ASSERT_EQ(setup(&host.table(), 0), 1);
 
-  const std::string target = scratch / "RUN.EXE";
+  const std::string target = scratch.Path("RUN.EXE");
   char hotkey[] = "ctrl+alt+f5";
-  ASSERT_EQ(add(1, group().c_str(), "Run", (target + " /S").c_str(), scratch.path().c_str(), target.c_str(), 1,
+  ASSERT_EQ(add(1, group().c_str(), "Run", (target + " /S").c_str(), scratch.Path().c_str(), target.c_str(), 1,
                 hotkey, 3, 0),
             1);
   EXPECT_STREQ(hotkey, "CTRL+ALT+F5");

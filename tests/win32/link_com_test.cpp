@@ -7,7 +7,6 @@
 
 #include "fake_shell_link.h"
 #include "items_fixture.h"
-#include "platform/files.h"
 
 namespace tavlek::testing {
 namespace {

@@ -128,24 +128,28 @@ class StubExplorer {
   // Waits for the run's record, then ends the stub by its id if it has not
   // ended by itself.
   Run Wait() const {
+    // Polled until it reads whole: under Wine the moved-in file can be seen a
+    // moment before its contents can be read.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (GetFileAttributesA(record_.c_str()) == INVALID_FILE_ATTRIBUTES &&
-           std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    std::ifstream in(record_, std::ios::binary);
     unsigned long process_id = 0;
     Run run;
-    in >> process_id >> run.show_command;
-    in.ignore(1);
-    std::getline(in, run.command_line, '\0');
-    in.close();
+    while (!ReadRecord(&process_id, &run) && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     EndProcess(process_id);
     DeleteFileA(record_.c_str());
     return run;
   }
 
  private:
+  bool ReadRecord(unsigned long* process_id, Run* run) const {
+    std::ifstream in(record_, std::ios::binary);
+    if (!(in >> *process_id >> run->show_command)) return false;
+    in.ignore(1);
+    std::getline(in, run->command_line, '\0');
+    return true;
+  }
+
   static std::string RecordPath() {
     char folder[MAX_PATH];
     GetTempPathA(sizeof folder, folder);

@@ -1,4 +1,4 @@
-#include "items_scratch.h"
+#include "items_disk.h"
 
 #include <algorithm>
 #include <system_error>
