@@ -1,0 +1,82 @@
+// One command of the host, from the command line or a script line: its
+// shape (arguments and options), its check of the values before anything
+// runs, and its run.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "report/json.h"
+
+namespace tavlek::cli {
+
+class Session;
+
+enum class Status { kOk = 0, kFailed = 1, kUsage = 2, kEnvironment = 3 };
+
+struct Outcome {
+  Status status = Status::kOk;
+  std::string message;              // one line: what was done, or why it failed
+  std::vector<std::string> lines;   // further output (a tree, group names)
+  std::vector<std::string> warnings;
+  json::Value json = json::Value::Object();
+
+  static Outcome Failed(std::string why, Status status = Status::kFailed) {
+    Outcome outcome;
+    outcome.status = status;
+    outcome.message = std::move(why);
+    return outcome;
+  }
+  bool ok() const { return status == Status::kOk; }
+};
+
+struct OptionSpec {
+  const char* name;  // without the leading "--"
+  const char* value; // the value's name in the usage text; nullptr for a flag
+  const char* help;
+};
+
+struct ParsedCommand {
+  std::string name;
+  std::vector<std::string> arguments;
+  std::map<std::string, std::string> options;  // a flag maps to ""
+  bool Has(const std::string& option) const { return options.count(option) != 0; }
+  std::string Option(const std::string& option, const std::string& fallback = "") const {
+    const auto found = options.find(option);
+    return found == options.end() ? fallback : found->second;
+  }
+};
+
+struct CommandSpec {
+  const char* name;
+  std::vector<const char*> arguments;  // required, in order
+  std::vector<OptionSpec> options;
+  bool in_scripts;
+  const char* summary;
+  // Checks option values without touching anything; the reason when one is bad.
+  std::function<std::optional<std::string>(const ParsedCommand&)> check;
+  std::function<Outcome(Session&, const ParsedCommand&)> run;
+};
+
+const std::vector<CommandSpec>& Commands();
+const CommandSpec* FindCommand(const std::string& name);
+std::string UsageOf(const CommandSpec& spec);
+
+// Shapes the words after the command's name into a command: options known to
+// it, the right number of arguments. `is_option[i]` says whether words[i]
+// may be an option (a quoted script word may not). nullopt and `error` else.
+std::optional<ParsedCommand> ShapeCommand(const CommandSpec& spec, const std::vector<std::string>& words,
+                                          const std::vector<bool>& is_option, std::string* error);
+
+// The commands of each family, for the table.
+std::vector<CommandSpec> GroupCommands();
+std::vector<CommandSpec> ItemCommands();
+std::vector<CommandSpec> TreeCommands();
+std::vector<CommandSpec> HotkeyCommands();
+std::vector<CommandSpec> ScriptCommands();
+std::vector<CommandSpec> UninstallCommands();
+
+}  // namespace tavlek::cli

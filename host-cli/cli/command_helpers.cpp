@@ -1,0 +1,88 @@
+#include "cli/command_helpers.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "cli/session.h"
+#include "services/path_text.h"
+#include "services/windows_path.h"
+
+namespace tavlek::cli {
+namespace {
+
+const char* EventName(std::int32_t code) {
+  switch (code) {
+    case TAVLEK_EVENT_GROUP_CREATED: return "group-created";
+    case TAVLEK_EVENT_ITEM_ADDED: return "item-added";
+    case TAVLEK_EVENT_ITEM_REPLACED: return "item-replaced";
+    default: return "unknown";
+  }
+}
+
+}  // namespace
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+json::Value EventsJson(const std::vector<HostEvent>& events) {
+  json::Value list = json::Value::Array();
+  for (const HostEvent& event : events) {
+    json::Value& entry = list.Add(json::Value::Object());
+    entry.Set("event", EventName(event.code));
+    entry.Set("code", static_cast<int>(event.code));
+    entry.Set("group", event.group);
+    if (event.has_item) entry.Set("item", event.item);
+  }
+  return list;
+}
+
+bool HasEvent(const std::vector<HostEvent>& events, std::int32_t code) {
+  for (const HostEvent& event : events) {
+    if (event.code == code) return true;
+  }
+  return false;
+}
+
+std::optional<Outcome> BindOrFail(Session& session) {
+  std::string error;
+  if (session.Bind(&error)) return std::nullopt;
+  return Outcome::Failed(error, Status::kEnvironment);
+}
+
+Outcome LibraryFailure(const Session& session, const std::string& what) {
+  const std::string reason = session.FailureReason();
+  Outcome outcome = Outcome::Failed(what + (reason.empty() ? " (the library answered 0)" : ": " + reason));
+  outcome.json.Set("result", 0);
+  outcome.json.Set("events", EventsJson(session.events()));
+  return outcome;
+}
+
+Outcome Succeeded(const Session& session, const ParsedCommand& command, std::int32_t result, std::string message) {
+  Outcome outcome;
+  outcome.message = std::move(message);
+  outcome.json.Set("command", command.name);
+  outcome.json.Set("result", static_cast<int>(result));
+  outcome.json.Set("events", EventsJson(session.events()));
+  return outcome;
+}
+
+std::optional<std::int32_t> ParseNumber(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  char* end = nullptr;
+  errno = 0;
+  const long long value = std::strtoll(text.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0' || value < INT32_MIN || value > INT32_MAX) return std::nullopt;
+  return static_cast<std::int32_t>(value);
+}
+
+std::string GroupFolderPath(const std::string& programs_folder, const std::string& group) {
+  if (text::HasDrive(group.c_str()) != 0 || group.rfind('\\', 0) == 0) return paths::WithTrailingBackslash(group);
+  if (group.empty() || paths::SameName(group, "Programs")) return programs_folder;
+  return paths::WithTrailingBackslash(paths::Child(programs_folder, group));
+}
+
+std::string ItemLinkPath(const std::string& programs_folder, const std::string& group, const std::string& item) {
+  const std::string link = GroupFolderPath(programs_folder, group) + item;
+  return paths::SameName(paths::ExtensionOf(item), "lnk") ? link : link + ".lnk";
+}
+
+}  // namespace tavlek::cli

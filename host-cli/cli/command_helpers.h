@@ -1,0 +1,33 @@
+// Small pieces that every command uses to report.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/command.h"
+#include "services/host_table.h"
+
+namespace tavlek::cli {
+
+std::string Quoted(const std::string& text);
+json::Value EventsJson(const std::vector<HostEvent>& events);
+bool HasEvent(const std::vector<HostEvent>& events, std::int32_t code);
+
+// Binds the session's library, or gives the outcome that says why it cannot.
+std::optional<Outcome> BindOrFail(Session& session);
+// A library call returned 0: `what` failed, with the host's reason if it has one.
+Outcome LibraryFailure(const Session& session, const std::string& what);
+// A successful outcome with the command's name, its result and its events.
+Outcome Succeeded(const Session& session, const ParsedCommand& command, std::int32_t result, std::string message);
+
+// A whole decimal number within 32 bits.
+std::optional<std::int32_t> ParseNumber(const std::string& text);
+
+// The folder and link path that the library composes for a group and an
+// item, the same way (for reasons and checks; the library's paths decide).
+std::string GroupFolderPath(const std::string& programs_folder, const std::string& group);
+std::string ItemLinkPath(const std::string& programs_folder, const std::string& group, const std::string& item);
+
+}  // namespace tavlek::cli

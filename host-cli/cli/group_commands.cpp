@@ -1,0 +1,100 @@
+// create-group, delete-group, groups and show.
+#include "cli/command.h"
+#include "cli/command_helpers.h"
+#include "cli/session.h"
+#include "services/folder_tree.h"
+
+namespace tavlek::cli {
+namespace {
+
+constexpr int kLongestWalk = 100000;  // a walk that never ends is the library's fault, not a hang
+
+struct NamedNumber {
+  const char* name;
+  std::int32_t number;
+};
+// The library's show types for a group's window.
+constexpr NamedNumber kWindowShows[] = {{"show", 1}, {"maximized", 3}, {"normal", 5}, {"minimized", 6}, {"restore", 9}};
+
+std::optional<std::int32_t> WindowShow(const std::string& text) {
+  for (const NamedNumber& show : kWindowShows) {
+    if (text == show.name) return show.number;
+  }
+  return ParseNumber(text);
+}
+
+Outcome CreateGroup(Session& session, const ParsedCommand& command) {
+  if (auto failed = BindOrFail(session)) return *failed;
+  const std::string& group = command.arguments[0];
+  const std::int32_t result = session.api().create_group(0, group.c_str(), "");
+  if (result == 0) return LibraryFailure(session, "cannot create group " + Quoted(group));
+  const bool created = HasEvent(session.events(), TAVLEK_EVENT_GROUP_CREATED);
+  return Succeeded(session, command, result, (created ? "created group " : "group is there: ") + Quoted(group));
+}
+
+Outcome DeleteGroup(Session& session, const ParsedCommand& command) {
+  if (auto failed = BindOrFail(session)) return *failed;
+  const std::string& group = command.arguments[0];
+  const std::int32_t result = session.api().delete_group(0, group.c_str());
+  if (result == 0) return LibraryFailure(session, "cannot delete group " + Quoted(group));
+  return Succeeded(session, command, result, "deleted group " + Quoted(group));
+}
+
+Outcome ListGroups(Session& session, const ParsedCommand& command) {
+  if (auto failed = BindOrFail(session)) return *failed;
+  Outcome outcome = Succeeded(session, command, 1, "");
+  json::Value names = json::Value::Array();
+  char name[TAVLEK_LISTING_BUFFER] = "";
+  int walked = 0;
+  for (std::int32_t mode = 1; walked < kLongestWalk && session.api().get_group_names(0, name, mode) == 1; mode = 0) {
+    ++walked;
+    if (name[0] == '\0') continue;  // an empty walk may hand out one empty name
+    outcome.lines.push_back(name);
+    names.Add(name);
+  }
+  outcome.json.Set("groups", std::move(names));
+  return outcome;
+}
+
+Outcome ShowGroup(Session& session, const ParsedCommand& command) {
+  if (auto failed = BindOrFail(session)) return *failed;
+  const std::string& group = command.arguments[0];
+  const std::int32_t show = *WindowShow(command.Option("window", "normal"));
+  const std::int32_t result = session.api().show(0, group.c_str(), show);
+  if (result == 0) {
+    const std::string folder = GroupFolderPath(session.ProgramsFolder(), group);
+    if (!folders::IsFolder(folder)) return LibraryFailure(session, "cannot show group " + Quoted(group) + ": " + folder + " does not exist");
+    return LibraryFailure(session, "cannot show group " + Quoted(group));
+  }
+  return Succeeded(session, command, result, "showed group " + Quoted(group));
+}
+
+std::optional<std::string> CheckWindowShow(const ParsedCommand& command) {
+  if (!command.Has("window") || WindowShow(command.Option("window"))) return std::nullopt;
+  return "--window takes show, maximized, normal, minimized, restore or a number, not " +
+         Quoted(command.Option("window"));
+}
+
+std::optional<std::string> NothingToCheck(const ParsedCommand&) { return std::nullopt; }
+
+}  // namespace
+
+std::vector<CommandSpec> GroupCommands() {
+  return {
+      {"create-group", {"GROUP"}, {}, true, "create a group's folder (nested names make every level)",
+       &NothingToCheck, &CreateGroup},
+      {"delete-group", {"GROUP"}, {}, true, "delete a group with its shortcuts (see the deletion policy)",
+       &NothingToCheck, &DeleteGroup},
+      {"groups", {}, {}, false, "walk the names of the groups in the Programs folder", &NothingToCheck,
+       &ListGroups},
+      {"show",
+       {"GROUP"},
+       {{"window", "HOW", "show, maximized, normal (the default), minimized, restore, or a number"}},
+       true,
+       "bring a group's folder window up",
+       &CheckWindowShow,
+       &ShowGroup},
+  };
+}
+
+}  // namespace tavlek::cli

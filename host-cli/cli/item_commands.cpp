@@ -1,0 +1,152 @@
+// add-item, replace-item and delete-item.
+#include "cli/command.h"
+#include "cli/command_helpers.h"
+#include "cli/hotkey_reading.h"
+#include "cli/session.h"
+#include "system.h"
+
+namespace tavlek::cli {
+namespace {
+
+constexpr std::size_t kLongestLinkPath = 259;  // the link path's wide form holds 260 units
+
+struct NamedNumber {
+  const char* name;
+  std::int32_t number;
+};
+// Show commands that a shortcut starts its program with.
+constexpr NamedNumber kProgramShows[] = {{"normal", 1}, {"maximized", 3}, {"minimized", 7}};
+
+std::optional<std::int32_t> ProgramShow(const std::string& text) {
+  for (const NamedNumber& show : kProgramShows) {
+    if (text == show.name) return show.number;
+  }
+  return ParseNumber(text);
+}
+
+const std::vector<OptionSpec>& ItemOptions() {
+  static const std::vector<OptionSpec> options = {
+      {"workdir", "FOLDER", "the working directory"},
+      {"icon", "FILE", "the file that holds the icon"},
+      {"icon-index", "N", "the icon's index in that file (0 unless given)"},
+      {"hotkey", "TEXT", "a hotkey such as CTRL+ALT+F5"},
+      {"show", "HOW", "normal (the default), maximized, minimized, or a number"},
+  };
+  return options;
+}
+
+std::optional<std::string> CheckItemOptions(const ParsedCommand& command) {
+  if (command.Has("icon-index") && !ParseNumber(command.Option("icon-index"))) {
+    return "--icon-index takes a whole number, not " + Quoted(command.Option("icon-index"));
+  }
+  if (command.Has("show") && !ProgramShow(command.Option("show"))) {
+    return "--show takes normal, maximized, minimized or a number, not " + Quoted(command.Option("show"));
+  }
+  return std::nullopt;
+}
+
+// The fields as the library takes them; the hotkey text is upper-cased in place.
+struct ItemFields {
+  std::string command_line;
+  std::string working_directory;
+  std::string icon_file;
+  std::int32_t icon_index;
+  std::string hotkey;
+  std::int32_t show;
+};
+
+ItemFields FieldsOf(const ParsedCommand& command, const std::string& command_line) {
+  return {command_line,
+          command.Option("workdir"),
+          command.Option("icon"),
+          ParseNumber(command.Option("icon-index", "0")).value_or(0),
+          command.Option("hotkey"),
+          ProgramShow(command.Option("show", "normal")).value_or(1)};
+}
+
+// The library drops a hotkey it refuses without a word; the host says so.
+void WarnAboutHotkey(const std::string& hotkey, Outcome& outcome) {
+  if (hotkey.empty()) return;
+  const HotkeyReading reading = ReadHotkeyText(hotkey);
+  if (reading.accepted) return;
+  outcome.warnings.push_back("the hotkey " + Quoted(hotkey) + " is refused, so the shortcut has none: " +
+                             reading.refusal);
+}
+
+Outcome ItemFailure(Session& session, const std::string& what, const std::string& group, const std::string& item) {
+  const std::string link = ItemLinkPath(session.ProgramsFolder(), group, item);
+  if (link.size() > kLongestLinkPath) {
+    return LibraryFailure(session, what + ": its link path would be " + std::to_string(link.size()) +
+                                       " characters long, and at most " + std::to_string(kLongestLinkPath) + " fit");
+  }
+  return LibraryFailure(session, what);
+}
+
+Outcome AddItem(Session& session, const ParsedCommand& command) {
+  if (auto failed = BindOrFail(session)) return *failed;
+  const std::string& group = command.arguments[0];
+  const std::string& item = command.arguments[1];
+  ItemFields fields = FieldsOf(command, command.arguments[2]);
+  const std::int32_t result = session.api().add_item(
+      0, group.c_str(), item.c_str(), fields.command_line.c_str(), fields.working_directory.c_str(),
+      fields.icon_file.c_str(), fields.icon_index, fields.hotkey.data(), fields.show, 0);
+  if (result == 0) return ItemFailure(session, "cannot add item " + Quoted(item) + " to group " + Quoted(group), group, item);
+  Outcome outcome = Succeeded(session, command, result, "added item " + Quoted(item) + " to group " + Quoted(group));
+  if (HasEvent(session.events(), TAVLEK_EVENT_GROUP_CREATED)) outcome.message += " (group created)";
+  WarnAboutHotkey(command.Option("hotkey"), outcome);
+  return outcome;
+}
+
+Outcome ReplaceItem(Session& session, const ParsedCommand& command) {
+  if (auto failed = BindOrFail(session)) return *failed;
+  const std::string& group = command.arguments[0];
+  const std::string& old_item = command.arguments[1];
+  const std::string& new_item = command.arguments[2];
+  ItemFields fields = FieldsOf(command, command.arguments[3]);
+  session.ExpectReplacement(new_item);
+  const std::int32_t result = session.api().replace_item(
+      0, group.c_str(), old_item.c_str(), new_item.c_str(), fields.command_line.c_str(),
+      fields.working_directory.c_str(), fields.icon_file.c_str(), fields.icon_index, fields.hotkey.data(),
+      fields.show, 0);
+  const std::string what = "cannot replace item " + Quoted(old_item) + " of group " + Quoted(group);
+  if (result == 0) {
+    const std::string old_link = ItemLinkPath(session.ProgramsFolder(), group, old_item);
+    if (!sys::KindOf(old_link)) return LibraryFailure(session, what + ": there is no " + old_link);
+    return ItemFailure(session, what, group, new_item);
+  }
+  Outcome outcome = Succeeded(session, command, result,
+                              "replaced item " + Quoted(old_item) + " of group " + Quoted(group) +
+                                  (old_item != new_item ? " by " + Quoted(new_item) : ""));
+  WarnAboutHotkey(command.Option("hotkey"), outcome);
+  return outcome;
+}
+
+Outcome DeleteItem(Session& session, const ParsedCommand& command) {
+  if (auto failed = BindOrFail(session)) return *failed;
+  const std::string& group = command.arguments[0];
+  const std::string& item = command.arguments[1];
+  const std::int32_t result = session.api().delete_item(0, group.c_str(), item.c_str(), 0);
+  if (result == 0) {
+    const std::string link = ItemLinkPath(session.ProgramsFolder(), group, item);
+    const std::string what = "cannot delete item " + Quoted(item) + " of group " + Quoted(group);
+    if (!sys::KindOf(link)) return LibraryFailure(session, what + ": there is no " + link);
+    return LibraryFailure(session, what);
+  }
+  return Succeeded(session, command, result, "deleted item " + Quoted(item) + " of group " + Quoted(group));
+}
+
+std::optional<std::string> NothingToCheck(const ParsedCommand&) { return std::nullopt; }
+
+}  // namespace
+
+std::vector<CommandSpec> ItemCommands() {
+  return {
+      {"add-item", {"GROUP", "ITEM", "COMMAND-LINE"}, ItemOptions(), true,
+       "add a shortcut to a group (the group is created when missing)", &CheckItemOptions, &AddItem},
+      {"replace-item", {"GROUP", "OLD-ITEM", "NEW-ITEM", "COMMAND-LINE"}, ItemOptions(), true,
+       "rewrite a shortcut, under a new name if it differs", &CheckItemOptions, &ReplaceItem},
+      {"delete-item", {"GROUP", "ITEM"}, {}, true, "delete a shortcut", &NothingToCheck, &DeleteItem},
+  };
+}
+
+}  // namespace tavlek::cli

@@ -1,0 +1,67 @@
+// One run of the host: its settings, the library bound once, and what the
+// library reported while the commands ran.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "binding/library.h"
+#include "cli/install_log.h"
+#include "services/host_table.h"
+
+namespace tavlek::cli {
+
+struct Settings {
+  std::string prefix;             // natively the Wine prefix; "" leaves WINEPREFIX as it is
+  std::int32_t use_registry = 1;  // the registry flag of set-up
+  std::optional<std::int32_t> group_type;
+  bool json = false;
+  bool verbose = false;
+  bool force_delete = false;
+  std::string log_file;
+  std::string library_file;  // "" for the library next to this program
+};
+
+class Session {
+ public:
+  explicit Session(Settings settings);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  const Settings& settings() const { return settings_; }
+
+  // Loads and binds the library on the first call; false and `error` when
+  // it cannot be loaded or the log cannot be opened.
+  bool Bind(std::string* error);
+  const LibraryApi& api() const { return *api_; }
+
+  // Starts a command: forgets the previous command's events and reasons.
+  void BeginCommand();
+  const std::vector<HostEvent>& events() const { return events_; }
+  // Why a folder service or the deletion policy refused during this command.
+  std::string FailureReason() const;
+  // The new name of the item being replaced, for the log's record.
+  void ExpectReplacement(std::string new_item) { replacement_ = std::move(new_item); }
+
+  // Off for throw-away work whose events are no part of an install.
+  void set_logging(bool on) { logging_ = on; }
+
+  const std::string& ProgramsFolder() { return HostContext::Current().ProgramsFolder(); }
+
+ private:
+  void OnEvent(const HostEvent& event);
+  void OnFolderMade(const std::string& folder);
+
+  Settings settings_;
+  std::optional<LibraryApi> api_;
+  InstallLogWriter log_;
+  std::vector<HostEvent> events_;
+  std::string replacement_;
+  bool logging_ = true;
+};
+
+}  // namespace tavlek::cli

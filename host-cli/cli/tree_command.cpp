@@ -1,0 +1,34 @@
+// tree: the Start menu as it is on disk, read by the host itself.
+#include "cli/command.h"
+#include "cli/command_helpers.h"
+#include "cli/session.h"
+#include "cli/start_menu_tree.h"
+#include "services/folder_tree.h"
+
+namespace tavlek::cli {
+namespace {
+
+Outcome ShowTree(Session& session, const ParsedCommand& command) {
+  const std::string programs = session.ProgramsFolder();
+  if (programs.empty()) return Outcome::Failed("the Programs folder cannot be found", Status::kEnvironment);
+  Outcome outcome = Succeeded(session, command, 1, "");
+  outcome.json.Set("programs_folder", programs);
+  const bool exists = folders::IsFolder(programs);
+  outcome.json.Set("exists", exists);
+  outcome.lines.push_back(programs + (exists ? "" : "  (does not exist yet)"));
+  const std::vector<TreeEntry> tree = exists ? ReadTree(programs) : std::vector<TreeEntry>{};
+  WriteTreeText(tree, 1, outcome.lines);
+  outcome.json.Set("entries", TreeJson(tree));
+  return outcome;
+}
+
+std::optional<std::string> NothingToCheck(const ParsedCommand&) { return std::nullopt; }
+
+}  // namespace
+
+std::vector<CommandSpec> TreeCommands() {
+  return {{"tree", {}, {}, false, "show the Start menu: groups, and each shortcut's fields as its file holds them",
+           &NothingToCheck, &ShowTree}};
+}
+
+}  // namespace tavlek::cli

@@ -1,0 +1,118 @@
+// File services over the Wine prefix: every Windows path goes through the
+// library's own mapping (platform/posix/wine_paths.h), names through its code
+// page rules, so the host and the library always see the same files.
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "platform/posix/code_page.h"
+#include "posix/errors.h"
+#include "platform/posix/wine_paths.h"
+#include "services/windows_path.h"
+#include "system.h"
+
+namespace tavlek::cli::sys {
+namespace {
+
+bool Fail() {
+  RememberErrno();
+  return false;
+}
+
+std::optional<std::string> HostPath(const std::string& path) {
+  auto host = platform::posix::ToHostPath(path);
+  if (!host) {
+    RememberError("no such drive in the prefix");
+  }
+  return host;
+}
+
+bool IsDriveRoot(const std::string& path) {
+  const auto split = paths::Split(path);
+  return split && split->components.empty();
+}
+
+bool MakeWithParents(const std::string& host) {
+  for (std::string::size_type slash = host.find('/', 1); slash != std::string::npos;
+       slash = host.find('/', slash + 1)) {
+    const std::string parent = host.substr(0, slash);
+    if (::mkdir(parent.c_str(), 0777) != 0 && errno != EEXIST) return Fail();
+  }
+  return ::mkdir(host.c_str(), 0777) == 0 || Fail();
+}
+
+}  // namespace
+
+std::optional<EntryKind> KindOf(const std::string& path) {
+  const auto host = HostPath(path);
+  if (!host) return std::nullopt;
+  struct stat info;
+  const bool follow = IsDriveRoot(path);  // dosdevices/c: is itself a link
+  if ((follow ? ::stat(host->c_str(), &info) : ::lstat(host->c_str(), &info)) != 0) return std::nullopt;
+  if (S_ISLNK(info.st_mode)) return EntryKind::kLink;
+  return S_ISDIR(info.st_mode) ? EntryKind::kFolder : EntryKind::kFile;
+}
+
+bool OpensAsFolder(const std::string& path) {
+  const auto host = HostPath(path);
+  struct stat info;
+  return host && ::stat(host->c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool MakeFolder(const std::string& path) {
+  const auto host = HostPath(path);
+  if (!host) return false;
+  if (IsDriveRoot(path)) return MakeWithParents(*host);
+  return ::mkdir(host->c_str(), 0777) == 0 || Fail();
+}
+
+bool RemoveEmptyFolder(const std::string& path) {
+  const auto host = HostPath(path);
+  return host && (::rmdir(host->c_str()) == 0 || Fail());
+}
+
+bool RemoveEntry(const std::string& path, EntryKind) {
+  const auto host = HostPath(path);
+  return host && (::unlink(host->c_str()) == 0 || Fail());
+}
+
+std::optional<std::vector<Entry>> ListFolder(const std::string& path) {
+  const auto host = HostPath(path);
+  if (!host) return std::nullopt;
+  DIR* folder = ::opendir(host->c_str());
+  if (folder == nullptr) {
+    Fail();
+    return std::nullopt;
+  }
+  std::vector<Entry> entries;
+  while (const dirent* entry = ::readdir(folder)) {
+    if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+    struct stat info;
+    const std::string full = *host + "/" + entry->d_name;
+    if (::lstat(full.c_str(), &info) != 0) continue;
+    const EntryKind kind = S_ISLNK(info.st_mode)  ? EntryKind::kLink
+                           : S_ISDIR(info.st_mode) ? EntryKind::kFolder
+                                                   : EntryKind::kFile;
+    entries.push_back({platform::posix::Utf8ToAnsi(entry->d_name), kind});
+  }
+  ::closedir(folder);
+  return entries;
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    Fail();
+    return std::nullopt;
+  }
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+}  // namespace tavlek::cli::sys

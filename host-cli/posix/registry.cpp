@@ -1,0 +1,37 @@
+// The registry of a Wine prefix, read from its text files: user.reg holds
+// HKEY_CURRENT_USER and system.reg HKEY_LOCAL_MACHINE. A prefix without the
+// file has no registry for that root.
+#include <optional>
+
+#include "platform/posix/code_page.h"
+#include "platform/posix/wine_paths.h"
+#include "services/host_table.h"
+#include "services/registry_hive.h"
+#include "system.h"
+
+namespace tavlek::cli::sys {
+namespace {
+
+std::optional<std::string> HiveText(std::uint32_t root) {
+  const char* file = root == kCurrentUser ? "user.reg" : root == kLocalMachine ? "system.reg" : nullptr;
+  if (file == nullptr) return std::nullopt;
+  return ReadWholeFile(platform::posix::WinePrefix() + "/" + file);
+}
+
+}  // namespace
+
+bool RegistryKeyExists(std::uint32_t root, const std::string& key) {
+  const auto text = HiveText(root);
+  return text && hive::HasKey(*text, platform::posix::AnsiToUtf16(key));
+}
+
+std::optional<std::string> ReadRegistryText(std::uint32_t root, const std::string& key, const std::string& value) {
+  const auto text = HiveText(root);
+  if (!text) return std::nullopt;
+  const auto found =
+      hive::ReadString(*text, platform::posix::AnsiToUtf16(key), platform::posix::AnsiToUtf16(value));
+  if (!found) return std::nullopt;
+  return platform::posix::Utf16ToAnsi(*found);
+}
+
+}  // namespace tavlek::cli::sys

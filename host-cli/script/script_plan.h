@@ -1,0 +1,31 @@
+// A setup script read and checked as a whole before any of it runs: one
+// command a line, in the language of script_lexer.h, and `set NAME VALUE`
+// for the ${NAME} that later lines use. A line that does not parse, an
+// unknown command or option, a missing argument or a bad value stops the
+// reading at that line, so nothing of a broken script runs at all.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/command.h"
+
+namespace tavlek::cli {
+
+struct PlannedCommand {
+  int line;
+  const CommandSpec* spec;
+  ParsedCommand command;  // texts in the library's code page
+};
+
+struct PlanError {
+  int line;
+  std::string message;
+};
+
+// `text` is the script file's UTF-8 content (a byte order mark is skipped).
+std::optional<std::vector<PlannedCommand>> PlanScript(std::string_view text, PlanError* error);
+
+}  // namespace tavlek::cli

@@ -1,0 +1,113 @@
+#include "services/windows_path.h"
+
+#include <cctype>
+
+#include "system.h"
+#include "platform/text.h"
+
+namespace tavlek::cli::paths {
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// The pieces between separators, stepping over double-byte characters whole.
+std::vector<std::string> Pieces(const std::string& text) {
+  std::vector<std::string> pieces(1);
+  const char* at = text.c_str();
+  while (*at != '\0') {
+    const char* next = platform::NextChar(at);
+    if (next == at + 1 && IsSeparator(*at)) {
+      pieces.emplace_back();
+    } else {
+      pieces.back().append(at, next);
+    }
+    at = next;
+  }
+  return pieces;
+}
+
+bool HasDrive(const std::string& path) {
+  return path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
+}
+
+}  // namespace
+
+std::optional<SplitPath> Split(const std::string& full_path) {
+  SplitPath split;
+  std::string rest;
+  if (HasDrive(full_path)) {
+    split.drive = std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(full_path[0])))) + ":";
+    rest = full_path.substr(2);
+    if (rest.empty() || !IsSeparator(rest[0])) return std::nullopt;  // "C:x" is relative
+  } else if (!full_path.empty() && IsSeparator(full_path[0])) {
+    if (full_path.size() >= 2 && IsSeparator(full_path[1])) return std::nullopt;  // UNC
+    split.drive = sys::CurrentDrive();
+    rest = full_path;
+  } else {
+    return std::nullopt;
+  }
+  for (const std::string& piece : Pieces(rest)) {
+    if (piece.empty() || piece == ".") continue;
+    if (piece == "..") {
+      if (!split.components.empty()) split.components.pop_back();
+      continue;
+    }
+    split.components.push_back(piece);
+  }
+  return split;
+}
+
+std::string Join(const SplitPath& path) {
+  std::string joined = path.drive;
+  for (const std::string& component : path.components) joined += "\\" + component;
+  if (path.components.empty()) joined += "\\";
+  return joined;
+}
+
+bool SameName(const std::string& left, const std::string& right) {
+  return platform::CompareTextIgnoringCase(left.c_str(), right.c_str()) == 0;
+}
+
+bool IsAtOrBelow(const SplitPath& inner, const SplitPath& outer) {
+  if (!SameName(inner.drive, outer.drive) || inner.components.size() < outer.components.size()) return false;
+  for (std::size_t i = 0; i < outer.components.size(); ++i) {
+    if (!SameName(inner.components[i], outer.components[i])) return false;
+  }
+  return true;
+}
+
+bool IsStrictlyBelow(const SplitPath& inner, const SplitPath& outer) {
+  return inner.components.size() > outer.components.size() && IsAtOrBelow(inner, outer);
+}
+
+bool EndsWithBackslash(const std::string& text) {
+  const char* last = nullptr;
+  for (const char* at = text.c_str(); *at != '\0'; at = platform::NextChar(at)) last = at;
+  return last != nullptr && *last == '\\' && last[1] == '\0';
+}
+
+std::string WithoutTrailingBackslash(std::string text) {
+  if (EndsWithBackslash(text)) text.pop_back();
+  return text;
+}
+
+std::string WithTrailingBackslash(std::string text) {
+  if (!EndsWithBackslash(text)) text += '\\';
+  return text;
+}
+
+std::string Child(const std::string& folder, const std::string& name) {
+  return WithTrailingBackslash(folder) + name;
+}
+
+std::string ExtensionOf(const std::string& name) {
+  const std::vector<std::string> pieces = Pieces(name);
+  const std::string& last = pieces.back();
+  std::string::size_type dot = std::string::npos;
+  for (const char* at = last.c_str(); *at != '\0'; at = platform::NextChar(at)) {
+    if (*at == '.') dot = static_cast<std::string::size_type>(at - last.c_str());
+  }
+  return dot == std::string::npos ? "" : last.substr(dot + 1);
+}
+
+}  // namespace tavlek::cli::paths

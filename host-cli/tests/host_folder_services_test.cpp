@@ -1,0 +1,90 @@
+// The folder slots of the host table over the real file system.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host_scratch.h"
+#include "services/folder_tree.h"
+#include "services/host_table.h"
+#include "system.h"
+
+namespace tavlek::cli {
+namespace {
+
+class HostFolderServices : public ::testing::Test {
+ protected:
+  HostFolderServices() : table_(MakeHostTable()) {
+    HostContext::Current().on_folder_made = [this](const std::string& folder) { made_.push_back(folder); };
+  }
+  ~HostFolderServices() override { HostContext::Current().on_folder_made = nullptr; }
+
+  bool Exists(const std::string& name) const { return sys::KindOf(space_.Path(name)).has_value(); }
+  std::string Slash(const std::string& name) const { return space_.Path(name) + "\\"; }
+
+  testing::ScratchSpace space_;
+  TavlekHostServices table_;
+  std::vector<std::string> made_;
+};
+
+TEST_F(HostFolderServices, CreateFolderMakesEveryMissingLevelInOneCall) {
+  const std::string nested = Slash("Acme\\Tools\\Extra");
+  EXPECT_EQ(table_.FolderExists(nested.c_str()), 0);
+  EXPECT_NE(table_.CreateFolder(nested.c_str()), 0);
+  EXPECT_NE(table_.FolderExists(nested.c_str()), 0);
+  EXPECT_EQ(made_, (std::vector<std::string>{space_.Path("Acme"), space_.Path("Acme\\Tools"),
+                                             space_.Path("Acme\\Tools\\Extra")}));
+  made_.clear();
+  EXPECT_NE(table_.CreateFolder(nested.c_str()), 0) << "a folder that is there counts as created";
+  EXPECT_TRUE(made_.empty());
+}
+
+TEST_F(HostFolderServices, CreateFolderFailsWhereAFileStands) {
+  ASSERT_TRUE(space_.WriteFile("Acme"));
+  EXPECT_EQ(table_.CreateFolder(Slash("Acme\\Tools").c_str()), 0);
+  EXPECT_EQ(table_.FolderExists(Slash("Acme").c_str()), 0) << "a file is no folder";
+}
+
+TEST_F(HostFolderServices, EmptinessAndRemovalOfOneFolder) {
+  ASSERT_TRUE(space_.MakeFolder("Empty"));
+  ASSERT_TRUE(space_.WriteFile("Full\\Draw.lnk"));
+  EXPECT_NE(table_.FolderIsEmpty(Slash("Empty").c_str()), 0);
+  EXPECT_EQ(table_.FolderIsEmpty(Slash("Full").c_str()), 0);
+  EXPECT_EQ(table_.FolderIsEmpty(Slash("Missing").c_str()), 0) << "a missing folder is not an empty one";
+  EXPECT_EQ(table_.RemoveFolder(Slash("Full").c_str()), 0);
+  EXPECT_TRUE(Exists("Full\\Draw.lnk"));
+  EXPECT_NE(table_.RemoveFolder(Slash("Empty").c_str()), 0);
+  EXPECT_FALSE(Exists("Empty"));
+}
+
+TEST_F(HostFolderServices, RemoveFolderTreeRemovesEverythingAndAnswersZero) {
+  ASSERT_TRUE(space_.WriteFile("Acme\\Draw.lnk"));
+  ASSERT_TRUE(space_.WriteFile("Acme\\Tools\\Deep\\notes.txt"));
+  ASSERT_TRUE(space_.MakeFolder("Acme\\Empty"));
+  ASSERT_TRUE(space_.WriteFile("Other.lnk"));
+  EXPECT_EQ(table_.RemoveFolderTree(Slash("Acme").c_str(), 1), 0);
+  EXPECT_FALSE(Exists("Acme"));
+  EXPECT_TRUE(Exists("Other.lnk"));
+  EXPECT_NE(table_.RemoveFolderTree(Slash("Acme").c_str(), 1), 0) << "nothing to remove is a failure";
+}
+
+TEST_F(HostFolderServices, SetHostOptionAnswersThePreviousValue) {
+  const std::int32_t original = table_.SetHostOption(kReportFolderFailures, 0);
+  EXPECT_EQ(original, 1) << "folder failures are reported unless the library says otherwise";
+  EXPECT_EQ(table_.SetHostOption(kReportFolderFailures, original), 0);
+  EXPECT_EQ(table_.SetHostOption(77, 5), 0);
+  EXPECT_EQ(table_.SetHostOption(77, 0), 5);
+}
+
+TEST_F(HostFolderServices, AFailingFolderServiceKeepsItsReasonOnlyWhileOptionOneAsks) {
+  HostContext::Current().last_failure.clear();
+  table_.SetHostOption(kReportFolderFailures, 0);
+  EXPECT_EQ(table_.RemoveFolder(Slash("Missing").c_str()), 0);
+  EXPECT_TRUE(HostContext::Current().last_failure.empty());
+  table_.SetHostOption(kReportFolderFailures, 1);
+  EXPECT_EQ(table_.RemoveFolder(Slash("Missing").c_str()), 0);
+  EXPECT_NE(HostContext::Current().last_failure.find("Missing"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tavlek::cli

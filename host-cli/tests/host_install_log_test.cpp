@@ -1,0 +1,53 @@
+// The install log's records: written one a line, read back the same.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cli/install_log.h"
+
+namespace tavlek::cli {
+namespace {
+
+TEST(InstallLog, RecordsSurviveTheirTextWithAwkwardCharacters) {
+  const std::vector<LogRecord> records = {
+      {LogKind::kProgramsFolder, {"C:\\windows\\Start Menu\\Programs\\"}},
+      {LogKind::kFolderMade, {"C:\\windows\\Start Menu\\Programs\\100% Acme"}},
+      {LogKind::kGroupCreated, {"100% Acme"}},
+      {LogKind::kItemAdded, {"100% Acme", "Tab\there"}},
+      {LogKind::kItemReplaced, {"100% Acme", "Old", "New\nline"}},
+      {LogKind::kItemReplaced, {"G", "Old", ""}},
+  };
+  std::string text = "# heading\n";
+  for (const LogRecord& record : records) text += FormatLogRecord(record) + "\r\n";
+  EXPECT_NE(text.find("100%25 Acme\tTab%09here"), std::string::npos) << text;
+  std::string error;
+  const auto parsed = ParseInstallLog(text, &error);
+  ASSERT_TRUE(parsed) << error;
+  ASSERT_EQ(parsed->size(), records.size());
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ((*parsed)[i].kind, records[i].kind);
+    EXPECT_EQ((*parsed)[i].fields, records[i].fields);
+  }
+}
+
+TEST(InstallLog, ALineThatIsNoRecordIsNamed) {
+  const struct {
+    std::string text;
+    std::string error;
+  } cases[] = {
+      {"group-created\tA\nitem-added\tA\n", "line 2: item-added takes 2 field(s)"},
+      {"\n# c\nfolder-gone\tC:\\x\n", "line 3: unknown record \"folder-gone\""},
+      {"group-created\tA%2\n", "line 1: a bad %XX escape"},
+      {"group-created\tA%zz\n", "line 1: a bad %XX escape"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string error;
+    EXPECT_FALSE(ParseInstallLog(c.text, &error));
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+}  // namespace
+}  // namespace tavlek::cli
