@@ -1,12 +1,13 @@
-// The benchmark program: binds the library to the file-system host once, runs
-// the benchmarks in throw-away Wine prefixes and removes them afterwards.
+// The benchmark program: binds the library once with the command-line host's
+// own services (the real file system of the prefix in force), runs the
+// benchmarks in throw-away Wine prefixes and removes them afterwards.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
 #include <string>
 
-#include "bench/file_system_host.h"
 #include "bench/scratch_prefix.h"
+#include "services/host_table.h"
 #include "tavlek.h"
 
 namespace {
@@ -29,7 +30,8 @@ int main(int argc, char** argv) {
   // The Programs folder is resolved on the first operation and kept: every
   // prefix has it at the same Windows path.
   tavlek::bench::UseScratchPrefix("first");
-  TavlekSetup(&tavlek::bench::FileSystemHost(), /*useRegistry=*/0);
+  static const TavlekHostServices host = tavlek::cli::MakeHostTable();
+  TavlekSetup(&host, /*useRegistry=*/0);
 
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
