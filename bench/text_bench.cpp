@@ -13,9 +13,9 @@ namespace {
 
 // The parser upper-cases the text in place; after the first call the text is
 // upper case already, which costs the same to convert again.
-void BM_ParseHotkeyText(benchmark::State& state, const char* specification) {
+void BM_ParseHotkeyText(benchmark::State& state, const char* hotkey_text) {
   char text[64];
-  std::strcpy(text, specification);
+  std::strcpy(text, hotkey_text);
   char value[16] = "";
   for (auto _ : state) {
     benchmark::DoNotOptimize(tavlek::hotkey::ParseHotkeyText(text, value));
