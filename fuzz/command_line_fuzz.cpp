@@ -8,24 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "fake_host.h"
+#include "fuzz_support.h"
 #include "items/command_line.h"
 #include "tavlek.h"
 
 namespace {
 
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
-
-tavlek::testing::FakeHost& BoundHost() {
-  static tavlek::testing::FakeHost* host = [] {
-    auto* created = new tavlek::testing::FakeHost();
-    TavlekSetup(&created->table(), 0);
-    return created;
-  }();
-  return *host;
-}
+using tavlek::fuzzing::BoundHost;
+using tavlek::fuzzing::Require;
 
 }  // namespace
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "fake_host.h"
+#include "fuzz_support.h"
 #include "hotkey/hotkey_parser.h"
 #include "platform/text.h"
 #include "tavlek.h"
@@ -16,18 +16,8 @@ namespace {
 
 constexpr char kUntouched[] = "????";
 
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
-
-tavlek::testing::FakeHost& BoundHost() {
-  static tavlek::testing::FakeHost* host = [] {
-    auto* created = new tavlek::testing::FakeHost();
-    TavlekSetup(&created->table(), 0);
-    return created;
-  }();
-  return *host;
-}
+using tavlek::fuzzing::BoundHost;
+using tavlek::fuzzing::Require;
 
 // Decimal digits without sign or leading zero, three or four of them, for a
 // value with Control and Alt or Shift.

@@ -27,17 +27,16 @@ std::optional<LibraryApi> LoadLibraryApi(const std::string& file, std::string* e
     return std::nullopt;
   }
   LibraryApi api{};
-  const bool found = Resolve(module, "WEP", 1, &api.wep, error) &&
-                     Resolve(module, "TavlekAddItemEx", 12, &api.add_item, error) &&
-                     Resolve(module, "TavlekCreateGroupEx", 14, &api.create_group, error) &&
-                     Resolve(module, "TavlekDefGroupType", 15, &api.define_group_type, error) &&
-                     Resolve(module, "TavlekDeleteGroup", 16, &api.delete_group, error) &&
-                     Resolve(module, "TavlekDeleteItem", 17, &api.delete_item, error) &&
-                     Resolve(module, "TavlekGetGroupItemNames", 18, &api.get_group_item_names, error) &&
-                     Resolve(module, "TavlekGetGroupNames", 19, &api.get_group_names, error) &&
-                     Resolve(module, "TavlekReplaceItem", 20, &api.replace_item, error) &&
-                     Resolve(module, "TavlekSetup", 21, &api.setup, error) &&
-                     Resolve(module, "TavlekShow", 22, &api.show, error);
+  const bool found =
+      Resolve(module, "WEP", 1, &api.wep, error) && Resolve(module, "TavlekAddItemEx", 12, &api.add_item, error) &&
+      Resolve(module, "TavlekCreateGroupEx", 14, &api.create_group, error) &&
+      Resolve(module, "TavlekDefGroupType", 15, &api.define_group_type, error) &&
+      Resolve(module, "TavlekDeleteGroup", 16, &api.delete_group, error) &&
+      Resolve(module, "TavlekDeleteItem", 17, &api.delete_item, error) &&
+      Resolve(module, "TavlekGetGroupItemNames", 18, &api.get_group_item_names, error) &&
+      Resolve(module, "TavlekGetGroupNames", 19, &api.get_group_names, error) &&
+      Resolve(module, "TavlekReplaceItem", 20, &api.replace_item, error) &&
+      Resolve(module, "TavlekSetup", 21, &api.setup, error) && Resolve(module, "TavlekShow", 22, &api.show, error);
   if (!found) return std::nullopt;
   return api;
 }

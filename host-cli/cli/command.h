@@ -19,8 +19,8 @@ enum class Status { kOk = 0, kFailed = 1, kUsage = 2, kEnvironment = 3 };
 
 struct Outcome {
   Status status = Status::kOk;
-  std::string message;              // one line: what was done, or why it failed
-  std::vector<std::string> lines;   // further output (a tree, group names)
+  std::string message;             // one line: what was done, or why it failed
+  std::vector<std::string> lines;  // further output (a tree, group names)
   std::vector<std::string> warnings;
   json::Value json = json::Value::Object();
 
@@ -33,9 +33,9 @@ struct Outcome {
   bool ok() const { return status == Status::kOk; }
 };
 
-struct OptionSpec {
-  const char* name;  // without the leading "--"
-  const char* value; // the value's name in the usage text; nullptr for a flag
+struct OptionDefinition {
+  const char* name;   // without the leading "--"
+  const char* value;  // the value's name in the usage text; nullptr for a flag
   const char* help;
 };
 
@@ -50,10 +50,10 @@ struct ParsedCommand {
   }
 };
 
-struct CommandSpec {
+struct CommandDefinition {
   const char* name;
   std::vector<const char*> arguments;  // required, in order
-  std::vector<OptionSpec> options;
+  std::vector<OptionDefinition> options;
   bool in_scripts;
   const char* summary;
   // Checks option values without touching anything; the reason when one is bad.
@@ -61,22 +61,25 @@ struct CommandSpec {
   std::function<Outcome(Session&, const ParsedCommand&)> run;
 };
 
-const std::vector<CommandSpec>& Commands();
-const CommandSpec* FindCommand(const std::string& name);
-std::string UsageOf(const CommandSpec& spec);
+// The check of a command whose options need none.
+inline std::optional<std::string> NothingToCheck(const ParsedCommand&) { return std::nullopt; }
+
+const std::vector<CommandDefinition>& Commands();
+const CommandDefinition* FindCommand(const std::string& name);
+std::string UsageOf(const CommandDefinition& definition);
 
 // Shapes the words after the command's name into a command: options known to
 // it, the right number of arguments. `is_option[i]` says whether words[i]
 // may be an option (a quoted script word may not). nullopt and `error` else.
-std::optional<ParsedCommand> ShapeCommand(const CommandSpec& spec, const std::vector<std::string>& words,
+std::optional<ParsedCommand> ShapeCommand(const CommandDefinition& definition, const std::vector<std::string>& words,
                                           const std::vector<bool>& is_option, std::string* error);
 
 // The commands of each family, for the table.
-std::vector<CommandSpec> GroupCommands();
-std::vector<CommandSpec> ItemCommands();
-std::vector<CommandSpec> TreeCommands();
-std::vector<CommandSpec> HotkeyCommands();
-std::vector<CommandSpec> ScriptCommands();
-std::vector<CommandSpec> UninstallCommands();
+std::vector<CommandDefinition> GroupCommands();
+std::vector<CommandDefinition> ItemCommands();
+std::vector<CommandDefinition> TreeCommands();
+std::vector<CommandDefinition> HotkeyCommands();
+std::vector<CommandDefinition> ScriptCommands();
+std::vector<CommandDefinition> UninstallCommands();
 
 }  // namespace tavlek::cli

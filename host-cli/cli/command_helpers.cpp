@@ -48,9 +48,13 @@ std::optional<Outcome> BindOrFail(Session& session) {
   return Outcome::Failed(error, Status::kEnvironment);
 }
 
-Outcome LibraryFailure(const Session& session, const std::string& what) {
-  const std::string reason = session.FailureReason();
-  Outcome outcome = Outcome::Failed(what + (reason.empty() ? " (the library answered 0)" : ": " + reason));
+Outcome LibraryFailure(const Session& session, const std::string& what, const std::string& detail) {
+  std::string message = what;
+  for (const std::string& why : {detail, session.FailureReason()}) {
+    if (!why.empty()) message += (message == what ? ": " : "; ") + why;
+  }
+  if (message == what) message += " (the library answered 0)";
+  Outcome outcome = Outcome::Failed(message);
   outcome.json.Set("result", 0);
   outcome.json.Set("events", EventsJson(session.events()));
   return outcome;
@@ -78,6 +82,13 @@ std::string GroupFolderPath(const std::string& programs_folder, const std::strin
   if (text::HasDrive(group.c_str()) != 0 || group.rfind('\\', 0) == 0) return paths::WithTrailingBackslash(group);
   if (group.empty() || paths::SameName(group, "Programs")) return programs_folder;
   return paths::WithTrailingBackslash(paths::Child(programs_folder, group));
+}
+
+std::string FolderPathTooLong(const std::string& programs_folder, const std::string& group) {
+  const std::size_t length = GroupFolderPath(programs_folder, group).size();
+  if (length < TAVLEK_PATH_BUFFER) return "";
+  return "its folder path would be " + std::to_string(length) + " characters long, and at most " +
+         std::to_string(TAVLEK_PATH_BUFFER - 1) + " fit";
 }
 
 std::string ItemLinkPath(const std::string& programs_folder, const std::string& group, const std::string& item) {

@@ -17,8 +17,11 @@ bool HasEvent(const std::vector<HostEvent>& events, std::int32_t code);
 
 // Binds the session's library, or gives the outcome that says why it cannot.
 std::optional<Outcome> BindOrFail(Session& session);
-// A library call returned 0: `what` failed, with the host's reason if it has one.
-Outcome LibraryFailure(const Session& session, const std::string& what);
+// A library call returned 0: `what` failed, for the host's own finding
+// (`detail`) and the reason its services kept, if there are any.
+Outcome LibraryFailure(const Session& session, const std::string& what, const std::string& detail = "");
+// Why a group's folder path cannot be composed, when it is too long; "" else.
+std::string FolderPathTooLong(const std::string& programs_folder, const std::string& group);
 // A successful outcome with the command's name, its result and its events.
 Outcome Succeeded(const Session& session, const ParsedCommand& command, std::int32_t result, std::string message);
 

@@ -3,53 +3,53 @@
 namespace tavlek::cli {
 namespace {
 
-const OptionSpec* FindOption(const CommandSpec& spec, const std::string& name) {
-  for (const OptionSpec& option : spec.options) {
+const OptionDefinition* FindOption(const CommandDefinition& definition, const std::string& name) {
+  for (const OptionDefinition& option : definition.options) {
     if (name == option.name) return &option;
   }
   return nullptr;
 }
 
-std::string ArgumentNames(const CommandSpec& spec) {
+std::string ArgumentNames(const CommandDefinition& definition) {
   std::string names;
-  for (const char* argument : spec.arguments) names += std::string(names.empty() ? "" : " ") + argument;
+  for (const char* argument : definition.arguments) names += std::string(names.empty() ? "" : " ") + argument;
   return names;
 }
 
 }  // namespace
 
-const std::vector<CommandSpec>& Commands() {
-  static const std::vector<CommandSpec> commands = [] {
-    std::vector<CommandSpec> all;
-    for (auto family : {&GroupCommands, &ItemCommands, &TreeCommands, &HotkeyCommands, &ScriptCommands,
-                        &UninstallCommands}) {
-      for (CommandSpec& spec : family()) all.push_back(std::move(spec));
+const std::vector<CommandDefinition>& Commands() {
+  static const std::vector<CommandDefinition> commands = [] {
+    std::vector<CommandDefinition> all;
+    for (auto family :
+         {&GroupCommands, &ItemCommands, &TreeCommands, &HotkeyCommands, &ScriptCommands, &UninstallCommands}) {
+      for (CommandDefinition& definition : family()) all.push_back(std::move(definition));
     }
     return all;
   }();
   return commands;
 }
 
-const CommandSpec* FindCommand(const std::string& name) {
-  for (const CommandSpec& spec : Commands()) {
-    if (name == spec.name) return &spec;
+const CommandDefinition* FindCommand(const std::string& name) {
+  for (const CommandDefinition& definition : Commands()) {
+    if (name == definition.name) return &definition;
   }
   return nullptr;
 }
 
-std::string UsageOf(const CommandSpec& spec) {
-  std::string usage = spec.name;
-  if (!spec.arguments.empty()) usage += " " + ArgumentNames(spec);
-  for (const OptionSpec& option : spec.options) {
+std::string UsageOf(const CommandDefinition& definition) {
+  std::string usage = definition.name;
+  if (!definition.arguments.empty()) usage += " " + ArgumentNames(definition);
+  for (const OptionDefinition& option : definition.options) {
     usage += std::string(" [--") + option.name + (option.value != nullptr ? std::string(" ") + option.value : "") + "]";
   }
   return usage;
 }
 
-std::optional<ParsedCommand> ShapeCommand(const CommandSpec& spec, const std::vector<std::string>& words,
+std::optional<ParsedCommand> ShapeCommand(const CommandDefinition& definition, const std::vector<std::string>& words,
                                           const std::vector<bool>& is_option, std::string* error) {
   ParsedCommand command;
-  command.name = spec.name;
+  command.name = definition.name;
   bool options_ended = false;
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string& word = words[i];
@@ -64,9 +64,9 @@ std::optional<ParsedCommand> ShapeCommand(const CommandSpec& spec, const std::ve
     }
     const auto equals = word.find('=');
     const std::string name = word.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
-    const OptionSpec* option = FindOption(spec, name);
+    const OptionDefinition* option = FindOption(definition, name);
     if (option == nullptr) {
-      *error = "unknown option --" + name + " for " + spec.name;
+      *error = "unknown option --" + name + " for " + definition.name;
       return std::nullopt;
     }
     if (command.Has(name)) {
@@ -88,11 +88,11 @@ std::optional<ParsedCommand> ShapeCommand(const CommandSpec& spec, const std::ve
       return std::nullopt;
     }
   }
-  if (command.arguments.size() != spec.arguments.size()) {
-    const bool too_few = command.arguments.size() < spec.arguments.size();
-    *error = spec.arguments.empty() ? std::string(spec.name) + " takes no arguments"
-             : too_few ? std::string(spec.name) + " needs " + ArgumentNames(spec)
-                       : "too many arguments for " + std::string(spec.name) + " " + ArgumentNames(spec) +
+  if (command.arguments.size() != definition.arguments.size()) {
+    const bool too_few = command.arguments.size() < definition.arguments.size();
+    *error = definition.arguments.empty() ? std::string(definition.name) + " takes no arguments"
+             : too_few                    ? std::string(definition.name) + " needs " + ArgumentNames(definition)
+                       : "too many arguments for " + std::string(definition.name) + " " + ArgumentNames(definition) +
                              " (quote a text that holds blanks)";
     return std::nullopt;
   }

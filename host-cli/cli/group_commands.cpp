@@ -3,6 +3,7 @@
 #include "cli/command_helpers.h"
 #include "cli/session.h"
 #include "services/folder_tree.h"
+#include "services/windows_path.h"
 
 namespace tavlek::cli {
 namespace {
@@ -27,7 +28,10 @@ Outcome CreateGroup(Session& session, const ParsedCommand& command) {
   if (auto failed = BindOrFail(session)) return *failed;
   const std::string& group = command.arguments[0];
   const std::int32_t result = session.api().create_group(0, group.c_str(), "");
-  if (result == 0) return LibraryFailure(session, "cannot create group " + Quoted(group));
+  if (result == 0) {
+    return LibraryFailure(session, "cannot create group " + Quoted(group),
+                          FolderPathTooLong(session.ProgramsFolder(), group));
+  }
   const bool created = HasEvent(session.events(), TAVLEK_EVENT_GROUP_CREATED);
   return Succeeded(session, command, result, (created ? "created group " : "group is there: ") + Quoted(group));
 }
@@ -36,7 +40,12 @@ Outcome DeleteGroup(Session& session, const ParsedCommand& command) {
   if (auto failed = BindOrFail(session)) return *failed;
   const std::string& group = command.arguments[0];
   const std::int32_t result = session.api().delete_group(0, group.c_str());
-  if (result == 0) return LibraryFailure(session, "cannot delete group " + Quoted(group));
+  if (result == 0) {
+    const bool programs = group.empty() || paths::SameName(group, "Programs");
+    return LibraryFailure(session, "cannot delete group " + Quoted(group),
+                          programs ? "the Programs folder itself is never deleted"
+                                   : FolderPathTooLong(session.ProgramsFolder(), group));
+  }
   return Succeeded(session, command, result, "deleted group " + Quoted(group));
 }
 
@@ -63,8 +72,9 @@ Outcome ShowGroup(Session& session, const ParsedCommand& command) {
   const std::int32_t result = session.api().show(0, group.c_str(), show);
   if (result == 0) {
     const std::string folder = GroupFolderPath(session.ProgramsFolder(), group);
-    if (!folders::IsFolder(folder)) return LibraryFailure(session, "cannot show group " + Quoted(group) + ": " + folder + " does not exist");
-    return LibraryFailure(session, "cannot show group " + Quoted(group));
+    const std::string what = "cannot show group " + Quoted(group);
+    if (!folders::IsFolder(folder)) return LibraryFailure(session, what, folder + " does not exist");
+    return LibraryFailure(session, what, FolderPathTooLong(session.ProgramsFolder(), group));
   }
   return Succeeded(session, command, result, "showed group " + Quoted(group));
 }
@@ -75,18 +85,25 @@ std::optional<std::string> CheckWindowShow(const ParsedCommand& command) {
          Quoted(command.Option("window"));
 }
 
-std::optional<std::string> NothingToCheck(const ParsedCommand&) { return std::nullopt; }
-
 }  // namespace
 
-std::vector<CommandSpec> GroupCommands() {
+std::vector<CommandDefinition> GroupCommands() {
   return {
-      {"create-group", {"GROUP"}, {}, true, "create a group's folder (nested names make every level)",
-       &NothingToCheck, &CreateGroup},
-      {"delete-group", {"GROUP"}, {}, true, "delete a group with its shortcuts (see the deletion policy)",
-       &NothingToCheck, &DeleteGroup},
-      {"groups", {}, {}, false, "walk the names of the groups in the Programs folder", &NothingToCheck,
-       &ListGroups},
+      {"create-group",
+       {"GROUP"},
+       {},
+       true,
+       "create a group's folder (nested names make every level)",
+       &NothingToCheck,
+       &CreateGroup},
+      {"delete-group",
+       {"GROUP"},
+       {},
+       true,
+       "delete a group with its shortcuts (see the deletion policy)",
+       &NothingToCheck,
+       &DeleteGroup},
+      {"groups", {}, {}, false, "walk the names of the groups in the Programs folder", &NothingToCheck, &ListGroups},
       {"show",
        {"GROUP"},
        {{"window", "HOW", "show, maximized, normal (the default), minimized, restore, or a number"}},

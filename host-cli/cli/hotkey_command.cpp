@@ -27,8 +27,8 @@ std::optional<LibraryAnswer> AskLibrary(Session& session, const std::string& tex
   }
   session.set_logging(false);
   LibraryAnswer answer{0, text};
-  const std::int32_t added = session.api().add_item(0, folder->c_str(), "probe", "C:\\probe.exe", "", "", 0,
-                                                    answer.upper_cased.data(), 1, 0);
+  const std::int32_t added =
+      session.api().add_item(0, folder->c_str(), "probe", "C:\\probe.exe", "", "", 0, answer.upper_cased.data(), 1, 0);
   std::optional<LinkFields> fields;
   if (added != 0) fields = ReadLinkFile(paths::Child(*folder, "probe.lnk"), error);
   session.set_logging(true);
@@ -78,13 +78,16 @@ Outcome ExplainHotkey(Session& session, const ParsedCommand& command) {
   return outcome;
 }
 
-std::optional<std::string> NothingToCheck(const ParsedCommand&) { return std::nullopt; }
-
 }  // namespace
 
-std::vector<CommandSpec> HotkeyCommands() {
-  return {{"hotkey", {"TEXT"}, {}, false, "the value a hotkey text gives, or which rule refuses it",
-           &NothingToCheck, &ExplainHotkey}};
+std::vector<CommandDefinition> HotkeyCommands() {
+  return {{"hotkey",
+           {"TEXT"},
+           {},
+           false,
+           "the value a hotkey text gives, or which rule refuses it",
+           &NothingToCheck,
+           &ExplainHotkey}};
 }
 
 }  // namespace tavlek::cli

@@ -19,8 +19,8 @@ struct NamedKey {
   const char* name;
   std::uint16_t code;
 };
-constexpr NamedKey kNamedKeys[] = {{"LEFT", 0x25}, {"UP", 0x26},  {"RIGHT", 0x27},
-                                   {"DOWN", 0x28}, {"HOME", 0x24}, {"END", 0x23}, {"INSERT", 0x2D}};
+constexpr NamedKey kNamedKeys[] = {{"LEFT", 0x25}, {"UP", 0x26},  {"RIGHT", 0x27}, {"DOWN", 0x28},
+                                   {"HOME", 0x24}, {"END", 0x23}, {"INSERT", 0x2D}};
 
 // A key code, or the rule the key breaks.
 struct KeyResult {
@@ -63,7 +63,8 @@ KeyResult KeypadKey(const std::string& word) {
   if (word == "+") return {0x6B, ""};
   if (word == "*") return {0x6A, ""};
   if (word == "-") return {0x6D, ""};
-  if (word.size() == 1 && word[0] >= '0' && word[0] <= '9') return {static_cast<std::uint16_t>(0x60 + word[0] - '0'), ""};
+  if (word.size() == 1 && word[0] >= '0' && word[0] <= '9')
+    return {static_cast<std::uint16_t>(0x60 + word[0] - '0'), ""};
   return Refuse("\"NUM " + word + "\" is no keypad key: NUM takes 0 to 9, +, * or -");
 }
 
@@ -121,7 +122,8 @@ HotkeyReading ReadHotkeyText(const std::string& original) {
 
   const std::size_t end1 = PartEnd(text, 0);
   const std::string first = Word(Words(std::string_view(text).substr(0, end1)), 0);
-  if (first != "CTRL") return Refused(first.empty() ? "a hotkey starts with CTRL" : "a hotkey starts with CTRL, not \"" + first + "\"");
+  if (first != "CTRL")
+    return Refused(first.empty() ? "a hotkey starts with CTRL" : "a hotkey starts with CTRL, not \"" + first + "\"");
   if (end1 == text.size()) return Refused("CTRL must be followed by +ALT or +SHIFT");
 
   const std::size_t start2 = AfterPart(text, end1);
@@ -184,7 +186,7 @@ std::string HotkeyValueText(std::uint16_t value) {
   constexpr struct {
     unsigned code;
     char character;
-  } kPunctuationKeys[] = {{0xBA, ';'}, {0xBB, '='}, {0xBC, ','}, {0xBD, '-'},  {0xBE, '.'}, {0xBF, '/'},
+  } kPunctuationKeys[] = {{0xBA, ';'}, {0xBB, '='}, {0xBC, ','},  {0xBD, '-'}, {0xBE, '.'}, {0xBF, '/'},
                           {0xC0, '`'}, {0xDB, '['}, {0xDC, '\\'}, {0xDD, ']'}, {0xDE, '\''}};
   for (const auto& punctuation : kPunctuationKeys) {
     if (punctuation.code == key) return text + punctuation.character;

@@ -24,8 +24,8 @@ std::optional<std::int32_t> ProgramShow(const std::string& text) {
   return ParseNumber(text);
 }
 
-const std::vector<OptionSpec>& ItemOptions() {
-  static const std::vector<OptionSpec> options = {
+const std::vector<OptionDefinition>& ItemOptions() {
+  static const std::vector<OptionDefinition> options = {
       {"workdir", "FOLDER", "the working directory"},
       {"icon", "FILE", "the file that holds the icon"},
       {"icon-index", "N", "the icon's index in that file (0 unless given)"},
@@ -69,15 +69,16 @@ void WarnAboutHotkey(const std::string& hotkey, Outcome& outcome) {
   if (hotkey.empty()) return;
   const HotkeyReading reading = ReadHotkeyText(hotkey);
   if (reading.accepted) return;
-  outcome.warnings.push_back("the hotkey " + Quoted(hotkey) + " is refused, so the shortcut has none: " +
-                             reading.refusal);
+  outcome.warnings.push_back("the hotkey " + Quoted(hotkey) +
+                             " is refused, so the shortcut has none: " + reading.refusal);
 }
 
 Outcome ItemFailure(Session& session, const std::string& what, const std::string& group, const std::string& item) {
   const std::string link = ItemLinkPath(session.ProgramsFolder(), group, item);
   if (link.size() > kLongestLinkPath) {
-    return LibraryFailure(session, what + ": its link path would be " + std::to_string(link.size()) +
-                                       " characters long, and at most " + std::to_string(kLongestLinkPath) + " fit");
+    return LibraryFailure(session, what,
+                          "its link path would be " + std::to_string(link.size()) + " characters long, and at most " +
+                              std::to_string(kLongestLinkPath) + " fit");
   }
   return LibraryFailure(session, what);
 }
@@ -87,10 +88,11 @@ Outcome AddItem(Session& session, const ParsedCommand& command) {
   const std::string& group = command.arguments[0];
   const std::string& item = command.arguments[1];
   ItemFields fields = FieldsOf(command, command.arguments[2]);
-  const std::int32_t result = session.api().add_item(
-      0, group.c_str(), item.c_str(), fields.command_line.c_str(), fields.working_directory.c_str(),
-      fields.icon_file.c_str(), fields.icon_index, fields.hotkey.data(), fields.show, 0);
-  if (result == 0) return ItemFailure(session, "cannot add item " + Quoted(item) + " to group " + Quoted(group), group, item);
+  const std::int32_t result = session.api().add_item(0, group.c_str(), item.c_str(), fields.command_line.c_str(),
+                                                     fields.working_directory.c_str(), fields.icon_file.c_str(),
+                                                     fields.icon_index, fields.hotkey.data(), fields.show, 0);
+  if (result == 0)
+    return ItemFailure(session, "cannot add item " + Quoted(item) + " to group " + Quoted(group), group, item);
   Outcome outcome = Succeeded(session, command, result, "added item " + Quoted(item) + " to group " + Quoted(group));
   if (HasEvent(session.events(), TAVLEK_EVENT_GROUP_CREATED)) outcome.message += " (group created)";
   WarnAboutHotkey(command.Option("hotkey"), outcome);
@@ -104,14 +106,14 @@ Outcome ReplaceItem(Session& session, const ParsedCommand& command) {
   const std::string& new_item = command.arguments[2];
   ItemFields fields = FieldsOf(command, command.arguments[3]);
   session.ExpectReplacement(new_item);
-  const std::int32_t result = session.api().replace_item(
-      0, group.c_str(), old_item.c_str(), new_item.c_str(), fields.command_line.c_str(),
-      fields.working_directory.c_str(), fields.icon_file.c_str(), fields.icon_index, fields.hotkey.data(),
-      fields.show, 0);
+  const std::int32_t result =
+      session.api().replace_item(0, group.c_str(), old_item.c_str(), new_item.c_str(), fields.command_line.c_str(),
+                                 fields.working_directory.c_str(), fields.icon_file.c_str(), fields.icon_index,
+                                 fields.hotkey.data(), fields.show, 0);
   const std::string what = "cannot replace item " + Quoted(old_item) + " of group " + Quoted(group);
   if (result == 0) {
     const std::string old_link = ItemLinkPath(session.ProgramsFolder(), group, old_item);
-    if (!sys::KindOf(old_link)) return LibraryFailure(session, what + ": there is no " + old_link);
+    if (!sys::KindOf(old_link)) return LibraryFailure(session, what, "there is no " + old_link);
     return ItemFailure(session, what, group, new_item);
   }
   Outcome outcome = Succeeded(session, command, result,
@@ -129,22 +131,30 @@ Outcome DeleteItem(Session& session, const ParsedCommand& command) {
   if (result == 0) {
     const std::string link = ItemLinkPath(session.ProgramsFolder(), group, item);
     const std::string what = "cannot delete item " + Quoted(item) + " of group " + Quoted(group);
-    if (!sys::KindOf(link)) return LibraryFailure(session, what + ": there is no " + link);
+    if (!sys::KindOf(link)) return LibraryFailure(session, what, "there is no " + link);
     return LibraryFailure(session, what);
   }
   return Succeeded(session, command, result, "deleted item " + Quoted(item) + " of group " + Quoted(group));
 }
 
-std::optional<std::string> NothingToCheck(const ParsedCommand&) { return std::nullopt; }
-
 }  // namespace
 
-std::vector<CommandSpec> ItemCommands() {
+std::vector<CommandDefinition> ItemCommands() {
   return {
-      {"add-item", {"GROUP", "ITEM", "COMMAND-LINE"}, ItemOptions(), true,
-       "add a shortcut to a group (the group is created when missing)", &CheckItemOptions, &AddItem},
-      {"replace-item", {"GROUP", "OLD-ITEM", "NEW-ITEM", "COMMAND-LINE"}, ItemOptions(), true,
-       "rewrite a shortcut, under a new name if it differs", &CheckItemOptions, &ReplaceItem},
+      {"add-item",
+       {"GROUP", "ITEM", "COMMAND-LINE"},
+       ItemOptions(),
+       true,
+       "add a shortcut to a group (the group is created when missing)",
+       &CheckItemOptions,
+       &AddItem},
+      {"replace-item",
+       {"GROUP", "OLD-ITEM", "NEW-ITEM", "COMMAND-LINE"},
+       ItemOptions(),
+       true,
+       "rewrite a shortcut, under a new name if it differs",
+       &CheckItemOptions,
+       &ReplaceItem},
       {"delete-item", {"GROUP", "ITEM"}, {}, true, "delete a shortcut", &NothingToCheck, &DeleteItem},
   };
 }

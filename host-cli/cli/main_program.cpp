@@ -60,8 +60,8 @@ bool Apply(CommandLine& line, const std::string& name, const std::string& value,
 
 void PrintHelp() {
   std::printf("usage: tavlek [OPTION...] COMMAND [ARGUMENT...]\n\ncommands:\n");
-  for (const CommandSpec& spec : Commands()) {
-    std::printf("  %s\n      %s\n", UsageOf(spec).c_str(), spec.summary);
+  for (const CommandDefinition& definition : Commands()) {
+    std::printf("  %s\n      %s\n", UsageOf(definition).c_str(), definition.summary);
   }
   std::printf("\noptions:\n");
   for (const GlobalOption& option : kGlobalOptions) {
@@ -74,10 +74,11 @@ void PrintHelp() {
 void Report(const Outcome& outcome, const ParsedCommand& command, const Settings& settings) {
   for (const std::string& warning : outcome.warnings) PrintLine(stderr, "tavlek: warning: " + warning);
   if (settings.json) {
-    json::Value json = outcome.json;
+    json::Value json = json::Value::Object();
     json.Set("command", command.name);
     json.Set("ok", outcome.ok());
     if (!outcome.ok()) json.Set("error", outcome.message);
+    json.Merge(outcome.json);
     if (!outcome.warnings.empty()) {
       json::Value warnings = json::Value::Array();
       for (const std::string& warning : outcome.warnings) warnings.Add(warning);
@@ -106,15 +107,18 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
     options_ended = options_ended || (word == "--" && !line.command.empty());
     const bool looks_like_option = !options_ended && word.size() > 2 && word.compare(0, 2, "--") == 0;
     const auto equals = word.find('=');
-    const std::string name = looks_like_option ? word.substr(2, equals == std::string::npos ? std::string::npos : equals - 2) : "";
+    const std::string name =
+        looks_like_option ? word.substr(2, equals == std::string::npos ? std::string::npos : equals - 2) : "";
     const GlobalOption* option = looks_like_option ? FindGlobal(name) : nullptr;
     if (option == nullptr) {
       if (line.command.empty() && looks_like_option) {
         *error = "unknown option " + word;
         return std::nullopt;
       }
-      if (line.command.empty()) line.command = word;
-      else line.words.push_back(word);
+      if (line.command.empty())
+        line.command = word;
+      else
+        line.words.push_back(word);
       continue;
     }
     std::string value;
@@ -145,21 +149,21 @@ int RunHost(int argc, char** argv) {
     PrintHelp();
     return line->command.empty() && !line->help ? static_cast<int>(Status::kUsage) : 0;
   }
-  const CommandSpec* spec = FindCommand(line->command);
-  if (spec == nullptr) return Usage("unknown command " + Quoted(line->command) + " (tavlek --help lists them)");
+  const CommandDefinition* definition = FindCommand(line->command);
+  if (definition == nullptr) return Usage("unknown command " + Quoted(line->command) + " (tavlek --help lists them)");
 
   std::vector<std::string> words;
   for (const std::string& word : line->words) words.push_back(sys::AnsiFromArgument(word.c_str()));
-  auto command = ShapeCommand(*spec, words, std::vector<bool>(words.size(), true), &error);
-  if (!command) return Usage(error + "; usage: tavlek " + UsageOf(*spec));
-  if (auto bad = spec->check(*command)) return Usage(*bad);
+  auto command = ShapeCommand(*definition, words, std::vector<bool>(words.size(), true), &error);
+  if (!command) return Usage(error + "; usage: tavlek " + UsageOf(*definition));
+  if (auto bad = definition->check(*command)) return Usage(*bad);
   if (!line->settings.prefix.empty() && !sys::UsePrefix(line->settings.prefix)) {
     return Usage("--prefix names a Wine prefix, and there is none here");
   }
 
   Session session(line->settings);
   session.BeginCommand();
-  const Outcome outcome = spec->run(session, *command);
+  const Outcome outcome = definition->run(session, *command);
   Report(outcome, *command, line->settings);
   return static_cast<int>(outcome.status);
 }

@@ -47,10 +47,15 @@ json::Value CommandJson(const PlannedCommand& planned, const Outcome& outcome) {
 Outcome RunScript(Session& session, const ParsedCommand& command) {
   const std::string& script = command.arguments[0];
   const auto text = sys::ReadWholeFile(sys::FileNameFromAnsi(script));
-  if (!text) return Outcome::Failed("cannot read the script " + script + ": " + sys::LastSystemError(), Status::kEnvironment);
+  if (!text)
+    return Outcome::Failed("cannot read the script " + script + ": " + sys::LastSystemError(), Status::kEnvironment);
   PlanError error;
   const auto plan = PlanScript(*text, &error);
-  if (!plan) return Outcome::Failed(script + ":" + std::to_string(error.line) + ": " + error.message, Status::kUsage);
+  if (!plan) {
+    Outcome outcome = Outcome::Failed(script + ":" + std::to_string(error.line) + ": " + error.message, Status::kUsage);
+    outcome.json.Set("line", error.line);
+    return outcome;
+  }
   if (auto failed = BindOrFail(session)) return *failed;
 
   Outcome outcome;
@@ -61,7 +66,7 @@ Outcome RunScript(Session& session, const ParsedCommand& command) {
     const PlannedCommand& planned = (*plan)[i];
     progress.Show(ProgressText(i, plan->size(), planned));
     session.BeginCommand();
-    Outcome step = planned.spec->run(session, planned.command);
+    Outcome step = planned.definition->run(session, planned.command);
     tally.Count(session.events());
     json::Value& entry = commands.Add(CommandJson(planned, step));
     entry.Set("events", EventsJson(session.events()));
@@ -87,13 +92,16 @@ Outcome RunScript(Session& session, const ParsedCommand& command) {
   return outcome;
 }
 
-std::optional<std::string> NothingToCheck(const ParsedCommand&) { return std::nullopt; }
-
 }  // namespace
 
-std::vector<CommandSpec> ScriptCommands() {
-  return {{"run", {"SCRIPT"}, {}, false, "run a setup script; it stops at the first line that fails",
-           &NothingToCheck, &RunScript}};
+std::vector<CommandDefinition> ScriptCommands() {
+  return {{"run",
+           {"SCRIPT"},
+           {},
+           false,
+           "run a setup script; it stops at the first line that fails",
+           &NothingToCheck,
+           &RunScript}};
 }
 
 }  // namespace tavlek::cli

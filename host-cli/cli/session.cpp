@@ -58,17 +58,12 @@ void Session::OnEvent(const HostEvent& event) {
   events_.push_back(event);
   if (!logging_) return;
   switch (event.code) {
-    case TAVLEK_EVENT_GROUP_CREATED:
-      log_.Write({LogKind::kGroupCreated, {event.group}});
-      break;
-    case TAVLEK_EVENT_ITEM_ADDED:
-      log_.Write({LogKind::kItemAdded, {event.group, event.item}});
-      break;
+    case TAVLEK_EVENT_GROUP_CREATED: log_.Write({LogKind::kGroupCreated, {event.group}}); break;
+    case TAVLEK_EVENT_ITEM_ADDED: log_.Write({LogKind::kItemAdded, {event.group, event.item}}); break;
     case TAVLEK_EVENT_ITEM_REPLACED:
       log_.Write({LogKind::kItemReplaced, {event.group, event.item, replacement_}});
       break;
-    default:
-      break;  // an event this host does not know is shown, not logged
+    default: break;  // an event this host does not know is shown, not logged
   }
 }
 

@@ -115,12 +115,8 @@ void WriteTreeText(const std::vector<TreeEntry>& entries, int depth, std::vector
       case Kind::kBrokenShortcut:
         lines.push_back(indent + entry.name + "  (cannot be read: " + entry.error + ")");
         break;
-      case Kind::kFile:
-        lines.push_back(indent + entry.name + "  (not a shortcut)");
-        break;
-      case Kind::kLink:
-        lines.push_back(indent + entry.name + "  (a link, not followed)");
-        break;
+      case Kind::kFile: lines.push_back(indent + entry.name + "  (not a shortcut)"); break;
+      case Kind::kLink: lines.push_back(indent + entry.name + "  (a link, not followed)"); break;
     }
   }
 }

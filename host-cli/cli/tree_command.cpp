@@ -22,13 +22,17 @@ Outcome ShowTree(Session& session, const ParsedCommand& command) {
   return outcome;
 }
 
-std::optional<std::string> NothingToCheck(const ParsedCommand&) { return std::nullopt; }
 
 }  // namespace
 
-std::vector<CommandSpec> TreeCommands() {
-  return {{"tree", {}, {}, false, "show the Start menu: groups, and each shortcut's fields as its file holds them",
-           &NothingToCheck, &ShowTree}};
+std::vector<CommandDefinition> TreeCommands() {
+  return {{"tree",
+           {},
+           {},
+           false,
+           "show the Start menu: groups, and each shortcut's fields as its file holds them",
+           &NothingToCheck,
+           &ShowTree}};
 }
 
 }  // namespace tavlek::cli

@@ -1,9 +1,9 @@
 // uninstall LOG: takes back what an install log recorded. First the items the
-// log added (under the name a later replace gave them), newest first; then
-// the groups it created, newest first, each only if it is empty; then the
-// folders the host made on the way to them (such as a missing Programs
-// folder), each only if it is empty and lies at, below or above the Programs
-// folder in force.
+// log added (under the name a later replace gave them), newest first; then,
+// deepest first, the groups it created and the folders the host made on the
+// way to them (such as a missing Programs folder), each only if it is empty;
+// a made folder only if it lies at, below or above the Programs folder in
+// force.
 #include <algorithm>
 
 #include "cli/command.h"
@@ -66,6 +66,23 @@ bool IsNear(const std::string& folder, const std::string& programs) {
   return path && start_menu && (paths::IsAtOrBelow(*path, *start_menu) || paths::IsAtOrBelow(*start_menu, *path));
 }
 
+struct FolderToRemove {
+  std::string path;
+  std::optional<std::string> group;  // the group's name, for a folder that the library made as a group
+};
+
+std::size_t Depth(const std::string& path) {
+  const auto split = paths::Split(path);
+  return split ? split->components.size() : 0;
+}
+
+void AddFolder(std::vector<FolderToRemove>& folders, FolderToRemove folder) {
+  for (const FolderToRemove& known : folders) {
+    if (paths::SameName(known.path, folder.path)) return;  // a group's own entry comes first
+  }
+  folders.push_back(std::move(folder));
+}
+
 class Uninstaller {
  public:
   Uninstaller(Session& session, Outcome& outcome) : session_(session), outcome_(outcome) {}
@@ -83,38 +100,48 @@ class Uninstaller {
     }
   }
 
-  void RemoveGroups(const std::vector<std::string>& groups) {
+  // Groups and the folders made on the way to them, deepest first, so that a
+  // folder is empty once what this install put into it is gone.
+  void RemoveFolders(const std::vector<std::string>& groups, const std::vector<std::string>& made) {
+    std::vector<FolderToRemove> folders;
     for (auto it = groups.rbegin(); it != groups.rend(); ++it) {
-      const std::string folder = GroupFolderPath(session_.ProgramsFolder(), *it);
-      if (!folders::IsFolder(folder)) {
-        Note("already gone: group " + Quoted(*it));
-      } else if (!folders::IsEmptyFolder(folder)) {
-        Note("kept group " + Quoted(*it) + ": it holds more than this install made");
-      } else if (Call([&] { return session_.api().delete_group(0, it->c_str()); })) {
-        Note("deleted group " + Quoted(*it));
-      } else {
-        Fail("cannot delete group " + Quoted(*it));
-      }
+      AddFolder(folders, {paths::WithoutTrailingBackslash(GroupFolderPath(session_.ProgramsFolder(), *it)), *it});
     }
-  }
-
-  void RemoveFolders(std::vector<std::string> made) {
-    // Deepest first, so that a folder is empty once what it held is gone.
-    std::stable_sort(made.begin(), made.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
-    for (const std::string& folder : made) {
-      if (!IsNear(folder, session_.ProgramsFolder()) || !folders::IsEmptyFolder(folder)) continue;
-      if (sys::RemoveEmptyFolder(folder)) {
-        Note("removed folder " + folder);
-      } else {
-        Fail("cannot remove folder " + folder + ": " + sys::LastSystemError());
+    for (auto it = made.rbegin(); it != made.rend(); ++it) {
+      if (IsNear(*it, session_.ProgramsFolder())) AddFolder(folders, {*it, std::nullopt});
+    }
+    std::stable_sort(folders.begin(), folders.end(),
+                     [](const FolderToRemove& a, const FolderToRemove& b) { return Depth(a.path) > Depth(b.path); });
+    for (const FolderToRemove& folder : folders) {
+      if (folder.group) {
+        RemoveGroup(folder.path, *folder.group);
+      } else if (folders::IsEmptyFolder(folder.path)) {
+        if (sys::RemoveEmptyFolder(folder.path)) {
+          Note("removed folder " + folder.path);
+        } else {
+          Fail("cannot remove folder " + folder.path + ": " + sys::LastSystemError());
+        }
       }
     }
   }
 
   int failures() const { return failures_; }
   int removed() const { return removed_; }
+  const std::string& first_failure() const { return first_failure_; }
 
  private:
+  void RemoveGroup(const std::string& folder, const std::string& group) {
+    if (!folders::IsFolder(folder)) {
+      Note("already gone: group " + Quoted(group));
+    } else if (!folders::IsEmptyFolder(folder)) {
+      Note("kept group " + Quoted(group) + ": it holds more than this install made");
+    } else if (Call([&] { return session_.api().delete_group(0, group.c_str()); })) {
+      Note("deleted group " + Quoted(group));
+    } else {
+      Fail("cannot delete group " + Quoted(group));
+    }
+  }
+
   template <typename LibraryCall>
   bool Call(LibraryCall call) {
     session_.BeginCommand();
@@ -129,7 +156,6 @@ class Uninstaller {
     const std::string line = what + (reason.empty() ? "" : ": " + reason);
     if (failures_++ == 0) first_failure_ = line;
     outcome_.lines.push_back(line);
-    outcome_.warnings.push_back(line);
   }
 
   Session& session_;
@@ -142,7 +168,8 @@ class Uninstaller {
 Outcome Uninstall(Session& session, const ParsedCommand& command) {
   const std::string& log = command.arguments[0];
   const auto text = sys::ReadWholeFile(sys::FileNameFromAnsi(log));
-  if (!text) return Outcome::Failed("cannot read the install log " + log + ": " + sys::LastSystemError(), Status::kEnvironment);
+  if (!text)
+    return Outcome::Failed("cannot read the install log " + log + ": " + sys::LastSystemError(), Status::kEnvironment);
   std::string error;
   const auto records = ParseInstallLog(*text, &error);
   if (!records) return Outcome::Failed(log + ": " + error, Status::kUsage);
@@ -158,8 +185,7 @@ Outcome Uninstall(Session& session, const ParsedCommand& command) {
   Outcome outcome;
   Uninstaller uninstaller(session, outcome);
   uninstaller.RemoveItems(undo.items);
-  uninstaller.RemoveGroups(undo.groups);
-  uninstaller.RemoveFolders(undo.folders);
+  uninstaller.RemoveFolders(undo.groups, undo.folders);
   json::Value actions = json::Value::Array();
   for (const std::string& line : outcome.lines) actions.Add(line);
   outcome.json.Set("actions", std::move(actions));
@@ -167,17 +193,22 @@ Outcome Uninstall(Session& session, const ParsedCommand& command) {
   outcome.json.Set("failures", uninstaller.failures());
   outcome.message = "uninstalled " + log + ": " + std::to_string(uninstaller.removed()) + " removed, " +
                     std::to_string(uninstaller.failures()) + " could not be removed";
-  if (uninstaller.failures() > 0) outcome.status = Status::kFailed;
+  if (uninstaller.failures() > 0) {
+    outcome.status = Status::kFailed;
+    outcome.message += " (the first: " + uninstaller.first_failure() + ")";
+  }
   return outcome;
 }
 
-std::optional<std::string> NothingToCheck(const ParsedCommand&) { return std::nullopt; }
-
 }  // namespace
 
-std::vector<CommandSpec> UninstallCommands() {
-  return {{"uninstall", {"LOG"}, {}, false,
-           "take back what an install log recorded: its items, then its groups if empty", &NothingToCheck,
+std::vector<CommandDefinition> UninstallCommands() {
+  return {{"uninstall",
+           {"LOG"},
+           {},
+           false,
+           "take back what an install log recorded: its items, then its groups if empty",
+           &NothingToCheck,
            &Uninstall}};
 }
 

@@ -50,8 +50,8 @@ std::string PrefixInUse() { return platform::posix::WinePrefix(); }
 std::optional<std::string> MakeScratchSpace() {
   if (scratch) return "C:\\probe";
   const char* temporary = std::getenv("TMPDIR");
-  std::string pattern = std::string(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp") +
-                        "/tavlek-probe-XXXXXX";
+  std::string pattern =
+      std::string(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp") + "/tavlek-probe-XXXXXX";
   if (::mkdtemp(pattern.data()) == nullptr) return std::nullopt;
   Scratch made{pattern, std::nullopt};
   if (const char* previous = std::getenv("WINEPREFIX")) made.previous_prefix = previous;

@@ -11,8 +11,8 @@
 #include <sstream>
 
 #include "platform/posix/code_page.h"
-#include "posix/errors.h"
 #include "platform/posix/wine_paths.h"
+#include "posix/errors.h"
 #include "services/windows_path.h"
 #include "system.h"
 
@@ -95,7 +95,7 @@ std::optional<std::vector<Entry>> ListFolder(const std::string& path) {
     struct stat info;
     const std::string full = *host + "/" + entry->d_name;
     if (::lstat(full.c_str(), &info) != 0) continue;
-    const EntryKind kind = S_ISLNK(info.st_mode)  ? EntryKind::kLink
+    const EntryKind kind = S_ISLNK(info.st_mode)   ? EntryKind::kLink
                            : S_ISDIR(info.st_mode) ? EntryKind::kFolder
                                                    : EntryKind::kFile;
     entries.push_back({platform::posix::Utf8ToAnsi(entry->d_name), kind});

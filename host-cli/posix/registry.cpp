@@ -28,8 +28,7 @@ bool RegistryKeyExists(std::uint32_t root, const std::string& key) {
 std::optional<std::string> ReadRegistryText(std::uint32_t root, const std::string& key, const std::string& value) {
   const auto text = HiveText(root);
   if (!text) return std::nullopt;
-  const auto found =
-      hive::ReadString(*text, platform::posix::AnsiToUtf16(key), platform::posix::AnsiToUtf16(value));
+  const auto found = hive::ReadString(*text, platform::posix::AnsiToUtf16(key), platform::posix::AnsiToUtf16(value));
   if (!found) return std::nullopt;
   return platform::posix::Utf16ToAnsi(*found);
 }

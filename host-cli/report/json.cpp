@@ -46,6 +46,10 @@ Value& Value::Set(const std::string& key, Value value) {
   return items_.back().second;
 }
 
+void Value::Merge(const Value& other) {
+  for (const auto& item : other.items_) Set(item.first, item.second);
+}
+
 std::string Value::Write() const {
   if (type_ == Type::kNull) return "";
   std::string out;

@@ -15,10 +15,10 @@ class Value {
   enum class Type { kNull, kBool, kNumber, kString, kArray, kObject };
 
   Value() = default;
-  Value(bool value) : type_(Type::kBool), number_(value ? 1 : 0) {}  // NOLINT: values convert
-  Value(int value) : Value(static_cast<std::int64_t>(value)) {}      // NOLINT
-  Value(std::int64_t value) : type_(Type::kNumber), number_(value) {}  // NOLINT
-  Value(const char* text) : type_(Type::kString), text_(text) {}     // NOLINT
+  Value(bool value) : type_(Type::kBool), number_(value ? 1 : 0) {}          // NOLINT: values convert
+  Value(int value) : Value(static_cast<std::int64_t>(value)) {}              // NOLINT
+  Value(std::int64_t value) : type_(Type::kNumber), number_(value) {}        // NOLINT
+  Value(const char* text) : type_(Type::kString), text_(text) {}             // NOLINT
   Value(std::string text) : type_(Type::kString), text_(std::move(text)) {}  // NOLINT
 
   static Value Array() { return Value(Type::kArray); }
@@ -27,6 +27,8 @@ class Value {
   // Arrays: appends. Objects: sets `key` (appended when new).
   Value& Add(Value value);
   Value& Set(const std::string& key, Value value);
+  // Objects: sets every member of `other`, in its order.
+  void Merge(const Value& other);
   std::size_t size() const { return items_.size(); }
 
   // Two-space indentation, one member a line; "" for a null value.

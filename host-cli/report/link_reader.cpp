@@ -59,8 +59,8 @@ std::optional<LinkFields> ReadLinkFile(const std::string& path, std::string* err
     *error = "no link object (" + Hex(result) + ")";
     return std::nullopt;
   }
-  result = references.link->QueryInterface(platform::InterfaceId::kPersistFile,
-                                           reinterpret_cast<void**>(&references.file));
+  result =
+      references.link->QueryInterface(platform::InterfaceId::kPersistFile, reinterpret_cast<void**>(&references.file));
   if (result != platform::kOk) {
     *error = "the link object cannot load files (" + Hex(result) + ")";
     return std::nullopt;

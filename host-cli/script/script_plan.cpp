@@ -29,12 +29,12 @@ std::optional<std::string> SetVariable(const std::vector<ScriptWord>& words, Scr
 // One command line: its command, shaped and checked.
 std::optional<PlannedCommand> PlanCommand(int line, const std::vector<ScriptWord>& words, std::string* error) {
   const std::string name = words[0].text;
-  const CommandSpec* spec = FindCommand(name);
-  if (spec == nullptr) {
+  const CommandDefinition* definition = FindCommand(name);
+  if (definition == nullptr) {
     *error = "unknown command " + Quoted(name);
     return std::nullopt;
   }
-  if (!spec->in_scripts) {
+  if (!definition->in_scripts) {
     *error = name + " cannot be used in a script";
     return std::nullopt;
   }
@@ -44,13 +44,13 @@ std::optional<PlannedCommand> PlanCommand(int line, const std::vector<ScriptWord
     texts.push_back(sys::AnsiFromUtf8(words[i].text));
     is_option.push_back(!words[i].quoted);
   }
-  auto command = ShapeCommand(*spec, texts, is_option, error);
+  auto command = ShapeCommand(*definition, texts, is_option, error);
   if (!command) return std::nullopt;
-  if (auto bad = spec->check(*command)) {
+  if (auto bad = definition->check(*command)) {
     *error = *bad;
     return std::nullopt;
   }
-  return PlannedCommand{line, spec, std::move(*command)};
+  return PlannedCommand{line, definition, std::move(*command)};
 }
 
 }  // namespace
@@ -66,8 +66,10 @@ std::optional<std::vector<PlannedCommand>> PlanScript(std::string_view text, Pla
     const auto words = SplitScriptLine(line, variables, &why);
     if (words && words->empty()) continue;
     if (words && (*words)[0].text == "set" && !(*words)[0].quoted) {
-      if (auto bad = SetVariable(*words, variables)) why = *bad;
-      else continue;
+      if (auto bad = SetVariable(*words, variables))
+        why = *bad;
+      else
+        continue;
     } else if (words) {
       if (auto command = PlanCommand(number, *words, &why)) {
         plan.push_back(std::move(*command));

@@ -16,7 +16,7 @@ namespace tavlek::cli {
 
 struct PlannedCommand {
   int line;
-  const CommandSpec* spec;
+  const CommandDefinition* definition;
   ParsedCommand command;  // texts in the library's code page
 };
 

@@ -44,8 +44,7 @@ std::optional<std::string> FirstNonShortcut(const std::string& folder) {
   for (const sys::Entry& entry : *entries) {
     const std::string path = paths::Child(folder, entry.name);
     switch (entry.kind) {
-      case sys::EntryKind::kLink:
-        return path + " is a link";
+      case sys::EntryKind::kLink: return path + " is a link";
       case sys::EntryKind::kFolder:
         if (auto found = FirstNonShortcut(path)) return found;
         break;

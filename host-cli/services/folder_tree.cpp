@@ -20,8 +20,7 @@ std::vector<std::string> Characters(const std::string& text) {
   return characters;
 }
 
-bool Match(const std::vector<std::string>& name, std::size_t n, const std::vector<std::string>& mask,
-           std::size_t m) {
+bool Match(const std::vector<std::string>& name, std::size_t n, const std::vector<std::string>& mask, std::size_t m) {
   if (m == mask.size()) return n == name.size();
   if (mask[m] == "*") {
     for (std::size_t rest = n; rest <= name.size(); ++rest) {
@@ -72,8 +71,7 @@ bool RemoveTree(const std::string& folder) {
   bool all_removed = true;
   for (const sys::Entry& entry : *entries) {
     const std::string path = paths::Child(folder, entry.name);
-    const bool removed =
-        entry.kind == sys::EntryKind::kFolder ? RemoveTree(path) : sys::RemoveEntry(path, entry.kind);
+    const bool removed = entry.kind == sys::EntryKind::kFolder ? RemoveTree(path) : sys::RemoveEntry(path, entry.kind);
     all_removed = all_removed && removed;
   }
   return all_removed && sys::RemoveEmptyFolder(folder);

@@ -71,8 +71,8 @@ int32_t TAVLEK_CALL SetHostOption(int32_t option, int32_t value) {
   return previous;
 }
 
-int32_t TAVLEK_CALL ReadRegistryString(uint32_t root, const char* key_path, const char* value_name, int32_t*,
-                                       int32_t*, char* out) {
+int32_t TAVLEK_CALL ReadRegistryString(uint32_t root, const char* key_path, const char* value_name, int32_t*, int32_t*,
+                                       char* out) {
   const auto value = ReadRegistryValue(root, key_path, value_name);
   if (!value) return 0;
   std::memcpy(out, value->c_str(), value->size() + 1);
@@ -140,7 +140,8 @@ std::optional<std::string> ReadRegistryValue(std::uint32_t root, const std::stri
 }
 
 bool RegistryAvailableFor(intptr_t root, intptr_t key_path) {
-  if (static_cast<std::uint32_t>(root) != kCurrentUser || key_path != reinterpret_cast<intptr_t>(kShellFoldersKey)) return false;
+  if (static_cast<std::uint32_t>(root) != kCurrentUser || key_path != reinterpret_cast<intptr_t>(kShellFoldersKey))
+    return false;
   return sys::RegistryKeyExists(kCurrentUser, kShellFoldersKey);
 }
 

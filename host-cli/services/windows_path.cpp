@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "system.h"
 #include "platform/text.h"
+#include "system.h"
 
 namespace tavlek::cli::paths {
 namespace {
@@ -96,9 +96,7 @@ std::string WithTrailingBackslash(std::string text) {
   return text;
 }
 
-std::string Child(const std::string& folder, const std::string& name) {
-  return WithTrailingBackslash(folder) + name;
-}
+std::string Child(const std::string& folder, const std::string& name) { return WithTrailingBackslash(folder) + name; }
 
 std::string ExtensionOf(const std::string& name) {
   const std::vector<std::string> pieces = Pieces(name);

@@ -35,8 +35,14 @@ class DeletionPolicy : public ::testing::Test {
 
 TEST_F(DeletionPolicy, AllowsFoldersOfShortcutsBelowTheProgramsFolderNamedEitherWay) {
   const std::string allowed[] = {
-      "Acme", "Acme\\Tools", "Acme\\Empty", "acme\\", "Not There", "Acme\\.\\Tools",
-      space_.Path("Start Menu\\Programs\\Acme") + "\\", space_.Path("Start Menu\\Programs\\Acme\\..\\Acme"),
+      "Acme",
+      "Acme\\Tools",
+      "Acme\\Empty",
+      "acme\\",
+      "Not There",
+      "Acme\\.\\Tools",
+      space_.Path("Start Menu\\Programs\\Acme") + "\\",
+      space_.Path("Start Menu\\Programs\\Acme\\..\\Acme"),
   };
   for (const std::string& name : allowed) {
     SCOPED_TRACE(name);

@@ -32,7 +32,8 @@ std::vector<std::string> Listed(const std::string& pattern, std::int32_t kind = 
   const TavlekHandle listing = Table().ListingOpen(scratch, pattern.c_str(), kind);
   if (listing != 0) {
     char entry[TAVLEK_LISTING_BUFFER];
-    for (const char* name = Table().ListingFirst(listing, entry); name != nullptr; name = Table().ListingNext(listing, entry)) {
+    for (const char* name = Table().ListingFirst(listing, entry); name != nullptr;
+         name = Table().ListingNext(listing, entry)) {
       names.emplace_back(name);
     }
     Table().ListingClose(listing);

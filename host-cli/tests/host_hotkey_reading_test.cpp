@@ -14,13 +14,13 @@ TEST(HotkeyReading, AcceptedTextsGiveTheirValueAndWriteBackToThemselves) {
     const char* text;
     int value;
   } cases[] = {
-      {"CTRL+ALT+F5", 1652},          {"ctrl+alt+f5", 1652},        {"Ctrl + Alt + Insert", 1581},
-      {"ctrl+shift+a", 833},          {"CTRL+ALT+1", 1585},         {"CTRL+SHIFT+LEFT", 805},
-      {"CTRL+ALT+SHIFT+F5", 1908},    {"CTRL+SHIFT+ALT+F5", 1908},  {"CTRL+SHIFT+ALT+PAGE DOWN", 1826},
-      {"CTRL+ALT+SHIFT+F16", 1919},   {"CTRL ALT+SHIFT+X", 856},    {"CTRL+ALT+F5+SHIFT", 1652},
-      {"CTRL+ALT+SHIFT+F5 X", 1908},  {"CTRL+ALT+PAGE UP", 1569},   {"CTRL+ALT+NUM +", 1643},
+      {"CTRL+ALT+F5", 1652},          {"ctrl+alt+f5", 1652},          {"Ctrl + Alt + Insert", 1581},
+      {"ctrl+shift+a", 833},          {"CTRL+ALT+1", 1585},           {"CTRL+SHIFT+LEFT", 805},
+      {"CTRL+ALT+SHIFT+F5", 1908},    {"CTRL+SHIFT+ALT+F5", 1908},    {"CTRL+SHIFT+ALT+PAGE DOWN", 1826},
+      {"CTRL+ALT+SHIFT+F16", 1919},   {"CTRL ALT+SHIFT+X", 856},      {"CTRL+ALT+F5+SHIFT", 1652},
+      {"CTRL+ALT+SHIFT+F5 X", 1908},  {"CTRL+ALT+PAGE UP", 1569},     {"CTRL+ALT+NUM +", 1643},
       {"CTRL+ALT+SHIFT+NUM +", 1899}, {"CTRL+ALT+SHIFT+NUM 5", 1893}, {"CTRL+SHIFT+NUM 0", 864},
-      {"CTRL+ALT+NUM -", 1645},       {"CTRL+SHIFT+NUM *", 874},    {"CTRL+ALT+\"", 1758},
+      {"CTRL+ALT+NUM -", 1645},       {"CTRL+SHIFT+NUM *", 874},      {"CTRL+ALT+\"", 1758},
       {"CTRL+ALT+END", 1571},         {"CTRL+ALT+/", 1727},
   };
   for (const auto& c : cases) {

@@ -16,7 +16,9 @@ ScratchSpace::ScratchSpace() {
 
 ScratchSpace::~ScratchSpace() { sys::RemoveScratchSpace(); }
 
-std::string ScratchSpace::Path(const std::string& name) const { return name.empty() ? root_ : paths::Child(root_, name); }
+std::string ScratchSpace::Path(const std::string& name) const {
+  return name.empty() ? root_ : paths::Child(root_, name);
+}
 
 bool ScratchSpace::WriteFile(const std::string& name, const std::string& bytes) const {
   const auto slash = name.rfind('\\');

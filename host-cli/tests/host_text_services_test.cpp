@@ -17,7 +17,8 @@ constexpr std::size_t kGuardBytes = 32;
 
 class GuardedBuffer {
  public:
-  GuardedBuffer(std::size_t capacity, const std::string& text) : bytes_(capacity + kGuardBytes, kGuard), capacity_(capacity) {
+  GuardedBuffer(std::size_t capacity, const std::string& text)
+      : bytes_(capacity + kGuardBytes, kGuard), capacity_(capacity) {
     std::memcpy(bytes_.data(), text.c_str(), text.size() + 1);
   }
   char* data() { return bytes_.data(); }
@@ -72,8 +73,11 @@ TEST(HostTextServices, InPlaceEditsStayInsideTheirBuffer) {
   const std::string almost_full = "C:\\" + Repeat('p', 259);  // 262 characters: room for one more
   const std::string full = "C:\\" + Repeat('p', 260);         // 263 characters: no room
   const TextCase set_backslash[] = {
-      {"C:\\Games", "C:\\Games\\", 1}, {"C:\\Games\\", "C:\\Games\\", 1}, {"", "\\", 1},
-      {almost_full, almost_full + "\\", 1}, {full, full, 0},
+      {"C:\\Games", "C:\\Games\\", 1},
+      {"C:\\Games\\", "C:\\Games\\", 1},
+      {"", "\\", 1},
+      {almost_full, almost_full + "\\", 1},
+      {full, full, 0},
   };
   for (const TextCase& c : set_backslash) {
     SCOPED_TRACE("SetTrailingBackslash " + c.input);
@@ -120,8 +124,8 @@ TEST(HostTextServices, InPlaceEditsStayInsideTheirBuffer) {
 
 TEST(HostTextServices, NamePartsAreTakenFromTheEndAndRefusedWhenTooLongForTheirBuffer) {
   const TextCase last_component[] = {
-      {"C:\\Start\\Games", "Games", 1}, {"C:\\Start\\Games\\", "Games", 1}, {"C:\\", "C:", 1},
-      {"Games", "Games", 1},           {"C:\\A\\\\B\\\\", "B", 1},
+      {"C:\\Start\\Games", "Games", 1}, {"C:\\Start\\Games\\", "Games", 1}, {"C:\\", "C:", 1}, {"Games", "Games", 1},
+      {"C:\\A\\\\B\\\\", "B", 1},
   };
   for (const TextCase& c : last_component) {
     SCOPED_TRACE("LastPathComponent " + c.input);
@@ -131,9 +135,14 @@ TEST(HostTextServices, NamePartsAreTakenFromTheEndAndRefusedWhenTooLongForTheirB
     EXPECT_TRUE(out.GuardIntact());
   }
   const TextCase extension[] = {
-      {"Notepad.lnk", "lnk", 1},  {"Notepad.LNK", "LNK", 1}, {"Notepad", "", 1},
-      {"a.b\\Notepad", "", 1},    {"x.tar.gz", "gz", 1},     {"Notepad.", "", 1},
-      {"x." + Repeat('e', 131), Repeat('e', 131), 1},  {"x." + Repeat('e', 132), "", 0},
+      {"Notepad.lnk", "lnk", 1},
+      {"Notepad.LNK", "LNK", 1},
+      {"Notepad", "", 1},
+      {"a.b\\Notepad", "", 1},
+      {"x.tar.gz", "gz", 1},
+      {"Notepad.", "", 1},
+      {"x." + Repeat('e', 131), Repeat('e', 131), 1},
+      {"x." + Repeat('e', 132), "", 0},
   };
   for (const TextCase& c : extension) {
     SCOPED_TRACE("FileExtension " + c.input);
@@ -159,8 +168,12 @@ TEST(HostTextServices, TakePieceEndsAtTheFirstDelimiterAndRefusesAPieceThatWould
     std::string piece;
     std::size_t end;
   } cases[] = {
-      {"CTRL+ALT+F5", "CTRL", 4}, {"F5", "F5", 2},          {"", "", 0},
-      {"+X", "", 0},              {"Ctrl + Alt", "Ctrl ", 5}, {Repeat('K', TAVLEK_PIECE_BUFFER - 1) + "+", Repeat('K', 1023), 1023},
+      {"CTRL+ALT+F5", "CTRL", 4},
+      {"F5", "F5", 2},
+      {"", "", 0},
+      {"+X", "", 0},
+      {"Ctrl + Alt", "Ctrl ", 5},
+      {Repeat('K', TAVLEK_PIECE_BUFFER - 1) + "+", Repeat('K', 1023), 1023},
       {long_piece, "", TAVLEK_PIECE_BUFFER},
   };
   for (const auto& c : cases) {

@@ -55,8 +55,8 @@ std::optional<std::string> MakeScratchSpace() {
   char temporary[MAX_PATH + 1];
   const DWORD length = GetTempPathA(sizeof temporary, temporary);
   if (length == 0 || length >= sizeof temporary) return std::nullopt;
-  const std::string folder = std::string(temporary) + "tavlek-probe-" + std::to_string(GetCurrentProcessId()) +
-                             "-" + std::to_string(GetTickCount());
+  const std::string folder = std::string(temporary) + "tavlek-probe-" + std::to_string(GetCurrentProcessId()) + "-" +
+                             std::to_string(GetTickCount());
   if (!MakeFolder(folder)) return std::nullopt;
   scratch_folder = folder;
   return folder;

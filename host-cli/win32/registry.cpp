@@ -56,8 +56,8 @@ std::optional<std::string> ReadRegistryText(std::uint32_t root, const std::strin
     return std::nullopt;
   }
   std::vector<char> data(size + 1, '\0');  // the stored value need not end in a NUL
-  if (RegQueryValueExA(open.get(), value.c_str(), /*lpReserved=*/nullptr, &type,
-                       reinterpret_cast<BYTE*>(data.data()), &size) != ERROR_SUCCESS) {
+  if (RegQueryValueExA(open.get(), value.c_str(), /*lpReserved=*/nullptr, &type, reinterpret_cast<BYTE*>(data.data()),
+                       &size) != ERROR_SUCCESS) {
     return std::nullopt;
   }
   const std::string text(data.data());

@@ -34,6 +34,7 @@ std::size_t CharacterLength(const char* at) {
 bool WildcardMatches(const char* pattern, const char* name) {
   if (*pattern == '\0') return *name == '\0';
   if (*pattern == '*') {
+    while (pattern[1] == '*') ++pattern;  // a run of stars is one star
     for (const char* rest = name;; rest += CharacterLength(rest)) {
       if (WildcardMatches(pattern + 1, rest)) return true;
       if (*rest == '\0') return false;

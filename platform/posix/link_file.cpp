@@ -48,11 +48,12 @@ bool WriteAll(int descriptor, const lnk::Bytes& bytes) {
   return true;
 }
 
-// A new file beside `host` that no one else uses: its descriptor, or -1.
+// A new file beside `host` that no one else uses: its descriptor, or -1. Its
+// name does not grow with the target's, which may already be as long as a
+// file name can be.
 int CreateTemporary(const std::string& host, mode_t mode, std::string& temporary) {
   static unsigned counter = 0;
-  const std::string base = FolderOf(host) + "/." + host.substr(host.rfind('/') + 1) + ".tmp-" +
-                           std::to_string(::getpid()) + "-";
+  const std::string base = FolderOf(host) + "/.tavlek-save-" + std::to_string(::getpid()) + "-";
   for (int attempt = 0; attempt < 100; ++attempt) {
     temporary = base + std::to_string(++counter);
     const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);

@@ -6,6 +6,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <cwctype>
+#include <locale.h>
+#include <wctype.h>
 #include <vector>
 
 #include "platform/posix/code_page.h"
@@ -18,10 +20,34 @@ bool Exists(const std::string& path) {
   return ::lstat(path.c_str(), &info) == 0 || ::stat(path.c_str(), &info) == 0;
 }
 
+// Letter case by Unicode's rules, whatever locale the process is in.
 std::u16string FoldCase(std::string_view utf8) {
+  static const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
   std::u16string text = Utf8ToUtf16(utf8);
-  for (char16_t& unit : text) unit = static_cast<char16_t>(std::towupper(unit));
+  for (char16_t& unit : text) {
+    if (unit >= 0xD800 && unit <= 0xDFFF) continue;  // surrogates have no case of their own
+    unit = static_cast<char16_t>(unicode != nullptr ? towupper_l(unit, unicode) : std::towupper(unit));
+  }
   return text;
+}
+
+// The components of a Windows path. A backslash byte that is the second byte
+// of a double-byte character does not separate.
+std::vector<std::string_view> SplitComponents(std::string_view path) {
+  std::vector<std::string_view> pieces;
+  std::size_t start = 0;
+  std::size_t at = 0;
+  while (at < path.size()) {
+    const auto byte = static_cast<unsigned char>(path[at]);
+    if (byte == '\\' || byte == '/') {
+      pieces.push_back(path.substr(start, at - start));
+      start = ++at;
+    } else {
+      at += IsLeadByte(byte) && at + 1 < path.size() ? 2 : 1;
+    }
+  }
+  pieces.push_back(path.substr(start));
+  return pieces;
 }
 
 // The entry of `directory` whose name equals `name` apart from letter case;
@@ -77,17 +103,12 @@ std::optional<std::string> ToHostPath(std::string_view windows_path) {
   if (!root) return std::nullopt;
 
   std::vector<std::string> components;
-  std::string_view::size_type start = 0;
-  while (start <= rest.size()) {
-    auto end = rest.find_first_of("\\/", start);
-    if (end == std::string_view::npos) end = rest.size();
-    const std::string_view piece = rest.substr(start, end - start);
+  for (const std::string_view piece : SplitComponents(rest)) {
     if (piece == "..") {
       if (!components.empty()) components.pop_back();
     } else if (!piece.empty() && piece != ".") {
       components.push_back(AnsiToUtf8(piece));
     }
-    start = end + 1;
   }
 
   // The caller's spelling wins wherever it exists, so a path that exists as

@@ -2,6 +2,7 @@
 // fixture's .txt records what was set), and the variants other writers make.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -43,6 +44,11 @@ TEST(LinkFixtureTest, EveryFixtureReadsBackWhatWasSetInIt) {
       {"missing-target.lnk",
        {"C:\\NOWHERE\\GHOST.EXE", "-x", "C:\\NOWHERE", "C:\\NOWHERE\\GHOST.EXE", 0, 0x0541, 7, ""}},
   };
+  std::size_t samples = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(TAVLEK_FIXTURES_DIR) + "/lnk")) {
+    samples += entry.path().extension() == ".lnk" ? 1 : 0;
+  }
+  EXPECT_EQ(samples, std::size(fixtures)) << "a sample link without its recorded values here";
   ScratchFolder scratch;
   for (const auto& f : fixtures) {
     SCOPED_TRACE(f.file);

@@ -16,7 +16,8 @@ constexpr char kShellFoldersPath[] = "\\Software\\Microsoft\\Windows\\CurrentVer
 
 void WriteUserReg(const std::string& programs) {
   std::ofstream(platform::posix::WinePrefix() + "/user.reg")
-      << "WINE REGISTRY Version 2\n\n[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Explorer\\\\Shell Folders] 1\n"
+      << "WINE REGISTRY Version 2\n\n[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Explorer\\\\Shell Folders] "
+         "1\n"
       << "\"Programs\"=\"" << programs << "\"\n";
 }
 

@@ -14,7 +14,8 @@ TEST(HostSystemRegistry, TheUsersProgramsFolderIsReadThroughTheSlots) {
   ASSERT_NE(table.RegistryAvailable(table.ProbeValueA, table.ProbeValueB), 0);
   char out[TAVLEK_REGISTRY_BUFFER] = "";
   std::int32_t a = 0, b = 0;
-  ASSERT_NE(table.ReadRegistryString(kCurrentUser, "\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders\\",
+  ASSERT_NE(table.ReadRegistryString(kCurrentUser,
+                                     "\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders\\",
                                      "Programs", &a, &b, out),
             0);
   const std::string programs = out;

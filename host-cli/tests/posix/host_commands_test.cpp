@@ -1,0 +1,266 @@
+// Every command of the tavlek program end to end, natively: the program as a
+// user runs it, the library it loads, and the files in a Wine prefix.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host_program.h"
+
+namespace tavlek::cli {
+namespace {
+
+using testing::HostProgram;
+using testing::ProgramRun;
+
+constexpr char kPrograms[] = "windows/Start Menu/Programs/";
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// One line on standard error, and nothing else there.
+bool IsOneLine(const std::string& text) { return !text.empty() && text.find('\n') == text.size() - 1; }
+
+class HostCommands : public ::testing::Test {
+ protected:
+  std::string Programs(const std::string& relative = "") const { return std::string(kPrograms) + relative; }
+  ProgramRun Run(const std::vector<std::string>& arguments) { return host_.Run(arguments); }
+
+  HostProgram host_;
+};
+
+TEST_F(HostCommands, GroupsAreCreatedNestedReportedListedAndDeleted) {
+  ProgramRun run = Run({"--json", "create-group", "Acme\\Tools\\Extra"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(host_.Exists(Programs("Acme/Tools/Extra")));
+  EXPECT_TRUE(Contains(run.out, "\"event\": \"group-created\"")) << run.out;
+  EXPECT_TRUE(Contains(run.out, "\"group\": \"Acme\\\\Tools\\\\Extra\"")) << run.out;
+
+  run = Run({"--json", "create-group", "Acme\\Tools\\Extra"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(Contains(run.out, "\"events\": []")) << "a group that is there is not reported again";
+
+  ASSERT_EQ(Run({"create-group", "Zeta"}).status, 0);
+  run = Run({"groups"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "Acme\nZeta\n") << "only the groups right below the Programs folder";
+
+  run = Run({"delete-group", "Acme"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(host_.Exists(Programs("Acme")));
+  EXPECT_TRUE(host_.Exists(Programs("Zeta")));
+}
+
+TEST_F(HostCommands, ItemsAreAddedReplacedAndDeletedWithEveryField) {
+  ProgramRun run =
+      Run({"add-item", "Acme", "Draw", "\"C:\\Program Files\\Acme\\draw.exe\" /n", "--workdir", "C:\\Work", "--icon",
+           "C:\\Acme\\icons.dll", "--icon-index", "-3", "--hotkey", "ctrl+alt+d", "--show", "maximized"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "added item \"Draw\" to group \"Acme\" (group created)\n");
+  run = Run({"--json", "tree"});
+  for (const char* field :
+       {"\"target\": \"C:\\\\Program Files\\\\Acme\\\\draw.exe\"", "\"arguments\": \" /n\"",
+        "\"working_directory\": \"C:\\\\Work\"", "\"icon_file\": \"C:\\\\Acme\\\\icons.dll\"", "\"icon_index\": -3",
+        "\"hotkey\": 1604", "\"hotkey_text\": \"CTRL+ALT+D\"", "\"show_command\": 3"}) {
+    EXPECT_TRUE(Contains(run.out, field)) << field << "\n" << run.out;
+  }
+
+  run = Run({"replace-item", "Acme", "Draw", "Draw 2", "C:\\Acme\\draw2.exe", "--show", "7"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(host_.Exists(Programs("Acme/Draw.lnk")));
+  EXPECT_TRUE(host_.Exists(Programs("Acme/Draw 2.lnk")));
+  run = Run({"--json", "tree"});
+  EXPECT_TRUE(Contains(run.out, "\"target\": \"C:\\\\Acme\\\\draw2.exe\"")) << run.out;
+  EXPECT_TRUE(Contains(run.out, "\"hotkey\": 1604")) << "a replace without a hotkey keeps the old one";
+  EXPECT_TRUE(Contains(run.out, "\"show_command\": 7"));
+
+  run = Run({"delete-item", "Acme", "Draw 2"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(host_.Exists(Programs("Acme/Draw 2.lnk")));
+  EXPECT_TRUE(host_.Exists(Programs("Acme"))) << "the group stays";
+
+  run = Run({"delete-item", "Acme", "Draw 2"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(IsOneLine(run.err)) << run.err;
+  EXPECT_TRUE(Contains(run.err, "there is no C:\\windows\\Start Menu\\Programs\\Acme\\Draw 2.lnk")) << run.err;
+  run = Run({"replace-item", "Acme", "Gone", "New", "C:\\x.exe"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_FALSE(host_.Exists(Programs("Acme/New.lnk")));
+}
+
+TEST_F(HostCommands, ARefusedHotkeyIsExplainedAndTheShortcutMadeWithoutOne) {
+  ProgramRun run = Run({"add-item", "Acme", "Draw", "C:\\draw.exe", "--hotkey", "CTRL+F5"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Contains(run.err, "warning: the hotkey \"CTRL+F5\" is refused, so the shortcut has none")) << run.err;
+  EXPECT_TRUE(Contains(Run({"--json", "tree"}).out, "\"hotkey\": 0"));
+
+  run = Run({"hotkey", "ctrl+alt+f5"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "CTRL+ALT+F5 gives 1652 (0x0674), written CTRL+ALT+F5\n");
+  run = Run({"--json", "hotkey", "CTRL+ALT+SHIFT+F5+X"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(Contains(run.out, "\"accepted\": false")) << run.out;
+  EXPECT_TRUE(Contains(run.out, "the rest of the text is the key")) << run.out;
+  EXPECT_TRUE(IsOneLine(run.err)) << run.err;
+}
+
+TEST_F(HostCommands, TheDeletionPolicyKeepsWhatIsNotAGroupOfShortcuts) {
+  ASSERT_EQ(Run({"add-item", "Acme", "Draw", "C:\\draw.exe"}).status, 0);
+  host_.WriteFile("prefix/drive_c/" + Programs("Acme/notes.txt"), "mine");
+  host_.WriteFile("prefix/drive_c/windows/win.ini", "system");
+  const std::string before = host_.Listing();
+
+  for (const char* group : {"Acme", "..\\..", "Acme\\..\\..\\..", "C:\\windows", "C:\\", "\\windows\\Start Menu"}) {
+    SCOPED_TRACE(group);
+    const ProgramRun run = Run({"delete-group", group});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(IsOneLine(run.err)) << run.err;
+    EXPECT_TRUE(Contains(run.err, "refused: ")) << run.err;
+    EXPECT_EQ(host_.Listing(), before);
+  }
+  EXPECT_TRUE(Contains(Run({"delete-group", "Acme"}).err, "notes.txt is not a shortcut"));
+  EXPECT_EQ(Run({"--force-delete", "delete-group", "..\\.."}).status, 1) << "forcing never leaves the Programs folder";
+  EXPECT_EQ(host_.Listing(), before);
+
+  const ProgramRun forced = Run({"--force-delete", "delete-group", "Acme"});
+  EXPECT_EQ(forced.status, 0) << forced.err;
+  EXPECT_FALSE(host_.Exists(Programs("Acme")));
+  EXPECT_TRUE(host_.Exists("windows/win.ini"));
+}
+
+TEST_F(HostCommands, OverLongNamesAreRefusedAndNeverCut) {
+  const std::string long_item(250, 'i');
+  ProgramRun run = Run({"add-item", "Acme", long_item, "C:\\draw.exe"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(IsOneLine(run.err)) << run.err;
+  EXPECT_TRUE(Contains(run.err, "at most 259 fit")) << run.err;
+  const std::string long_group(300, 'g');
+  run = Run({"create-group", long_group});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_FALSE(Contains(host_.Listing(), std::string(200, 'g')));
+  EXPECT_FALSE(Contains(host_.Listing(), ".lnk")) << host_.Listing();
+}
+
+TEST_F(HostCommands, AScriptRunsUntilItsFirstFailureAndABrokenOneNotAtAll) {
+  const std::string broken =
+      host_.WriteFile("broken.tavlek",
+                      "create-group First\n# fine so far\nadd-item First Run C:\\run.exe --colour red\n"
+                      "create-group Third\n");
+  ProgramRun run = Run({"run", broken});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_TRUE(IsOneLine(run.err)) << run.err;
+  EXPECT_TRUE(Contains(run.err, "broken.tavlek:3: unknown option --colour for add-item")) << run.err;
+  EXPECT_FALSE(host_.Exists(Programs())) << "a script that does not read runs not at all";
+
+  const std::string failing = host_.WriteFile("failing.tavlek",
+                                              "create-group First\nreplace-item First Gone New C:\\new.exe\n"
+                                              "create-group Third\n");
+  run = Run({"run", failing});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(Contains(run.err, "failing.tavlek:2: cannot replace item \"Gone\" of group \"First\"")) << run.err;
+  EXPECT_TRUE(host_.Exists(Programs("First")));
+  EXPECT_FALSE(host_.Exists(Programs("Third")));
+
+  run = Run({"--json", "run", failing});
+  EXPECT_TRUE(Contains(run.out, "\"ok\": false")) << run.out;
+  EXPECT_TRUE(Contains(run.out, "\"line\": 2")) << run.out;
+}
+
+TEST_F(HostCommands, UninstallAfterTheExampleLeavesThePrefixAsItWas) {
+  ASSERT_EQ(Run({"add-item", "Acme Studio", "Mine", "C:\\mine.exe"}).status, 0) << "a shortcut of the user's own";
+  const std::string before = host_.Listing();
+  const std::string log = host_.WriteFile("install.log", "");
+  ProgramRun run = Run({"--log", log, "run", TAVLEK_EXAMPLES_DIR "/acme-studio.tavlek"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Contains(run.out, "3 group(s) created, 10 item(s) added, 1 replaced")) << "Acme Studio was there:\n"
+                                                                                     << run.out;
+  EXPECT_TRUE(host_.Exists(Programs("Acme Studio/Samples/Café Menu.lnk")));
+
+  run = Run({"uninstall", log});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(host_.Listing(), before) << "the user's group and shortcut stay";
+}
+
+TEST_F(HostCommands, UninstallingTwiceFindsEverythingGoneAndABadLogIsNamed) {
+  const std::string log = host_.WriteFile("install.log", "");
+  ASSERT_EQ(Run({"--log", log, "add-item", "Acme", "Draw", "C:\\draw.exe"}).status, 0);
+  const ProgramRun first = Run({"uninstall", log});
+  ASSERT_EQ(first.status, 0) << first.err;
+  const ProgramRun second = Run({"uninstall", log});
+  EXPECT_EQ(second.status, 0) << second.err;
+  EXPECT_TRUE(Contains(second.out, "already gone: item \"Draw\"")) << second.out;
+
+  ProgramRun run =
+      Run({"--no-registry", "uninstall", host_.WriteFile("other.log", "programs-folder\tC:\\Elsewhere\\\n")});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(Contains(run.err, "the log was written for the Programs folder C:\\Elsewhere\\")) << run.err;
+  run = Run({"uninstall", host_.WriteFile("bad.log", "# log\nitem-added\tonly-a-group\n")});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_TRUE(Contains(run.err, "bad.log: line 2: item-added takes 2 field(s)")) << run.err;
+}
+
+TEST_F(HostCommands, UninstallLeavesAGroupOutsideTheProgramsFolderAndSaysSo) {
+  const std::string log = host_.WriteFile("install.log", "");
+  ASSERT_EQ(Run({"--log", log, "create-group", "C:\\Apps"}).status, 0);
+  ASSERT_TRUE(host_.Exists("Apps"));
+  const ProgramRun run = Run({"uninstall", log});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(IsOneLine(run.err)) << run.err;
+  EXPECT_TRUE(Contains(run.err, "1 could not be removed (the first: cannot delete group \"C:\\Apps\": refused: C:\\Apps "
+                                "is not below the Programs folder"))
+      << run.err;
+  EXPECT_TRUE(host_.Exists("Apps"));
+}
+
+TEST_F(HostCommands, TheProgramsFolderOfThePrefixsRegistryIsHonouredUnlessTurnedOff) {
+  host_.WriteFile("prefix/user.reg",
+                  "WINE REGISTRY Version 2\n\n"
+                  "[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Explorer\\\\Shell Folders] 1\n"
+                  "\"Programs\"=\"C:\\\\users\\\\me\\\\Start Menu\\\\Programs\"\n");
+  ASSERT_EQ(Run({"add-item", "Acme", "Draw", "C:\\draw.exe"}).status, 0);
+  EXPECT_TRUE(host_.Exists("users/me/Start Menu/Programs/Acme/Draw.lnk"));
+  EXPECT_TRUE(Contains(Run({"tree"}).out, "C:\\users\\me\\Start Menu\\Programs\\\n"));
+  ASSERT_EQ(Run({"--no-registry", "add-item", "Acme", "Draw", "C:\\draw.exe"}).status, 0);
+  EXPECT_TRUE(host_.Exists(Programs("Acme/Draw.lnk")));
+}
+
+TEST_F(HostCommands, ShowNeedsTheGroupsFolder) {
+  ProgramRun run = Run({"show", "Acme"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(Contains(run.err, "does not exist")) << run.err;
+  ASSERT_EQ(Run({"create-group", "Acme"}).status, 0);
+  run = Run({"show", "Acme", "--window", "maximized"});
+  EXPECT_EQ(run.status, 0) << run.err;
+}
+
+TEST_F(HostCommands, UsageErrorsAreOneLineAndExitTwo) {
+  const std::vector<std::string> cases[] = {
+      {"make-group", "A"},
+      {"create-group"},
+      {"create-group", "A", "B"},
+      {"add-item", "A", "B", "C", "--colour", "red"},
+      {"add-item", "A", "B", "C", "--show", "huge"},
+      {"--bogus", "tree"},
+      {"tree", "--log"},
+      {"--group-type", "x", "tree"},
+  };
+  for (const auto& arguments : cases) {
+    SCOPED_TRACE(arguments[0]);
+    const ProgramRun run = Run(arguments);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(IsOneLine(run.err)) << run.err;
+    EXPECT_TRUE(run.out.empty());
+  }
+  EXPECT_FALSE(host_.Exists(Programs()));
+  const ProgramRun help = host_.RunPlain({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(Contains(help.out, "add-item GROUP ITEM COMMAND-LINE"));
+}
+
+TEST_F(HostCommands, AMissingLibraryIsAnEnvironmentFailure) {
+  const ProgramRun run = Run({"--library", "/nonexistent/libtavlek.so", "create-group", "A"});
+  EXPECT_EQ(run.status, 3);
+  EXPECT_TRUE(IsOneLine(run.err)) << run.err;
+  EXPECT_TRUE(Contains(run.err, "cannot load the library /nonexistent/libtavlek.so")) << run.err;
+}
+
+}  // namespace
+}  // namespace tavlek::cli
