@@ -52,6 +52,7 @@ bool IsEmptyFolder(const std::string& path) {
 bool CreateFolders(const std::string& folder, std::vector<std::string>* made) {
   const auto split = paths::Split(folder);
   if (!split) return false;
+  if (sys::OpensAsFolder(paths::Join(*split))) return true;  // the common case: one look
   paths::SplitPath at{split->drive, {}};
   for (std::size_t level = 0; level <= split->components.size(); ++level) {
     if (level > 0) at.components.push_back(split->components[level - 1]);

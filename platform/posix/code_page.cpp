@@ -52,7 +52,7 @@ char16_t SingleByte932(unsigned char byte) {
 }
 
 std::u16string Decode932(std::string_view ansi) {
-  IconvConverter converter("UTF-16LE", "CP932");
+  thread_local IconvConverter converter("UTF-16LE", "CP932");
   std::u16string text;
   text.reserve(ansi.size());
   for (std::size_t at = 0; at < ansi.size();) {
@@ -76,7 +76,7 @@ std::u16string Decode932(std::string_view ansi) {
 bool IsSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
 
 std::string Encode932(std::u16string_view text) {
-  IconvConverter converter("CP932", "UTF-16LE");
+  thread_local IconvConverter converter("CP932", "UTF-16LE");
   std::string ansi;
   ansi.reserve(text.size());
   for (std::size_t at = 0; at < text.size(); ++at) {

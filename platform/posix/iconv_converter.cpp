@@ -54,8 +54,10 @@ std::optional<std::string> IconvConverter::FromUnit(char16_t unit) {
   return Convert(std::string_view(bytes, 2));
 }
 
+// Opening a converter costs more than most conversions: each thread keeps its
+// own (ConvertPrefix starts every conversion from the initial state).
 std::u16string IconvConverter::Utf8ToUtf16(std::string_view utf8) {
-  IconvConverter converter("UTF-16LE", "UTF-8");
+  thread_local IconvConverter converter("UTF-16LE", "UTF-8");
   std::string bytes;
   while (!converter.ConvertPrefix(utf8, bytes) && !utf8.empty()) {
     bytes.append("\xFD\xFF", 2);
@@ -67,7 +69,7 @@ std::u16string IconvConverter::Utf8ToUtf16(std::string_view utf8) {
 }
 
 std::string IconvConverter::Utf16ToUtf8(std::u16string_view text) {
-  IconvConverter converter("UTF-8", "UTF-16LE");
+  thread_local IconvConverter converter("UTF-8", "UTF-16LE");
   std::string_view bytes(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t));
   std::string utf8;
   while (!converter.ConvertPrefix(bytes, utf8) && !bytes.empty()) {

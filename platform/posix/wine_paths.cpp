@@ -111,6 +111,16 @@ std::optional<std::string> ToHostPath(std::string_view windows_path) {
     }
   }
 
+  // The caller's spelling wins wherever it exists, so a path that exists as
+  // spelled, or whose folder does, needs no walk through its components.
+  std::string exact = *root;
+  for (const std::string& component : components) exact += "/" + component;
+  if (Exists(exact)) return exact;
+  if (!components.empty()) {
+    const std::string folder = exact.substr(0, exact.size() - components.back().size() - 1);
+    if (Exists(folder)) return folder + "/" + FindEntry(folder, components.back());
+  }
+
   std::string path = *root;
   bool found_so_far = true;
   for (const std::string& component : components) {
