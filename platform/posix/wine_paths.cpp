@@ -15,13 +15,24 @@
 namespace tavlek::platform::posix {
 namespace {
 
+// An entry of that name, whatever it is (a dangling symbolic link included).
 bool Exists(const std::string& path) {
   struct stat info;
-  return ::lstat(path.c_str(), &info) == 0 || ::stat(path.c_str(), &info) == 0;
+  return ::lstat(path.c_str(), &info) == 0;
 }
 
 // Letter case by Unicode's rules, whatever locale the process is in.
 std::u16string FoldCase(std::string_view utf8) {
+  // Most names are ASCII: the same result without a conversion.
+  bool ascii = true;
+  for (const char c : utf8) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  if (ascii) {
+    std::u16string text(utf8.size(), u'\0');
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+      text[i] = static_cast<char16_t>(std::toupper(static_cast<unsigned char>(utf8[i])));
+    }
+    return text;
+  }
   static const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
   std::u16string text = Utf8ToUtf16(utf8);
   for (char16_t& unit : text) {
