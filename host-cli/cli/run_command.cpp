@@ -1,5 +1,9 @@
 // run SCRIPT: a setup script, checked whole, then run line by line until the
 // first failure.
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
 #include "cli/command.h"
 #include "cli/command_helpers.h"
 #include "cli/console.h"
@@ -46,14 +50,15 @@ json::Value CommandJson(const PlannedCommand& planned, const Outcome& outcome) {
 
 Outcome RunScript(Session& session, const ParsedCommand& command) {
   const std::string& script = command.arguments[0];
-  const auto text = sys::ReadWholeFile(sys::FileNameFromAnsi(script));
-  if (!text)
-    return Outcome::Failed("cannot read the script " + script + ": " + sys::LastSystemError(), Status::kEnvironment);
+  std::ifstream text(sys::FileNameFromAnsi(script), std::ios::binary);
+  if (!text) {
+    return Outcome::Failed("cannot read the script " + script + ": " + std::strerror(errno), Status::kEnvironment);
+  }
   // Read twice: once to check every line, then to run them, so that nothing
   // of a broken script runs and no plan of a long one is kept.
   PlanError error;
   std::size_t count = 0;
-  if (!WalkScript(*text, &error, [&](const PlannedCommand&) {
+  if (!WalkScript(text, &error, [&](const PlannedCommand&) {
         ++count;
         return true;
       })) {
@@ -69,7 +74,9 @@ Outcome RunScript(Session& session, const ParsedCommand& command) {
   Tally tally;
   Progress progress;
   std::size_t index = 0;
-  WalkScript(*text, &error, [&](const PlannedCommand& planned) {
+  text.clear();
+  text.seekg(0);
+  WalkScript(text, &error, [&](const PlannedCommand& planned) {
     progress.Show(ProgressText(index++, count, planned));
     session.BeginCommand();
     Outcome step = planned.definition->run(session, planned.command);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,11 +30,11 @@ struct PlanError {
 // `text` is the script file's UTF-8 content (a byte order mark is skipped).
 std::optional<std::vector<PlannedCommand>> PlanScript(std::string_view text, PlanError* error);
 
-// The same reading, one command at a time, so that a long script is never
-// held as a plan: `each` gets every command in order and may stop the walk by
-// answering false. False, with `error` set, for a line that does not read;
-// true when every line read (whether or not `each` stopped the walk).
-bool WalkScript(std::string_view text, PlanError* error,
+// The same reading from a stream, one command at a time, so that a long
+// script is held neither whole nor as a plan: `each` gets every command in
+// order and may stop the walk by answering false. False, with `error` set, for
+// a line that does not read; true otherwise (whether or not `each` stopped it).
+bool WalkScript(std::istream& text, PlanError* error,
                 const std::function<bool(const PlannedCommand&)>& each);
 
 }  // namespace tavlek::cli
