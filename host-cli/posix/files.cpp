@@ -81,6 +81,26 @@ bool RemoveEntry(const std::string& path, EntryKind) {
   return host && (::unlink(host->c_str()) == 0 || Fail());
 }
 
+namespace {
+
+// The kind that the folder's own listing tells, looked up only when it does
+// not (some file systems leave d_type unknown).
+std::optional<EntryKind> KindOf(const std::string& folder, const dirent& entry) {
+  switch (entry.d_type) {
+    case DT_LNK: return EntryKind::kLink;
+    case DT_DIR: return EntryKind::kFolder;
+    case DT_UNKNOWN: break;
+    default: return EntryKind::kFile;
+  }
+  struct stat info;
+  const std::string full = folder + "/" + entry.d_name;
+  if (::lstat(full.c_str(), &info) != 0) return std::nullopt;
+  if (S_ISLNK(info.st_mode)) return EntryKind::kLink;
+  return S_ISDIR(info.st_mode) ? EntryKind::kFolder : EntryKind::kFile;
+}
+
+}  // namespace
+
 std::optional<std::vector<Entry>> ListFolder(const std::string& path) {
   const auto host = HostPath(path);
   if (!host) return std::nullopt;
@@ -92,13 +112,9 @@ std::optional<std::vector<Entry>> ListFolder(const std::string& path) {
   std::vector<Entry> entries;
   while (const dirent* entry = ::readdir(folder)) {
     if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
-    struct stat info;
-    const std::string full = *host + "/" + entry->d_name;
-    if (::lstat(full.c_str(), &info) != 0) continue;
-    const EntryKind kind = S_ISLNK(info.st_mode)   ? EntryKind::kLink
-                           : S_ISDIR(info.st_mode) ? EntryKind::kFolder
-                                                   : EntryKind::kFile;
-    entries.push_back({platform::posix::Utf8ToAnsi(entry->d_name), kind});
+    const auto kind = KindOf(*host, *entry);
+    if (!kind) continue;
+    entries.push_back({platform::posix::Utf8ToAnsi(entry->d_name), *kind});
   }
   ::closedir(folder);
   return entries;
