@@ -122,6 +122,8 @@ TAVLEK_API int32_t TAVLEK_CALL TavlekGetGroupItemNames(int32_t, int32_t, int32_t
 TAVLEK_API int32_t TAVLEK_CALL TavlekCreateGroupEx(TavlekHandle caller, const char* group, const char* reserved);
                                                                                       /* ordinal 14: CreateFolder's value */
 TAVLEK_API int32_t TAVLEK_CALL TavlekDeleteGroup(TavlekHandle caller, const char* group); /* ordinal 16 */
+/* `name` receives one whole group name with no size given: it must hold the
+ * longest entry the host's listing yields (TAVLEK_LISTING_BUFFER bytes). */
 TAVLEK_API int32_t TAVLEK_CALL TavlekGetGroupNames(TavlekHandle caller, char* name, int32_t mode);
                                                                                       /* ordinal 19: mode 1 starts a walk */
 TAVLEK_API int32_t TAVLEK_CALL TavlekShow(TavlekHandle caller, const char* group, int32_t showType); /* ordinal 22 */
