@@ -110,7 +110,8 @@ void BM_AddItem(benchmark::State& state) {
 BENCHMARK(BM_AddItem)->Arg(20)->Arg(1000);
 
 // The floor of an add: the same bytes written as new files; `durable` also
-// flushes each file and its folder to the disk, as a crash-safe save must.
+// flushes each file and its folder to the disk, as a save that must survive a
+// power cut would (ours relies on the rename alone).
 void FloorAdd(benchmark::State& state, bool durable) {
   const std::string& bytes = SampleLinkBytes();
   if (bytes.empty()) {
