@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/link_floor.h"
 #include "bench/item_count.h"
+#include "bench/link_floor.h"
 #include "bench/scratch_prefix.h"
 #include "tavlek.h"
 
@@ -47,8 +47,8 @@ bool AddItems(const std::string& group, const std::vector<std::string>& names) {
 bool ReplaceItems(const std::string& group, const std::vector<std::string>& names) {
   for (const std::string& name : names) {
     char hotkey[] = "ctrl+shift+f6";
-    if (TavlekReplaceItem(0, group.c_str(), name.c_str(), name.c_str(), kNewCommandLine, kWorkingDirectory,
-                          kIconFile, /*iconIndex=*/1, hotkey, kShowNormal, 0) != 1) {
+    if (TavlekReplaceItem(0, group.c_str(), name.c_str(), name.c_str(), kNewCommandLine, kWorkingDirectory, kIconFile,
+                          /*iconIndex=*/1, hotkey, kShowNormal, 0) != 1) {
       return false;
     }
   }
@@ -129,8 +129,12 @@ void FloorAdd(benchmark::State& state, bool durable) {
   }
   ReportItems(state, state.range(0));
 }
-void BM_FloorAddItem(benchmark::State& state) { FloorAdd(state, /*durable=*/false); }
-void BM_FloorAddItemDurable(benchmark::State& state) { FloorAdd(state, /*durable=*/true); }
+void BM_FloorAddItem(benchmark::State& state) {
+  FloorAdd(state, /*durable=*/false);
+}
+void BM_FloorAddItemDurable(benchmark::State& state) {
+  FloorAdd(state, /*durable=*/true);
+}
 BENCHMARK(BM_FloorAddItem)->Arg(20)->Arg(1000);
 BENCHMARK(BM_FloorAddItemDurable)->Arg(20)->Arg(1000);
 
@@ -173,8 +177,12 @@ void FloorReplace(benchmark::State& state, bool read_first) {
   }
   ReportItems(state, state.range(0));
 }
-void BM_FloorReplaceItem(benchmark::State& state) { FloorReplace(state, /*read_first=*/false); }
-void BM_FloorReadReplaceItem(benchmark::State& state) { FloorReplace(state, /*read_first=*/true); }
+void BM_FloorReplaceItem(benchmark::State& state) {
+  FloorReplace(state, /*read_first=*/false);
+}
+void BM_FloorReadReplaceItem(benchmark::State& state) {
+  FloorReplace(state, /*read_first=*/true);
+}
 BENCHMARK(BM_FloorReplaceItem)->Arg(20)->Arg(1000);
 BENCHMARK(BM_FloorReadReplaceItem)->Arg(20)->Arg(1000);
 

@@ -2,7 +2,6 @@
 // of the posix backend does first: an existing folder, a new file in a small
 // and in a large folder, next to one stat of the mapped path.
 #include <benchmark/benchmark.h>
-
 #include <sys/stat.h>
 
 #include <string>
@@ -27,8 +26,12 @@ std::string UsePathPrefix(int size) {
   return NumberedName("Folder", size);
 }
 
-std::string ExistingFolder(int size) { return kPrograms + UsePathPrefix(size); }
-std::string NewFile(int size) { return kPrograms + UsePathPrefix(size) + "\\New Tool.lnk"; }
+std::string ExistingFolder(int size) {
+  return kPrograms + UsePathPrefix(size);
+}
+std::string NewFile(int size) {
+  return kPrograms + UsePathPrefix(size) + "\\New Tool.lnk";
+}
 
 void MapPath(benchmark::State& state, std::string (*windows_path)(int)) {
   const std::string path = windows_path(static_cast<int>(state.range(0)));
@@ -41,10 +44,18 @@ void StatPath(benchmark::State& state, std::string (*windows_path)(int)) {
   for (auto _ : state) benchmark::DoNotOptimize(::stat(path.c_str(), &info));
 }
 
-void BM_MapExistingFolder(benchmark::State& state) { MapPath(state, &ExistingFolder); }
-void BM_MapNewFile(benchmark::State& state) { MapPath(state, &NewFile); }
-void BM_FloorMapExistingFolder(benchmark::State& state) { StatPath(state, &ExistingFolder); }
-void BM_FloorMapNewFile(benchmark::State& state) { StatPath(state, &NewFile); }
+void BM_MapExistingFolder(benchmark::State& state) {
+  MapPath(state, &ExistingFolder);
+}
+void BM_MapNewFile(benchmark::State& state) {
+  MapPath(state, &NewFile);
+}
+void BM_FloorMapExistingFolder(benchmark::State& state) {
+  StatPath(state, &ExistingFolder);
+}
+void BM_FloorMapNewFile(benchmark::State& state) {
+  StatPath(state, &NewFile);
+}
 BENCHMARK(BM_MapExistingFolder)->Arg(20);
 BENCHMARK(BM_FloorMapExistingFolder)->Arg(20);
 BENCHMARK(BM_MapNewFile)->Arg(20)->Arg(1000);

@@ -30,7 +30,9 @@ const std::string& RootFolder() {
   return Root();
 }
 
-int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }
+int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) {
+  return ::remove(path);
+}
 
 }  // namespace
 
@@ -71,7 +73,9 @@ void RemoveFolderContents(const std::string& path) {
   for (const std::string& name : names) RemoveTree(path + "/" + name);
 }
 
-void RemoveTree(const std::string& path) { ::nftw(path.c_str(), &RemoveEntry, /*nopenfd=*/16, FTW_DEPTH | FTW_PHYS); }
+void RemoveTree(const std::string& path) {
+  ::nftw(path.c_str(), &RemoveEntry, /*nopenfd=*/16, FTW_DEPTH | FTW_PHYS);
+}
 
 std::string ReadWholeFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);

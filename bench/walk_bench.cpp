@@ -2,7 +2,6 @@
 // to the floor: the same folder listed with plain readdir. The cost per name
 // must stay the same as the folder grows.
 #include <benchmark/benchmark.h>
-
 #include <dirent.h>
 
 #include <cstring>

@@ -41,7 +41,9 @@ using tavlek::State;
 
 extern "C" {
 
-TAVLEK_API int32_t TAVLEK_CALL WEP(int32_t) { return 1; }
+TAVLEK_API int32_t TAVLEK_CALL WEP(int32_t) {
+  return 1;
+}
 
 TAVLEK_API int32_t TAVLEK_CALL TavlekSetup(const TavlekHostServices* services, int32_t useRegistry) {
   if (services == nullptr) return 0;
@@ -58,7 +60,9 @@ TAVLEK_API int32_t TAVLEK_CALL TavlekDefGroupType(int32_t groupType) {
   return 1;
 }
 
-TAVLEK_API int32_t TAVLEK_CALL TavlekGetGroupItemNames(int32_t, int32_t, int32_t) { return 0; }
+TAVLEK_API int32_t TAVLEK_CALL TavlekGetGroupItemNames(int32_t, int32_t, int32_t) {
+  return 0;
+}
 
 TAVLEK_API int32_t TAVLEK_CALL TavlekCreateGroupEx(TavlekHandle, const char* group, const char*) {
   return Guarded([&] { return tavlek::groups::CreateGroup(group); });
@@ -88,8 +92,8 @@ TAVLEK_API int32_t TAVLEK_CALL TavlekAddItemEx(TavlekHandle, const char* group, 
 
 TAVLEK_API int32_t TAVLEK_CALL TavlekReplaceItem(TavlekHandle caller, const char* group, const char* oldItem,
                                                  const char* newItem, const char* commandLine,
-                                                 const char* workingDirectory, const char* iconFile,
-                                                 int32_t iconIndex, char* hotkey, int32_t showCommand, int32_t) {
+                                                 const char* workingDirectory, const char* iconFile, int32_t iconIndex,
+                                                 char* hotkey, int32_t showCommand, int32_t) {
   return Guarded([&] {
     const tavlek::items::LinkFields fields{commandLine, workingDirectory, iconFile, iconIndex, hotkey, showCommand};
     return tavlek::items::ReplaceItem(caller, group, oldItem, newItem, fields);

@@ -16,7 +16,7 @@ struct ProcessState {
 
   char* programs_folder_path = nullptr;  // 262-byte block; ends in a backslash once resolved
   bool programs_folder_resolved = false;
-  bool programs_folder_usable = false;   // false when it could not be found or did not fit
+  bool programs_folder_usable = false;  // false when it could not be found or did not fit
 
   TavlekHandle group_list = 0;  // host string list of the current group walk
   bool group_list_ended = false;

@@ -14,7 +14,9 @@ constexpr int kExtensionBufferSize = 132;
 constexpr char kLinkExtension[] = "lnk";
 constexpr char kDotLinkExtension[] = ".lnk";
 
-std::size_t Length(const char* text) { return static_cast<std::size_t>(platform::TextLength(text)); }
+std::size_t Length(const char* text) {
+  return static_cast<std::size_t>(platform::TextLength(text));
+}
 
 // Copies `text` into the folder buffer and lets the host end it in a backslash,
 // which needs one byte more.
@@ -32,7 +34,9 @@ bool AppendGroup(char* folder_path, const char* group) {
   return true;
 }
 
-bool IsFullPath(const char* group) { return host::HasDrive(group) || group[0] == '\\'; }
+bool IsFullPath(const char* group) {
+  return host::HasDrive(group) || group[0] == '\\';
+}
 
 bool ComposeFolder(const char* group, char* folder_path) {
   if (IsFullPath(group)) return SetFolder(folder_path, group);

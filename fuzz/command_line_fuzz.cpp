@@ -21,7 +21,8 @@ using tavlek::fuzzing::Require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   BoundHost().calls.clear();
-  const std::string command_line(reinterpret_cast<const char*>(data), strnlen(reinterpret_cast<const char*>(data), size));
+  const std::string command_line(reinterpret_cast<const char*>(data),
+                                 strnlen(reinterpret_cast<const char*>(data), size));
 
   // Exactly the buffers' size on the heap, so that any overrun is caught.
   std::vector<char> program(tavlek::items::kCommandBufferSize);

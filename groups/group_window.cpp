@@ -18,9 +18,9 @@ constexpr char kExplorerCommand[] = "explorer.exe ";
 
 struct ShowAction {
   std::int32_t show_type;
-  bool restore_by_message;    // an open window gets the restore system command
-  int open_window_command;    // otherwise it gets this show command
-  int new_window_command;     // the show command Explorer is started with
+  bool restore_by_message;  // an open window gets the restore system command
+  int open_window_command;  // otherwise it gets this show command
+  int new_window_command;   // the show command Explorer is started with
 };
 
 constexpr ShowAction kShowActions[] = {

@@ -41,7 +41,9 @@ bool TakePiece(const char* start, Piece& piece) {
   return ReadLeadingWords(text, piece.words);
 }
 
-const char* NextPieceStart(const Piece& piece) { return platform::NextChar(piece.end); }
+const char* NextPieceStart(const Piece& piece) {
+  return platform::NextChar(piece.end);
+}
 
 bool ReadKeyText(const char* key_text, LeadingWords& words) {
   char copy[kWorkBufferSize];
@@ -53,7 +55,9 @@ std::uint16_t KeyOfWords(const LeadingWords& words) {
   return named != 0 ? named : CharacterKeyCode(words.first);
 }
 
-bool IsModifierWord(const char* word) { return IsWord(word, "CTRL") || IsWord(word, "ALT") || IsWord(word, "SHIFT"); }
+bool IsModifierWord(const char* word) {
+  return IsWord(word, "CTRL") || IsWord(word, "ALT") || IsWord(word, "SHIFT");
+}
 
 // The third piece is the key. After "NUM" the keypad key is the next word of
 // the whole rest of the text, so that "NUM +" is not split at its "+"; other

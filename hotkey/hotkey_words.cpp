@@ -32,6 +32,8 @@ bool ReadLeadingWords(const char* text, LeadingWords& words) {
   return rest != nullptr && ReadWord(rest, words.second) != nullptr;
 }
 
-bool IsWord(const char* word, const char* keyword) { return std::strcmp(word, keyword) == 0; }
+bool IsWord(const char* word, const char* keyword) {
+  return std::strcmp(word, keyword) == 0;
+}
 
 }  // namespace tavlek::hotkey

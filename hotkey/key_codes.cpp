@@ -35,7 +35,9 @@ constexpr const char* kRefusedCharacters[] = {"~", "!", "@", "#", "$", "%", "^",
 
 constexpr std::int16_t kNoKey = -1;
 
-bool IsSingleCharacter(const char* word) { return platform::TextLength(word) == 1; }
+bool IsSingleCharacter(const char* word) {
+  return platform::TextLength(word) == 1;
+}
 
 std::uint16_t PageKeyCode(const char* next_word) {
   if (IsWord(next_word, "UP")) return kPageUp;

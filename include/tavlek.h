@@ -58,74 +58,77 @@ enum {
 
 /* Sizes of the buffers that host services are given to write into. */
 enum {
-  TAVLEK_PATH_BUFFER = 264,      /* a folder or link path */
-  TAVLEK_REGISTRY_BUFFER = 262,  /* ReadRegistryString's output */
-  TAVLEK_LISTING_BUFFER = 532,   /* ListingFirst / ListingNext entry name */
-  TAVLEK_PIECE_BUFFER = 1024,    /* TakePiece output */
-  TAVLEK_EXTENSION_BUFFER = 132  /* FileExtension output */
+  TAVLEK_PATH_BUFFER = 264,     /* a folder or link path */
+  TAVLEK_REGISTRY_BUFFER = 262, /* ReadRegistryString's output */
+  TAVLEK_LISTING_BUFFER = 532,  /* ListingFirst / ListingNext entry name */
+  TAVLEK_PIECE_BUFFER = 1024,   /* TakePiece output */
+  TAVLEK_EXTENSION_BUFFER = 132 /* FileExtension output */
 };
 
 /* The host service table: 35 pointer-sized slots, in this order. Every routine
  * uses TAVLEK_CALL. TavlekSetup copies the table; the host's own copy may go
  * away after the call. Each line: what the library relies on. */
 typedef struct TavlekHostServices {
-  /*  0 */ int32_t(TAVLEK_CALL* RemoveFolderTree)(const char* folder, int32_t one);      /* 0 = removed */
-  /*  1 */ TavlekHandle(TAVLEK_CALL* ListingOpen)(TavlekHandle scratch, const char* pattern, int32_t kind); /* 0 = failed; kind is 4 */
+  /*  0 */ int32_t(TAVLEK_CALL* RemoveFolderTree)(const char* folder, int32_t one); /* 0 = removed */
+  /*  1 */ TavlekHandle(TAVLEK_CALL* ListingOpen)(TavlekHandle scratch, const char* pattern,
+                                                  int32_t kind); /* 0 = failed; kind is 4 */
   /*  2 */ int32_t(TAVLEK_CALL* ListingClose)(TavlekHandle listing);
   /*  3 */ const char*(TAVLEK_CALL* ListingFirst)(TavlekHandle listing, char* entry /* 532 bytes */); /* NULL = none */
   /*  4 */ const char*(TAVLEK_CALL* ListingNext)(TavlekHandle listing, char* entry /* 532 bytes */);  /* NULL = end */
   /*  5 */ intptr_t ProbeValueB; /* a value, never called: 2nd argument of RegistryAvailable */
   /*  6 */ intptr_t ProbeValueA; /* a value, never called: 1st argument of RegistryAvailable */
   /*  7 */ TavlekHandle(TAVLEK_CALL* WindowForHandle)(TavlekHandle caller); /* owner window for link resolution */
-  /*  8 */ TavlekHandle(TAVLEK_CALL* StringListCreate)(int32_t zero);      /* 0 = failed */
-  /*  9 */ const char*(TAVLEK_CALL* StringListCurrent)(TavlekHandle list); /* text of the current entry */
+  /*  8 */ TavlekHandle(TAVLEK_CALL* StringListCreate)(int32_t zero);       /* 0 = failed */
+  /*  9 */ const char*(TAVLEK_CALL* StringListCurrent)(TavlekHandle list);  /* text of the current entry */
   /* 10 */ int32_t(TAVLEK_CALL* StringListDestroy)(TavlekHandle list);
-  /* 11 */ int32_t(TAVLEK_CALL* StringListRewind)(TavlekHandle list);      /* first entry current */
+  /* 11 */ int32_t(TAVLEK_CALL* StringListRewind)(TavlekHandle list);                   /* first entry current */
   /* 12 */ int32_t(TAVLEK_CALL* StringListAppend)(TavlekHandle list, const char* text); /* keeps a copy; 0 = failed */
-  /* 13 */ int32_t(TAVLEK_CALL* StringListAdvance)(TavlekHandle list);     /* 0 = there was no next entry */
-  /* 14 */ int32_t(TAVLEK_CALL* RecordEvent)(int32_t code, const char* group, const char* item, int32_t zero1, int32_t zero2);
+  /* 13 */ int32_t(TAVLEK_CALL* StringListAdvance)(TavlekHandle list); /* 0 = there was no next entry */
+  /* 14 */ int32_t(TAVLEK_CALL* RecordEvent)(int32_t code, const char* group, const char* item, int32_t zero1,
+                                             int32_t zero2);
   /* 15 */ void* Unused15; /* never called */
   /* 16 */ int32_t(TAVLEK_CALL* JoinPath)(char* link /* 264 bytes */, const char* folder, const char* item);
-  /* 17 */ int32_t(TAVLEK_CALL* CreateFolder)(const char* folder);            /* non-zero = created or present */
+  /* 17 */ int32_t(TAVLEK_CALL* CreateFolder)(const char* folder); /* non-zero = created or present */
   /* 18 */ int32_t(TAVLEK_CALL* LastPathComponent)(const char* folder, char* out /* 264 bytes */);
   /* 19 */ int32_t(TAVLEK_CALL* SetTrailingBackslash)(char* path, int32_t one); /* in place */
   /* 20 */ const char*(TAVLEK_CALL* TakePiece)(const char* text, char* piece /* 1024 bytes */, const char* delimiters);
-           /* piece = text up to the first delimiter; returns the place of that delimiter or of the final NUL */
+  /* piece = text up to the first delimiter; returns the place of that delimiter or of the final NUL */
   /* 21 */ int32_t(TAVLEK_CALL* FileExtension)(const char* item, char* out /* 132 bytes */); /* without the dot */
-  /* 22 */ int32_t(TAVLEK_CALL* HasDrive)(const char* group);         /* non-zero = has a drive */
-  /* 23 */ int32_t(TAVLEK_CALL* FolderIsEmpty)(const char* folder);   /* non-zero = empty */
-  /* 24 */ int32_t(TAVLEK_CALL* FolderExists)(const char* folder);    /* non-zero = exists */
+  /* 22 */ int32_t(TAVLEK_CALL* HasDrive)(const char* group);             /* non-zero = has a drive */
+  /* 23 */ int32_t(TAVLEK_CALL* FolderIsEmpty)(const char* folder);       /* non-zero = empty */
+  /* 24 */ int32_t(TAVLEK_CALL* FolderExists)(const char* folder);        /* non-zero = exists */
   /* 25 */ int32_t(TAVLEK_CALL* DeletionVeto)(const char* groupOrFolder); /* non-zero = refuse */
-  /* 26 */ int32_t(TAVLEK_CALL* CommandLineForm)(char* folder /* 264 bytes, in place */); /* form to follow "explorer.exe " */
-  /* 27 */ int32_t(TAVLEK_CALL* RemoveFolder)(const char* folder);    /* non-zero = removed */
+  /* 26 */ int32_t(TAVLEK_CALL* CommandLineForm)(
+      char* folder /* 264 bytes, in place */);                          /* form to follow "explorer.exe " */
+  /* 27 */ int32_t(TAVLEK_CALL* RemoveFolder)(const char* folder);      /* non-zero = removed */
   /* 28 */ int32_t(TAVLEK_CALL* RemoveTrailingBackslash)(char* folder); /* in place */
   /* 29 */ int32_t(TAVLEK_CALL* NormalizeCommandText)(char* command /* 264 bytes, in place */);
   /* 30 */ int32_t(TAVLEK_CALL* SetHostOption)(int32_t option, int32_t value); /* returns the previous value */
   /* 31 */ int32_t(TAVLEK_CALL* ReadRegistryString)(uint32_t rootKey, const char* keyPath, const char* valueName,
                                                     int32_t* ignored1, int32_t* ignored2, char* out /* 262 bytes */);
-                                                    /* non-zero = read */
+  /* non-zero = read */
   /* 32 */ int32_t(TAVLEK_CALL* RegistryAvailable)(intptr_t probeA, intptr_t probeB); /* 0 = skip the registry */
-  /* 33 */ TavlekHandle(TAVLEK_CALL* ScratchCreate)(int32_t size, int32_t flags); /* for ListingOpen */
+  /* 33 */ TavlekHandle(TAVLEK_CALL* ScratchCreate)(int32_t size, int32_t flags);     /* for ListingOpen */
   /* 34 */ int32_t(TAVLEK_CALL* ScratchRelease)(TavlekHandle scratch);
 } TavlekHostServices;
 
 /* Binding. */
-TAVLEK_API int32_t TAVLEK_CALL WEP(int32_t ignored);                                  /* ordinal 1: always 1 */
+TAVLEK_API int32_t TAVLEK_CALL WEP(int32_t ignored); /* ordinal 1: always 1 */
 TAVLEK_API int32_t TAVLEK_CALL TavlekSetup(const TavlekHostServices* services, int32_t useRegistry);
-                                                                                      /* ordinal 21: 1 bound; 0 for NULL */
-TAVLEK_API int32_t TAVLEK_CALL TavlekDefGroupType(int32_t groupType);                 /* ordinal 15: 1 stored */
-TAVLEK_API int32_t TAVLEK_CALL TavlekGetGroupItemNames(int32_t, int32_t, int32_t);    /* ordinal 18: always 0 */
+/* ordinal 21: 1 bound; 0 for NULL */
+TAVLEK_API int32_t TAVLEK_CALL TavlekDefGroupType(int32_t groupType);              /* ordinal 15: 1 stored */
+TAVLEK_API int32_t TAVLEK_CALL TavlekGetGroupItemNames(int32_t, int32_t, int32_t); /* ordinal 18: always 0 */
 
 /* Groups. A group name is empty or "Programs" (any case) for the Programs
  * folder itself, a full folder path when it has a drive or starts with a
  * backslash, and otherwise a path below the Programs folder ("Games\Arcade"). */
 TAVLEK_API int32_t TAVLEK_CALL TavlekCreateGroupEx(TavlekHandle caller, const char* group, const char* reserved);
-                                                                                      /* ordinal 14: CreateFolder's value */
+/* ordinal 14: CreateFolder's value */
 TAVLEK_API int32_t TAVLEK_CALL TavlekDeleteGroup(TavlekHandle caller, const char* group); /* ordinal 16 */
 /* `name` receives one whole group name with no size given: it must hold the
  * longest entry the host's listing yields (TAVLEK_LISTING_BUFFER bytes). */
 TAVLEK_API int32_t TAVLEK_CALL TavlekGetGroupNames(TavlekHandle caller, char* name, int32_t mode);
-                                                                                      /* ordinal 19: mode 1 starts a walk */
+/* ordinal 19: mode 1 starts a walk */
 TAVLEK_API int32_t TAVLEK_CALL TavlekShow(TavlekHandle caller, const char* group, int32_t showType); /* ordinal 22 */
 
 /* Items. The hotkey text ("CTRL+ALT+F5") is upper-cased in place; a text that
@@ -140,9 +143,8 @@ TAVLEK_API int32_t TAVLEK_CALL TavlekAddItemEx(TavlekHandle caller, const char* 
                                                int32_t showCommand, int32_t reserved); /* ordinal 12 */
 TAVLEK_API int32_t TAVLEK_CALL TavlekReplaceItem(TavlekHandle caller, const char* group, const char* oldItem,
                                                  const char* newItem, const char* commandLine,
-                                                 const char* workingDirectory, const char* iconFile,
-                                                 int32_t iconIndex, char* hotkey, int32_t showCommand,
-                                                 int32_t reserved); /* ordinal 20 */
+                                                 const char* workingDirectory, const char* iconFile, int32_t iconIndex,
+                                                 char* hotkey, int32_t showCommand, int32_t reserved); /* ordinal 20 */
 TAVLEK_API int32_t TAVLEK_CALL TavlekDeleteItem(TavlekHandle caller, const char* group, const char* item,
                                                 int32_t reserved); /* ordinal 17: the file system's value */
 

@@ -43,8 +43,7 @@ bool RewriteLink(platform::ShellLink& link, platform::PersistFile& persist, plat
 }
 
 // Both references are given back, the persist reference first.
-bool ReplaceThroughLinkObject(platform::WindowHandle owner, const ReplacePaths& paths,
-                              const LinkContent& content) {
+bool ReplaceThroughLinkObject(platform::WindowHandle owner, const ReplacePaths& paths, const LinkContent& content) {
   platform::InitializeCom();
   platform::ShellLink* link = nullptr;
   if (platform::CreateShellLink(&link) != platform::kOk) return false;

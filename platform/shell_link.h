@@ -16,19 +16,19 @@
 namespace tavlek::platform {
 
 using ComResult = std::int32_t;
-inline constexpr ComResult kOk = 0;                                       // S_OK
-inline constexpr ComResult kFalse = 1;                                    // S_FALSE
-inline constexpr ComResult kFail = static_cast<ComResult>(0x80004005);    // E_FAIL
-inline constexpr ComResult kNoInterface = static_cast<ComResult>(0x80004002);  // E_NOINTERFACE
-inline constexpr ComResult kOutOfMemory = static_cast<ComResult>(0x8007000E);  // E_OUTOFMEMORY
+inline constexpr ComResult kOk = 0;                                                // S_OK
+inline constexpr ComResult kFalse = 1;                                             // S_FALSE
+inline constexpr ComResult kFail = static_cast<ComResult>(0x80004005);             // E_FAIL
+inline constexpr ComResult kNoInterface = static_cast<ComResult>(0x80004002);      // E_NOINTERFACE
+inline constexpr ComResult kOutOfMemory = static_cast<ComResult>(0x8007000E);      // E_OUTOFMEMORY
 inline constexpr ComResult kInvalidArgument = static_cast<ComResult>(0x80070057);  // E_INVALIDARG
 inline constexpr ComResult kFileNotFound = static_cast<ComResult>(0x80070002);
 inline constexpr ComResult kPathNotFound = static_cast<ComResult>(0x80070003);
 inline constexpr ComResult kAccessDenied = static_cast<ComResult>(0x80070005);
 
-inline constexpr std::uint32_t kReadOnly = 0;        // STGM_READ
-inline constexpr std::uint32_t kResolveAnyMatch = 2; // SLR_ANY_MATCH
-inline constexpr std::uint32_t kResolveNoUi = 1;     // SLR_NO_UI
+inline constexpr std::uint32_t kReadOnly = 0;         // STGM_READ
+inline constexpr std::uint32_t kResolveAnyMatch = 2;  // SLR_ANY_MATCH
+inline constexpr std::uint32_t kResolveNoUi = 1;      // SLR_NO_UI
 
 enum class InterfaceId { kShellLink, kPersistFile };
 

@@ -5,7 +5,9 @@ namespace {
 ShellLinkFactory current_factory = &CreateSystemShellLink;
 }  // namespace
 
-ComResult CreateShellLink(ShellLink** out) { return current_factory(out); }
+ComResult CreateShellLink(ShellLink** out) {
+  return current_factory(out);
+}
 
 ShellLinkFactory ReplaceShellLinkFactory(ShellLinkFactory factory) {
   ShellLinkFactory previous = current_factory;

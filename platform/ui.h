@@ -8,10 +8,10 @@ namespace tavlek::platform {
 
 using WindowHandle = std::intptr_t;
 
-inline constexpr int kShowNormal = 1;     // SW_SHOWNORMAL
-inline constexpr int kShowMinimized = 2;  // SW_SHOWMINIMIZED
-inline constexpr int kShowMaximized = 3;  // SW_SHOWMAXIMIZED
-inline constexpr int kShow = 5;           // SW_SHOW
+inline constexpr int kShowNormal = 1;                      // SW_SHOWNORMAL
+inline constexpr int kShowMinimized = 2;                   // SW_SHOWMINIMIZED
+inline constexpr int kShowMaximized = 3;                   // SW_SHOWMAXIMIZED
+inline constexpr int kShow = 5;                            // SW_SHOW
 inline constexpr unsigned kSystemCommandMessage = 0x0112;  // WM_SYSCOMMAND
 inline constexpr std::uintptr_t kRestoreCommand = 0xF120;  // SC_RESTORE
 
@@ -20,7 +20,6 @@ inline constexpr std::uintptr_t kRestoreCommand = 0xF120;  // SC_RESTORE
 WindowHandle FindTopLevelWindow(const char* windowClass, const char* title);
 bool IsLiveWindow(WindowHandle window);
 void ShowWindowAs(WindowHandle window, int showCommand);
-std::intptr_t SendWindowMessage(WindowHandle window, unsigned message, std::uintptr_t wParam,
-                                std::intptr_t lParam);
+std::intptr_t SendWindowMessage(WindowHandle window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
 
 }  // namespace tavlek::platform

@@ -9,7 +9,9 @@ namespace {
 
 FakeHost* current_host = nullptr;
 
-std::string Text(const char* text) { return text == nullptr ? "<null>" : text; }
+std::string Text(const char* text) {
+  return text == nullptr ? "<null>" : text;
+}
 
 template <typename... Args>
 std::string Call(const char* name, const Args&... args) {
@@ -21,14 +23,18 @@ std::string Call(const char* name, const Args&... args) {
   return line.str();
 }
 
-FakeHost& H() { return FakeHost::Current(); }
+FakeHost& H() {
+  return FakeHost::Current();
+}
 
 const char* CopyOut(char* buffer, const std::string& text) {
   std::memcpy(buffer, text.c_str(), text.size() + 1);
   return buffer;
 }
 
-const char* LastBackslash(const char* text) { return std::strrchr(text, '\\'); }
+const char* LastBackslash(const char* text) {
+  return std::strrchr(text, '\\');
+}
 
 int32_t TAVLEK_CALL RemoveFolderTree(const char* folder, int32_t one) {
   H().Log(Call("RemoveFolderTree", Text(folder), one));
@@ -186,8 +192,8 @@ int32_t TAVLEK_CALL SetHostOption(int32_t option, int32_t value) {
   H().options[option] = value;
   return previous;
 }
-int32_t TAVLEK_CALL ReadRegistryString(uint32_t root, const char* key, const char* value, int32_t* out1,
-                                       int32_t* out2, char* buffer) {
+int32_t TAVLEK_CALL ReadRegistryString(uint32_t root, const char* key, const char* value, int32_t* out1, int32_t* out2,
+                                       char* buffer) {
   H().Log(Call("ReadRegistryString", root, Text(key), Text(value), out1 != nullptr ? "place" : "<null>",
                out2 != nullptr ? "place" : "<null>"));
   return H().read_registry_string(buffer);
@@ -209,7 +215,9 @@ int32_t TAVLEK_CALL ScratchRelease(TavlekHandle scratch) {
 
 }  // namespace
 
-FakeHost& FakeHost::Current() { return *current_host; }
+FakeHost& FakeHost::Current() {
+  return *current_host;
+}
 
 FakeHost::FakeHost() {
   current_host = this;

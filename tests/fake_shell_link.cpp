@@ -34,8 +34,8 @@ ComResult CopyOut(const std::string& text, char* out, int capacity) {
 
 std::string Serialize(const FakeLinkContent& c) {
   std::ostringstream text;
-  text << kMagic << "\npath=" << c.path << "\narguments=" << c.arguments << "\nworking_directory="
-       << c.working_directory << "\ndescription=" << c.description << "\nhotkey=" << c.hotkey
+  text << kMagic << "\npath=" << c.path << "\narguments=" << c.arguments
+       << "\nworking_directory=" << c.working_directory << "\ndescription=" << c.description << "\nhotkey=" << c.hotkey
        << "\nshow_command=" << c.show_command << "\nicon_file=" << c.icon_file << "\nicon_index=" << c.icon_index
        << "\n";
   return text.str();
@@ -51,15 +51,24 @@ bool Parse(const std::string& text, FakeLinkContent* c) {
     if (equals == std::string::npos) return false;
     const std::string key = line.substr(0, equals);
     const std::string value = line.substr(equals + 1);
-    if (key == "path") parsed.path = value;
-    else if (key == "arguments") parsed.arguments = value;
-    else if (key == "working_directory") parsed.working_directory = value;
-    else if (key == "description") parsed.description = value;
-    else if (key == "hotkey") parsed.hotkey = static_cast<std::uint16_t>(std::stoul(value));
-    else if (key == "show_command") parsed.show_command = std::stoi(value);
-    else if (key == "icon_file") parsed.icon_file = value;
-    else if (key == "icon_index") parsed.icon_index = std::stoi(value);
-    else return false;
+    if (key == "path")
+      parsed.path = value;
+    else if (key == "arguments")
+      parsed.arguments = value;
+    else if (key == "working_directory")
+      parsed.working_directory = value;
+    else if (key == "description")
+      parsed.description = value;
+    else if (key == "hotkey")
+      parsed.hotkey = static_cast<std::uint16_t>(std::stoul(value));
+    else if (key == "show_command")
+      parsed.show_command = std::stoi(value);
+    else if (key == "icon_file")
+      parsed.icon_file = value;
+    else if (key == "icon_index")
+      parsed.icon_index = std::stoi(value);
+    else
+      return false;
   }
   *c = parsed;
   return true;
@@ -242,7 +251,9 @@ bool FakeShellLinks::AnyOverRelease() const {
   return false;
 }
 
-const FakeLinkContent& FakeShellLinks::content(int object) const { return objects_.at(object)->content; }
+const FakeLinkContent& FakeShellLinks::content(int object) const {
+  return objects_.at(object)->content;
+}
 
 bool FakeShellLinks::WriteLinkFile(const std::string& path, const FakeLinkContent& content) {
   const std::string text = Serialize(content);

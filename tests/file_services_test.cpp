@@ -40,13 +40,26 @@ TEST_F(FileServicesTest, AnyFileMatchesNamesAndPatternsWithoutRegardToLetterCase
     const char* path;
     bool matches;
   } cases[] = {
-      {"GROUP\\Notepad.lnk", true}, {"GROUP\\NOTEPAD.LNK", true}, {"group\\notepad.lnk", true},
-      {"GROUP\\Wordpad.lnk", false}, {"GROUP", true},           {"GROUP\\*.lnk", true},
-      {"GROUP\\*.LNK", true},       {"GROUP\\*.ini", false},    {"GROUP\\?otepad.lnk", true},
-      {"GROUP\\N*d.lnk", true},     {"GROUP\\*.*", true},       {"MISSING\\*.lnk", false},
-      {"MISSING\\Notepad.lnk", false}, {"EMPTY\\*.lnk", false},   {"EMPTY\\*", true},  // the folder's "." entry
-      {"GROUP\\", false},             {"GROUP\\Notepad.lnk\\", false}, {"GROUP\\Notepad", false},
-      {"GROUP\\Notepad.lnk.", true},  {"GROUP\\Notepad.*", true},
+      {"GROUP\\Notepad.lnk", true},
+      {"GROUP\\NOTEPAD.LNK", true},
+      {"group\\notepad.lnk", true},
+      {"GROUP\\Wordpad.lnk", false},
+      {"GROUP", true},
+      {"GROUP\\*.lnk", true},
+      {"GROUP\\*.LNK", true},
+      {"GROUP\\*.ini", false},
+      {"GROUP\\?otepad.lnk", true},
+      {"GROUP\\N*d.lnk", true},
+      {"GROUP\\*.*", true},
+      {"MISSING\\*.lnk", false},
+      {"MISSING\\Notepad.lnk", false},
+      {"EMPTY\\*.lnk", false},
+      {"EMPTY\\*", true},  // the folder's "." entry
+      {"GROUP\\", false},
+      {"GROUP\\Notepad.lnk\\", false},
+      {"GROUP\\Notepad", false},
+      {"GROUP\\Notepad.lnk.", true},
+      {"GROUP\\Notepad.*", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);

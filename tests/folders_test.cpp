@@ -113,7 +113,9 @@ struct CompositionCase {
   const char* link;
 };
 
-void PrintTo(const CompositionCase& c, std::ostream* out) { *out << "{" << c.group << " | " << c.item << "}"; }
+void PrintTo(const CompositionCase& c, std::ostream* out) {
+  *out << "{" << c.group << " | " << c.item << "}";
+}
 
 class CompositionTest : public LibraryTest, public ::testing::WithParamInterface<CompositionCase> {};
 
@@ -130,20 +132,20 @@ TEST_P(CompositionTest, ComposesTheFolderAndTheLink) {
 #define PROGRAMS "C:\\windows\\Start Menu\\Programs\\"
 INSTANTIATE_TEST_SUITE_P(
     Names, CompositionTest,
-    ::testing::Values(
-        CompositionCase{"Accessories", "Notepad", PROGRAMS "Accessories\\", PROGRAMS "Accessories\\Notepad.lnk"},
-        CompositionCase{"Accessories\\Games", "Sol", PROGRAMS "Accessories\\Games\\",
-                        PROGRAMS "Accessories\\Games\\Sol.lnk"},
-        CompositionCase{"", "Notepad", PROGRAMS, PROGRAMS "Notepad.lnk"},
-        CompositionCase{"Programs", "Notepad", PROGRAMS, PROGRAMS "Notepad.lnk"},
-        CompositionCase{"PROGRAMS", "Notepad", PROGRAMS, PROGRAMS "Notepad.lnk"},
-        CompositionCase{"Programs\\", "Notepad", PROGRAMS "Programs\\", PROGRAMS "Programs\\Notepad.lnk"},
-        CompositionCase{"C:\\Apps", "Run", "C:\\Apps\\", "C:\\Apps\\Run.lnk"},
-        CompositionCase{"\\Apps", "Run", "\\Apps\\", "\\Apps\\Run.lnk"},
-        CompositionCase{"Games", "Readme.LNK", PROGRAMS "Games\\", PROGRAMS "Games\\Readme.LNK"},
-        CompositionCase{"Games", "Readme.Lnk", PROGRAMS "Games\\", PROGRAMS "Games\\Readme.Lnk"},
-        CompositionCase{"Games", "Readme.txt", PROGRAMS "Games\\", PROGRAMS "Games\\Readme.txt.lnk"},
-        CompositionCase{"Games", "", PROGRAMS "Games\\", PROGRAMS "Games\\.lnk"}));
+    ::testing::Values(CompositionCase{"Accessories", "Notepad", PROGRAMS "Accessories\\",
+                                      PROGRAMS "Accessories\\Notepad.lnk"},
+                      CompositionCase{"Accessories\\Games", "Sol", PROGRAMS "Accessories\\Games\\",
+                                      PROGRAMS "Accessories\\Games\\Sol.lnk"},
+                      CompositionCase{"", "Notepad", PROGRAMS, PROGRAMS "Notepad.lnk"},
+                      CompositionCase{"Programs", "Notepad", PROGRAMS, PROGRAMS "Notepad.lnk"},
+                      CompositionCase{"PROGRAMS", "Notepad", PROGRAMS, PROGRAMS "Notepad.lnk"},
+                      CompositionCase{"Programs\\", "Notepad", PROGRAMS "Programs\\", PROGRAMS "Programs\\Notepad.lnk"},
+                      CompositionCase{"C:\\Apps", "Run", "C:\\Apps\\", "C:\\Apps\\Run.lnk"},
+                      CompositionCase{"\\Apps", "Run", "\\Apps\\", "\\Apps\\Run.lnk"},
+                      CompositionCase{"Games", "Readme.LNK", PROGRAMS "Games\\", PROGRAMS "Games\\Readme.LNK"},
+                      CompositionCase{"Games", "Readme.Lnk", PROGRAMS "Games\\", PROGRAMS "Games\\Readme.Lnk"},
+                      CompositionCase{"Games", "Readme.txt", PROGRAMS "Games\\", PROGRAMS "Games\\Readme.txt.lnk"},
+                      CompositionCase{"Games", "", PROGRAMS "Games\\", PROGRAMS "Games\\.lnk"}));
 #undef PROGRAMS
 
 TEST_F(LibraryTest, AFullPathGroupNeverAsksForTheProgramsFolder) {
@@ -151,8 +153,8 @@ TEST_F(LibraryTest, AFullPathGroupNeverAsksForTheProgramsFolder) {
   char folder[folders::kPathBufferSize];
   char link[folders::kPathBufferSize];
   ASSERT_TRUE(folders::ComposeGroupPaths("C:\\Apps", "Run", folder, link));
-  EXPECT_EQ(host.CallNames(), (std::vector<std::string>{"HasDrive", "SetTrailingBackslash", "JoinPath",
-                                                        "FileExtension"}));
+  EXPECT_EQ(host.CallNames(),
+            (std::vector<std::string>{"HasDrive", "SetTrailingBackslash", "JoinPath", "FileExtension"}));
 }
 
 TEST_F(LibraryTest, PathsThatWouldNotFitAreRefusedNeverCut) {
@@ -165,10 +167,10 @@ TEST_F(LibraryTest, PathsThatWouldNotFitAreRefusedNeverCut) {
     std::string item;
     bool fits;
   } cases[] = {
-      {std::string(262 - programs.size(), 'g'), "", false},     // folder needs 263 + backslash
-      {std::string(261 - programs.size(), 'g'), "", false},     // folder 262 + backslash; link adds ".lnk"
-      {std::string(254 - programs.size(), 'g'), "", true},      // folder 255, link 259
-      {"C:\\" + std::string(259, 'g'), "", false},              // a full path group: 262 + backslash + .lnk
+      {std::string(262 - programs.size(), 'g'), "", false},              // folder needs 263 + backslash
+      {std::string(261 - programs.size(), 'g'), "", false},              // folder 262 + backslash; link adds ".lnk"
+      {std::string(254 - programs.size(), 'g'), "", true},               // folder 255, link 259
+      {"C:\\" + std::string(259, 'g'), "", false},                       // a full path group: 262 + backslash + .lnk
       {"Games", std::string(263 - programs.size() - 6 - 4, 'i'), true},  // link path 263 characters
       {"Games", std::string(263 - programs.size() - 6 - 3, 'i'), false},
   };

@@ -46,15 +46,15 @@ TEST_F(GroupListingTest, DotNamesAreLeftOutAndEveryOtherNameKeepsItsPlace) {
     const char* name;
     bool listed;
   } cases[] = {
-      {"", false},        {".", false},   {"..", false}, {"...", false},
+      {"", false},        {".", false},  {"..", false}, {"...", false},
       {".Startup", true}, {"a.b", true}, {"a.", true},  {". .", true},
   };
   BindAndResolve();
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("name \"") + c.name + "\"");
     host.listing_entries = {"Before", c.name, "After"};
-    const std::vector<std::string> expected = c.listed ? std::vector<std::string>{"Before", c.name, "After"}
-                                                       : std::vector<std::string>{"Before", "After"};
+    const std::vector<std::string> expected =
+        c.listed ? std::vector<std::string>{"Before", c.name, "After"} : std::vector<std::string>{"Before", "After"};
     EXPECT_EQ(Walk(), expected);
   }
 }
@@ -205,17 +205,27 @@ struct HostFailure {
   std::vector<std::string> list_holds;  // and holds the names appended so far
 };
 
-void PrintTo(const HostFailure& failure, std::ostream* out) { *out << failure.what; }
+void PrintTo(const HostFailure& failure, std::ostream* out) {
+  *out << failure.what;
+}
 
 std::vector<HostFailure> HostFailures() {
   return {
-      {"list creation", [](FakeHost& host) { host.string_list_create = [] { return TavlekHandle{0}; }; },
-       {"StringListDestroy(100)", "StringListCreate(0)"}, false, {}},
-      {"listing open", [](FakeHost& host) { host.listing_open = [](const char*) { return TavlekHandle{0}; }; },
-       {std::string("ListingOpen(7, ") + kPattern + ", 4)", "ScratchRelease(7)"}, true, {}},
+      {"list creation",
+       [](FakeHost& host) { host.string_list_create = [] { return TavlekHandle{0}; }; },
+       {"StringListDestroy(100)", "StringListCreate(0)"},
+       false,
+       {}},
+      {"listing open",
+       [](FakeHost& host) { host.listing_open = [](const char*) { return TavlekHandle{0}; }; },
+       {std::string("ListingOpen(7, ") + kPattern + ", 4)", "ScratchRelease(7)"},
+       true,
+       {}},
       {"append of the second name",
        [](FakeHost& host) { host.string_list_append = [](const std::string& name) { return name == "B" ? 0 : 1; }; },
-       {"StringListAppend(101, B)", "ListingClose(5)", "ScratchRelease(7)"}, true, {"A"}},
+       {"StringListAppend(101, B)", "ListingClose(5)", "ScratchRelease(7)"},
+       true,
+       {"A"}},
   };
 }
 

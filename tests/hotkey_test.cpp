@@ -65,7 +65,7 @@ const HotkeyCase kCases[] = {
     {"CTRL+SHIFT+ALT+F5", "1908"},
     {"CTRL+SHIFT+ALT+PAGE DOWN", "1826"},
     {"CTRL+ALT+SHIFT+F16", "1919"},
-    {"CTRL ALT+SHIFT+X", "856"},  // only a piece's first word counts
+    {"CTRL ALT+SHIFT+X", "856"},    // only a piece's first word counts
     {"CTRL+ALT+F5+SHIFT", "1652"},  // the two-modifier form ignores what follows the key
     {"CTRL+ALT+SHIFT+F5 X", "1908"},
     {"CTRL+F5", nullptr},
@@ -138,8 +138,8 @@ TEST_F(HotkeyTest, GivesTheValueOfEveryValidTextAndRefusesTheRest) {
 }
 
 TEST_F(HotkeyTest, EveryShiftedPunctuationCharacterIsRefusedButTheSameKeyOnTheKeypadIsNot) {
-  for (const char* refused : {"~", "!", "@", "#", "$", "%", "^", "&", "*", "(", ")", "_", "+", "{", "}", "|", ":",
-                              "?", ">", "<"}) {
+  for (const char* refused :
+       {"~", "!", "@", "#", "$", "%", "^", "&", "*", "(", ")", "_", "+", "{", "}", "|", ":", "?", ">", "<"}) {
     SCOPED_TRACE(refused);
     ExpectParse(std::string("CTRL+ALT+SHIFT+") + refused, nullptr);
   }
@@ -153,8 +153,8 @@ TEST_F(HotkeyTest, CharactersBeyondAsciiAreUpperCasedByTheCodePageAndHaveNoKey) 
 
 TEST_F(HotkeyTest, PiecesAreTakenByTheHostAndTheThreeModifierKeyTextIsNot) {
   ExpectParse("CTRL+ALT+F5", "1652");
-  EXPECT_EQ(host.CallsTo("TakePiece"), (std::vector<std::string>{"TakePiece(CTRL+ALT+F5, +)", "TakePiece(ALT+F5, +)",
-                                                                  "TakePiece(F5, +)"}));
+  EXPECT_EQ(host.CallsTo("TakePiece"),
+            (std::vector<std::string>{"TakePiece(CTRL+ALT+F5, +)", "TakePiece(ALT+F5, +)", "TakePiece(F5, +)"}));
   host.calls.clear();
   ExpectParse("CTRL+SHIFT+ALT+NUM +", "1899");
   EXPECT_EQ(host.CallsTo("TakePiece"),

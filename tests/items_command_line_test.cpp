@@ -72,11 +72,11 @@ TEST_F(CommandLineTest, ACommandLineLongerThan263CharactersIsRefusedBeforeTheHos
     std::string command_line;
     bool fits;
   } cases[] = {
-      {"C:\\" + std::string(260, 'x'), true},                      // 263
-      {"C:\\" + std::string(261, 'x'), false},                     // 264
-      {"\"C:\\" + std::string(258, 'x') + "\"", true},             // 263, quoted
-      {"\"C:\\" + std::string(259, 'x') + "\"", false},            // 264, quoted: the same limit
-      {"C:\\RUN.EXE " + std::string(300, 'a'), false},             // long arguments count too
+      {"C:\\" + std::string(260, 'x'), true},            // 263
+      {"C:\\" + std::string(261, 'x'), false},           // 264
+      {"\"C:\\" + std::string(258, 'x') + "\"", true},   // 263, quoted
+      {"\"C:\\" + std::string(259, 'x') + "\"", false},  // 264, quoted: the same limit
+      {"C:\\RUN.EXE " + std::string(300, 'a'), false},   // long arguments count too
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command_line.size());

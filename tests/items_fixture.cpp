@@ -22,14 +22,16 @@ ItemsTest::ItemsTest() : group_(scratch.Path("Games")) {
   BindAndResolve();
 }
 
-void ItemsTest::CreateGroupFolder() const { CreateFolderTree(group_); }
+void ItemsTest::CreateGroupFolder() const {
+  CreateFolderTree(group_);
+}
 
 std::int32_t ItemsTest::Add(const std::string& item, const ItemArguments& a) {
   std::vector<char> hotkey(a.hotkey.begin(), a.hotkey.end());
   hotkey.push_back('\0');
-  const std::int32_t result = TavlekAddItemEx(0x51, group_.c_str(), item.c_str(), a.command_line.c_str(),
-                                              a.working_directory.c_str(), a.icon_file.c_str(), a.icon_index,
-                                              hotkey.data(), a.show_command, 0);
+  const std::int32_t result =
+      TavlekAddItemEx(0x51, group_.c_str(), item.c_str(), a.command_line.c_str(), a.working_directory.c_str(),
+                      a.icon_file.c_str(), a.icon_index, hotkey.data(), a.show_command, 0);
   hotkey_after_ = hotkey.data();
   return result;
 }
@@ -38,10 +40,9 @@ std::int32_t ItemsTest::Replace(const std::string& old_item, const std::string& 
                                 TavlekHandle caller) {
   std::vector<char> hotkey(a.hotkey.begin(), a.hotkey.end());
   hotkey.push_back('\0');
-  const std::int32_t result =
-      TavlekReplaceItem(caller, group_.c_str(), old_item.c_str(), new_item.c_str(), a.command_line.c_str(),
-                        a.working_directory.c_str(), a.icon_file.c_str(), a.icon_index, hotkey.data(),
-                        a.show_command, 0);
+  const std::int32_t result = TavlekReplaceItem(caller, group_.c_str(), old_item.c_str(), new_item.c_str(),
+                                                a.command_line.c_str(), a.working_directory.c_str(),
+                                                a.icon_file.c_str(), a.icon_index, hotkey.data(), a.show_command, 0);
   hotkey_after_ = hotkey.data();
   return result;
 }

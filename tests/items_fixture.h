@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "items_disk.h"
-#include "scratch_folder.h"
 #include "library_fixture.h"
+#include "scratch_folder.h"
 
 namespace tavlek::testing {
 

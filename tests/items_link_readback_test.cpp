@@ -56,11 +56,26 @@ TEST_F(LinkReadBackTest, AnAddedLinkHoldsEveryFieldAsGiven) {
     int icon_index;
     SavedLink expected;
   } cases[] = {
-      {"arguments and a hotkey", target() + " /S /V", "ctrl+alt+f5", 3, target(), 2,
+      {"arguments and a hotkey",
+       target() + " /S /V",
+       "ctrl+alt+f5",
+       3,
+       target(),
+       2,
        {target(), "/S /V", scratch.Path(), "", 1652, target(), 2, 3}},
-      {"quoted path with blanks", "\"" + spaced_target() + "\" /S", "", 7, spaced_target(), 0,
+      {"quoted path with blanks",
+       "\"" + spaced_target() + "\" /S",
+       "",
+       7,
+       spaced_target(),
+       0,
        {spaced_target(), " /S", scratch.Path(), "", 0, spaced_target(), 0, 7}},
-      {"no arguments, refused hotkey", target(), "CTRL+F5", 1, target(), -3,
+      {"no arguments, refused hotkey",
+       target(),
+       "CTRL+F5",
+       1,
+       target(),
+       -3,
        {target(), "", scratch.Path(), "", 0, target(), -3, 1}},
   };
   for (const auto& c : cases) {

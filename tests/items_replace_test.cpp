@@ -66,11 +66,10 @@ TEST_F(ReplaceItemTest, TheOldLinkIsLoadedAndResolvedThenRewrittenAndBothReferen
   ASSERT_EQ(Replace("Notepad", "Notepad", ItemArguments{}, /*caller=*/0x51), 1);
   EXPECT_EQ(host.calls.front(), "WindowForHandle(81)");
   const std::string link = LinkPath("Notepad.lnk");
-  EXPECT_EQ(links.calls,
-            (Calls{"CoCreateInstance()", "QueryInterface(IPersistFile)", "Load(" + link + ", 0)",
-                   "Resolve(30583, 2)", "SetPath(C:\\APP\\RUN.EXE)", "SetArguments(/S)", "SetWorkingDirectory(C:\\APP)",
-                   "SetShowCmd(3)", "SetIconLocation(C:\\APP\\RUN.EXE, 2)", "Save(" + link + ", false)",
-                   "Release(IPersistFile)", "Release(IShellLinkA)"}));
+  EXPECT_EQ(links.calls, (Calls{"CoCreateInstance()", "QueryInterface(IPersistFile)", "Load(" + link + ", 0)",
+                                "Resolve(30583, 2)", "SetPath(C:\\APP\\RUN.EXE)", "SetArguments(/S)",
+                                "SetWorkingDirectory(C:\\APP)", "SetShowCmd(3)", "SetIconLocation(C:\\APP\\RUN.EXE, 2)",
+                                "Save(" + link + ", false)", "Release(IPersistFile)", "Release(IShellLinkA)"}));
   EXPECT_EQ(links.LiveReferences(), 0);
   EXPECT_FALSE(links.AnyOverRelease());
   EXPECT_EQ(host.events, (std::vector<RecordedEvent>{{TAVLEK_EVENT_ITEM_REPLACED, group(), true, "Notepad"}}));
@@ -99,8 +98,13 @@ TEST_F(ReplaceItemTest, EachFailureGivesZeroReleasesWhatWasObtainedAndLeavesBoth
   } rows[] = {
       {"old link file missing", "Missing", "Editor", {}, 0, {}, false},
       {"CoCreateInstance fails", "Notepad", "Editor", {kFail, kOk, kOk, kOk, kOk}, 0, {}, false},
-      {"QueryInterface fails", "Notepad", "Editor", {kOk, kNoInterface, kOk, kOk, kOk}, 1,
-       {"Release(IShellLinkA)"}, false},
+      {"QueryInterface fails",
+       "Notepad",
+       "Editor",
+       {kOk, kNoInterface, kOk, kOk, kOk},
+       1,
+       {"Release(IShellLinkA)"},
+       false},
       {"Load fails", "Notepad", "Editor", {kOk, kOk, kFail, kOk, kOk}, 1, both, false},
       {"Resolve fails", "Notepad", "Editor", {kOk, kOk, kOk, kFail, kOk}, 1, both, false},
       {"Save fails under the same name", "Notepad", "Notepad", {kOk, kOk, kOk, kOk, kFail}, 1, both, true},
@@ -132,7 +136,7 @@ TEST_F(ReplaceItemTest, TheOldFileGoesOnlyWhenTheNamesDifferApartFromCaseAndAlwa
     const char* saved_file;
   } cases[] = {
       {"Notepad", {"Notepad.lnk", "Wordpad.lnk"}, "Notepad.lnk"},
-      {"NOTEPAD", {"Notepad.lnk", "Wordpad.lnk"}, "Notepad.lnk"},  // not deleted: its spelling stays
+      {"NOTEPAD", {"Notepad.lnk", "Wordpad.lnk"}, "Notepad.lnk"},      // not deleted: its spelling stays
       {"Notepad.lnk", {"Notepad.lnk", "Wordpad.lnk"}, "Notepad.lnk"},  // one file under two names
       {"Editor", {"Editor.lnk", "Wordpad.lnk"}, "Editor.lnk"},
       {"Wordpad", {"Wordpad.lnk"}, "Wordpad.lnk"},  // another item's file is taken over

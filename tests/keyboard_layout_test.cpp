@@ -3,10 +3,10 @@
 // in a prefix with the default US English layout (00000409) and code page
 // 1252: natively these check our tables, under Wine they check that the test
 // process really runs with that layout and code page.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <map>
-
-#include <gtest/gtest.h>
 
 #include "platform/text.h"
 

@@ -55,7 +55,11 @@ LinkValues LinkObject::Get() {
   return values;
 }
 
-std::uint32_t StoredShowCommand(const std::string& file) { return Little(file, 0x3C, 4); }
-std::uint16_t StoredHotkey(const std::string& file) { return static_cast<std::uint16_t>(Little(file, 0x40, 2)); }
+std::uint32_t StoredShowCommand(const std::string& file) {
+  return Little(file, 0x3C, 4);
+}
+std::uint16_t StoredHotkey(const std::string& file) {
+  return static_cast<std::uint16_t>(Little(file, 0x40, 2));
+}
 
 }  // namespace tavlek::testing

@@ -59,11 +59,14 @@ TEST_F(LinkObjectTest, EveryFieldSurvivesSaveAndLoad) {
        scratch.Path("MY APP\\APP.EXE")},
       {"empty texts, no hotkey", {exe, "", "", "", 0, 0, 7, ""}, exe},
       {"description, negative index, odd values", {exe, "-x", app, exe, -3, 0xFFFF, 11, "Runs the application"}, exe},
-      {"missing target", {"C:\\NOWHERE\\GHOST.EXE", "-x", "C:\\NOWHERE", "C:\\NOWHERE\\GHOST.EXE", 0, 0x0541, 7, ""},
+      {"missing target",
+       {"C:\\NOWHERE\\GHOST.EXE", "-x", "C:\\NOWHERE", "C:\\NOWHERE\\GHOST.EXE", 0, 0x0541, 7, ""},
        "C:\\NOWHERE\\GHOST.EXE"},
       {"Western characters",
-       {scratch.Path("CAF\xC9\\MEN\xDC.EXE"), "-lang=fran\xE7" "ais", scratch.Path("CAF\xC9"),
-        scratch.Path("CAF\xC9\\MEN\xDC.EXE"), 1, 0x0670, 1, "Caf\xE9 menu"},
+       {scratch.Path("CAF\xC9\\MEN\xDC.EXE"),
+        "-lang=fran\xE7"
+        "ais",
+        scratch.Path("CAF\xC9"), scratch.Path("CAF\xC9\\MEN\xDC.EXE"), 1, 0x0670, 1, "Caf\xE9 menu"},
        scratch.Path("CAF\xC9\\MEN\xDC.EXE")},
       {"folder target", {app, "", app, "", 0, 0, 1, ""}, app},
   };

@@ -1,12 +1,12 @@
 // Reading and writing whole files by Windows path, the same on both backends.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "items_disk.h"
-#include "scratch_folder.h"
 #include "platform/files.h"
+#include "scratch_folder.h"
 
 namespace tavlek::testing {
 namespace {

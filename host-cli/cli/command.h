@@ -62,7 +62,9 @@ struct CommandDefinition {
 };
 
 // The check of a command whose options need none.
-inline std::optional<std::string> NothingToCheck(const ParsedCommand&) { return std::nullopt; }
+inline std::optional<std::string> NothingToCheck(const ParsedCommand&) {
+  return std::nullopt;
+}
 
 const std::vector<CommandDefinition>& Commands();
 const CommandDefinition* FindCommand(const std::string& name);

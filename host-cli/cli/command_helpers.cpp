@@ -21,7 +21,9 @@ const char* EventName(std::int32_t code) {
 
 }  // namespace
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string Quoted(const std::string& text) {
+  return "\"" + text + "\"";
+}
 
 json::Value EventsJson(const std::vector<HostEvent>& events) {
   json::Value list = json::Value::Array();

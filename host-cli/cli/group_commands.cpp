@@ -42,9 +42,9 @@ Outcome DeleteGroup(Session& session, const ParsedCommand& command) {
   const std::int32_t result = session.api().delete_group(0, group.c_str());
   if (result == 0) {
     const bool programs = group.empty() || paths::SameName(group, "Programs");
-    return LibraryFailure(session, "cannot delete group " + Quoted(group),
-                          programs ? "the Programs folder itself is never deleted"
-                                   : FolderPathTooLong(session.ProgramsFolder(), group));
+    return LibraryFailure(
+        session, "cannot delete group " + Quoted(group),
+        programs ? "the Programs folder itself is never deleted" : FolderPathTooLong(session.ProgramsFolder(), group));
   }
   return Succeeded(session, command, result, "deleted group " + Quoted(group));
 }

@@ -28,7 +28,9 @@ struct KeyResult {
   std::string refusal;
 };
 
-KeyResult Refuse(std::string why) { return {0, std::move(why)}; }
+KeyResult Refuse(std::string why) {
+  return {0, std::move(why)};
+}
 
 std::vector<std::string> Words(std::string_view text) {
   std::vector<std::string> words;
@@ -46,7 +48,9 @@ std::string Word(const std::vector<std::string>& words, std::size_t index) {
   return index < words.size() ? words[index] : "";
 }
 
-bool IsModifier(const std::string& word) { return word == "CTRL" || word == "ALT" || word == "SHIFT"; }
+bool IsModifier(const std::string& word) {
+  return word == "CTRL" || word == "ALT" || word == "SHIFT";
+}
 
 std::optional<int> FunctionKeyNumber(const std::string& word) {
   if (word.size() < 2 || word[0] != 'F' || word.size() > 4) return std::nullopt;
@@ -109,10 +113,16 @@ KeyResult Key(const std::string& word, const std::string& next, bool rest_is_key
 }
 
 // Where the part that starts at `start` ends: its "+", or the end.
-std::size_t PartEnd(const std::string& text, std::size_t start) { return std::min(text.find('+', start), text.size()); }
-std::size_t AfterPart(const std::string& text, std::size_t end) { return end < text.size() ? end + 1 : end; }
+std::size_t PartEnd(const std::string& text, std::size_t start) {
+  return std::min(text.find('+', start), text.size());
+}
+std::size_t AfterPart(const std::string& text, std::size_t end) {
+  return end < text.size() ? end + 1 : end;
+}
 
-HotkeyReading Refused(std::string why) { return {false, 0, std::move(why)}; }
+HotkeyReading Refused(std::string why) {
+  return {false, 0, std::move(why)};
+}
 
 }  // namespace
 

@@ -22,7 +22,6 @@ Outcome ShowTree(Session& session, const ParsedCommand& command) {
   return outcome;
 }
 
-
 }  // namespace
 
 std::vector<CommandDefinition> TreeCommands() {

@@ -20,11 +20,15 @@ struct Scratch {
 };
 std::optional<Scratch> scratch;
 
-int RemoveOne(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }
+int RemoveOne(const char* path, const struct stat*, int, struct FTW*) {
+  return ::remove(path);
+}
 
 }  // namespace
 
-std::intptr_t OwnerWindow(std::intptr_t) { return 0; }
+std::intptr_t OwnerWindow(std::intptr_t) {
+  return 0;
+}
 
 std::string WindowsDirectory() {
   char directory[262];
@@ -32,7 +36,9 @@ std::string WindowsDirectory() {
   return length > 0 && length < sizeof directory ? std::string(directory, length) : "";
 }
 
-std::string CurrentDrive() { return "C:"; }
+std::string CurrentDrive() {
+  return "C:";
+}
 
 bool UsePrefix(const std::string& folder) {
   std::string absolute = folder;
@@ -45,7 +51,9 @@ bool UsePrefix(const std::string& folder) {
   return ::setenv("WINEPREFIX", absolute.c_str(), /*overwrite=*/1) == 0;
 }
 
-std::string PrefixInUse() { return platform::posix::WinePrefix(); }
+std::string PrefixInUse() {
+  return platform::posix::WinePrefix();
+}
 
 std::optional<std::string> MakeScratchSpace() {
   if (scratch) return "C:\\probe";
@@ -71,11 +79,23 @@ void RemoveScratchSpace() {
   scratch.reset();
 }
 
-std::string AnsiFromUtf8(std::string_view utf8) { return platform::posix::Utf8ToAnsi(utf8); }
-std::string Utf8FromAnsi(std::string_view ansi) { return platform::posix::AnsiToUtf8(ansi); }
-std::string AnsiFromArgument(const char* argument) { return platform::posix::Utf8ToAnsi(argument); }
-std::string FileNameFromAnsi(std::string_view ansi) { return platform::posix::AnsiToUtf8(ansi); }
-std::string ConsoleFromAnsi(std::string_view ansi) { return platform::posix::AnsiToUtf8(ansi); }
-bool IsTerminal(std::FILE* stream) { return ::isatty(::fileno(stream)) != 0; }
+std::string AnsiFromUtf8(std::string_view utf8) {
+  return platform::posix::Utf8ToAnsi(utf8);
+}
+std::string Utf8FromAnsi(std::string_view ansi) {
+  return platform::posix::AnsiToUtf8(ansi);
+}
+std::string AnsiFromArgument(const char* argument) {
+  return platform::posix::Utf8ToAnsi(argument);
+}
+std::string FileNameFromAnsi(std::string_view ansi) {
+  return platform::posix::AnsiToUtf8(ansi);
+}
+std::string ConsoleFromAnsi(std::string_view ansi) {
+  return platform::posix::AnsiToUtf8(ansi);
+}
+bool IsTerminal(std::FILE* stream) {
+  return ::isatty(::fileno(stream)) != 0;
+}
 
 }  // namespace tavlek::cli::sys

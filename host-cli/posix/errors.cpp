@@ -10,8 +10,14 @@ namespace {
 std::string last_error;
 }  // namespace
 
-void RememberErrno() { last_error = std::strerror(errno); }
-void RememberError(std::string reason) { last_error = std::move(reason); }
-std::string LastSystemError() { return last_error; }
+void RememberErrno() {
+  last_error = std::strerror(errno);
+}
+void RememberError(std::string reason) {
+  last_error = std::move(reason);
+}
+std::string LastSystemError() {
+  return last_error;
+}
 
 }  // namespace tavlek::cli::sys

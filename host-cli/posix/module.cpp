@@ -14,7 +14,9 @@ Module LoadModule(const std::string& file) {
   return module;
 }
 
-void* FindExport(Module module, const char* name, int) { return ::dlsym(module, name); }
+void* FindExport(Module module, const char* name, int) {
+  return ::dlsym(module, name);
+}
 
 std::string DefaultLibraryFile() {
   char program[PATH_MAX];

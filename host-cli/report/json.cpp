@@ -29,7 +29,9 @@ void WriteString(std::string& out, const std::string& ansi) {
   out += '"';
 }
 
-void Indent(std::string& out, int depth) { out.append(static_cast<std::size_t>(depth) * 2, ' '); }
+void Indent(std::string& out, int depth) {
+  out.append(static_cast<std::size_t>(depth) * 2, ' ');
+}
 
 }  // namespace
 

@@ -59,8 +59,7 @@ std::optional<PlannedCommand> PlanCommand(int line, const std::vector<ScriptWord
 
 }  // namespace
 
-bool WalkScript(std::istream& text, PlanError* error,
-                const std::function<bool(const PlannedCommand&)>& each) {
+bool WalkScript(std::istream& text, PlanError* error, const std::function<bool(const PlannedCommand&)>& each) {
   ScriptVariables variables;
   int number = 0;
   bool read_whole = true;

@@ -34,7 +34,6 @@ std::optional<std::vector<PlannedCommand>> PlanScript(std::string_view text, Pla
 // script is held neither whole nor as a plan: `each` gets every command in
 // order and may stop the walk by answering false. False, with `error` set, for
 // a line that does not read; true otherwise (whether or not `each` stopped it).
-bool WalkScript(std::istream& text, PlanError* error,
-                const std::function<bool(const PlannedCommand&)>& each);
+bool WalkScript(std::istream& text, PlanError* error, const std::function<bool(const PlannedCommand&)>& each);
 
 }  // namespace tavlek::cli

@@ -9,7 +9,9 @@ namespace {
 
 using paths::SplitPath;
 
-bool IsFullPath(const std::string& name) { return text::HasDrive(name.c_str()) != 0 || name.rfind('\\', 0) == 0; }
+bool IsFullPath(const std::string& name) {
+  return text::HasDrive(name.c_str()) != 0 || name.rfind('\\', 0) == 0;
+}
 
 // The folder a name stands for, the way the library composes it.
 std::string FolderOf(const std::string& group_or_folder, const std::string& programs_folder) {

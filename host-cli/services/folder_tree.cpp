@@ -41,7 +41,9 @@ std::string FoldedForOrder(const std::string& name) {
 
 }  // namespace
 
-bool IsFolder(const std::string& path) { return sys::OpensAsFolder(path); }
+bool IsFolder(const std::string& path) {
+  return sys::OpensAsFolder(path);
+}
 
 bool IsEmptyFolder(const std::string& path) {
   if (!IsFolder(path)) return false;

@@ -11,14 +11,18 @@ namespace {
 constexpr std::int32_t kListFoldersOnly = 4;
 constexpr std::int32_t kLargestScratch = 16 << 20;
 
-HandleSpace& Handles() { return HostContext::Current().handles; }
+HandleSpace& Handles() {
+  return HostContext::Current().handles;
+}
 
 TavlekHandle TAVLEK_CALL ScratchCreate(int32_t size, int32_t flags) {
   if (size <= 0 || size > kLargestScratch) return 0;
   return Handles().AddScratch(static_cast<std::size_t>(size), flags);
 }
 
-int32_t TAVLEK_CALL ScratchRelease(TavlekHandle scratch) { return Handles().RemoveScratch(scratch) ? 1 : 0; }
+int32_t TAVLEK_CALL ScratchRelease(TavlekHandle scratch) {
+  return Handles().RemoveScratch(scratch) ? 1 : 0;
+}
 
 TavlekHandle TAVLEK_CALL ListingOpen(TavlekHandle scratch, const char* pattern, int32_t kind) {
   if (kind != kListFoldersOnly || Handles().FindScratch(scratch) == nullptr) return 0;
@@ -33,7 +37,9 @@ TavlekHandle TAVLEK_CALL ListingOpen(TavlekHandle scratch, const char* pattern, 
   return Handles().AddListing(std::move(listing));
 }
 
-int32_t TAVLEK_CALL ListingClose(TavlekHandle listing) { return Handles().RemoveListing(listing) ? 1 : 0; }
+int32_t TAVLEK_CALL ListingClose(TavlekHandle listing) {
+  return Handles().RemoveListing(listing) ? 1 : 0;
+}
 
 const char* NextName(TavlekHandle handle, char* entry, bool from_start) {
   Listing* listing = Handles().FindListing(handle);
@@ -45,12 +51,20 @@ const char* NextName(TavlekHandle handle, char* entry, bool from_start) {
   return entry;
 }
 
-const char* TAVLEK_CALL ListingFirst(TavlekHandle listing, char* entry) { return NextName(listing, entry, true); }
-const char* TAVLEK_CALL ListingNext(TavlekHandle listing, char* entry) { return NextName(listing, entry, false); }
+const char* TAVLEK_CALL ListingFirst(TavlekHandle listing, char* entry) {
+  return NextName(listing, entry, true);
+}
+const char* TAVLEK_CALL ListingNext(TavlekHandle listing, char* entry) {
+  return NextName(listing, entry, false);
+}
 
-TavlekHandle TAVLEK_CALL StringListCreate(int32_t) { return Handles().AddList(); }
+TavlekHandle TAVLEK_CALL StringListCreate(int32_t) {
+  return Handles().AddList();
+}
 
-int32_t TAVLEK_CALL StringListDestroy(TavlekHandle list) { return Handles().RemoveList(list) ? 1 : 0; }
+int32_t TAVLEK_CALL StringListDestroy(TavlekHandle list) {
+  return Handles().RemoveList(list) ? 1 : 0;
+}
 
 const char* TAVLEK_CALL StringListCurrent(TavlekHandle handle) {
   const StringList* list = Handles().FindList(handle);

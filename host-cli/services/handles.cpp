@@ -29,8 +29,14 @@ TavlekHandle HandleSpace::AddScratch(std::size_t size, std::int32_t flags) {
   return handle;
 }
 
-StringList* HandleSpace::FindList(TavlekHandle handle) { return Find(lists_, handle); }
-Listing* HandleSpace::FindListing(TavlekHandle handle) { return Find(listings_, handle); }
-ScratchBlock* HandleSpace::FindScratch(TavlekHandle handle) { return Find(scratch_, handle); }
+StringList* HandleSpace::FindList(TavlekHandle handle) {
+  return Find(lists_, handle);
+}
+Listing* HandleSpace::FindListing(TavlekHandle handle) {
+  return Find(listings_, handle);
+}
+ScratchBlock* HandleSpace::FindScratch(TavlekHandle handle) {
+  return Find(scratch_, handle);
+}
 
 }  // namespace tavlek::cli

@@ -13,7 +13,9 @@
 namespace tavlek::cli {
 namespace {
 
-HostContext& Host() { return HostContext::Current(); }
+HostContext& Host() {
+  return HostContext::Current();
+}
 
 // A folder service failed: keep the system's reason while option 1 asks for it.
 std::int32_t Failed(const std::string& what, const char* folder) {
@@ -63,7 +65,9 @@ int32_t TAVLEK_CALL RecordEvent(int32_t code, const char* group, const char* ite
   return 1;
 }
 
-TavlekHandle TAVLEK_CALL WindowForHandle(TavlekHandle caller) { return sys::OwnerWindow(caller); }
+TavlekHandle TAVLEK_CALL WindowForHandle(TavlekHandle caller) {
+  return sys::OwnerWindow(caller);
+}
 
 int32_t TAVLEK_CALL SetHostOption(int32_t option, int32_t value) {
   const std::int32_t previous = Host().options[option];
@@ -99,10 +103,18 @@ const char* TAVLEK_CALL TakePiece(const char* text, char* piece, const char* del
 int32_t TAVLEK_CALL FileExtension(const char* item, char* out) {
   return text::FileExtension(item, out, TAVLEK_EXTENSION_BUFFER);
 }
-int32_t TAVLEK_CALL HasDrive(const char* group) { return text::HasDrive(group); }
-int32_t TAVLEK_CALL CommandLineForm(char* folder) { return text::CommandLineForm(folder, TAVLEK_PATH_BUFFER); }
-int32_t TAVLEK_CALL RemoveTrailingBackslash(char* folder) { return text::RemoveTrailingBackslash(folder); }
-int32_t TAVLEK_CALL NormalizeCommandText(char* command) { return text::NormalizeCommandText(command); }
+int32_t TAVLEK_CALL HasDrive(const char* group) {
+  return text::HasDrive(group);
+}
+int32_t TAVLEK_CALL CommandLineForm(char* folder) {
+  return text::CommandLineForm(folder, TAVLEK_PATH_BUFFER);
+}
+int32_t TAVLEK_CALL RemoveTrailingBackslash(char* folder) {
+  return text::RemoveTrailingBackslash(folder);
+}
+int32_t TAVLEK_CALL NormalizeCommandText(char* command) {
+  return text::NormalizeCommandText(command);
+}
 
 std::string StripBackslashes(std::string key) {
   while (!key.empty() && key.front() == '\\') key.erase(key.begin());

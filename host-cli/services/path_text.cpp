@@ -17,16 +17,22 @@ const char* LastChar(const char* text) {
   return last;
 }
 
-bool IsBackslashChar(const char* at) { return at != nullptr && *at == '\\' && NextChar(at) == at + 1; }
+bool IsBackslashChar(const char* at) {
+  return at != nullptr && *at == '\\' && NextChar(at) == at + 1;
+}
 
-bool Fits(std::size_t length, std::size_t capacity) { return length < capacity; }
+bool Fits(std::size_t length, std::size_t capacity) {
+  return length < capacity;
+}
 
 bool IsRoot(const char* path) {
   const std::size_t length = std::strlen(path);
   return (length == 1 && path[0] == '\\') || (length == 3 && HasDrive(path) && path[2] == '\\');
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 }  // namespace
 

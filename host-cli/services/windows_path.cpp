@@ -8,7 +8,9 @@
 namespace tavlek::cli::paths {
 namespace {
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+bool IsSeparator(char c) {
+  return c == '\\' || c == '/';
+}
 
 // The pieces between separators, stepping over double-byte characters whole.
 std::vector<std::string> Pieces(const std::string& text) {
@@ -96,7 +98,9 @@ std::string WithTrailingBackslash(std::string text) {
   return text;
 }
 
-std::string Child(const std::string& folder, const std::string& name) { return WithTrailingBackslash(folder) + name; }
+std::string Child(const std::string& folder, const std::string& name) {
+  return WithTrailingBackslash(folder) + name;
+}
 
 std::string ExtensionOf(const std::string& name) {
   const std::vector<std::string> pieces = Pieces(name);

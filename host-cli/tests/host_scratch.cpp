@@ -14,7 +14,9 @@ ScratchSpace::ScratchSpace() {
   root_ = *root;
 }
 
-ScratchSpace::~ScratchSpace() { sys::RemoveScratchSpace(); }
+ScratchSpace::~ScratchSpace() {
+  sys::RemoveScratchSpace();
+}
 
 std::string ScratchSpace::Path(const std::string& name) const {
   return name.empty() ? root_ : paths::Child(root_, name);
@@ -26,6 +28,8 @@ bool ScratchSpace::WriteFile(const std::string& name, const std::string& bytes) 
   return WriteFileAt(Path(name), bytes);
 }
 
-bool ScratchSpace::MakeFolder(const std::string& name) const { return folders::CreateFolders(Path(name), nullptr); }
+bool ScratchSpace::MakeFolder(const std::string& name) const {
+  return folders::CreateFolders(Path(name), nullptr);
+}
 
 }  // namespace tavlek::cli::testing

@@ -46,7 +46,9 @@ const TavlekHostServices& Table() {
   return table;
 }
 
-std::string Repeat(char c, std::size_t count) { return std::string(count, c); }
+std::string Repeat(char c, std::size_t count) {
+  return std::string(count, c);
+}
 
 TEST(HostTextServices, JoinPathPutsOneBackslashBetweenAndRefusesWhatWouldNotFit) {
   const struct {

@@ -47,8 +47,12 @@ std::string CurrentDrive() {
   return "C:";
 }
 
-bool UsePrefix(const std::string&) { return false; }
-std::string PrefixInUse() { return ""; }
+bool UsePrefix(const std::string&) {
+  return false;
+}
+std::string PrefixInUse() {
+  return "";
+}
 
 std::optional<std::string> MakeScratchSpace() {
   if (scratch_folder) return scratch_folder;
@@ -68,11 +72,23 @@ void RemoveScratchSpace() {
   scratch_folder.reset();
 }
 
-std::string AnsiFromUtf8(std::string_view utf8) { return Convert(utf8, CP_UTF8, CP_ACP); }
-std::string Utf8FromAnsi(std::string_view ansi) { return Convert(ansi, CP_ACP, CP_UTF8); }
-std::string AnsiFromArgument(const char* argument) { return argument; }
-std::string FileNameFromAnsi(std::string_view ansi) { return std::string(ansi); }
-std::string ConsoleFromAnsi(std::string_view ansi) { return std::string(ansi); }
-bool IsTerminal(std::FILE* stream) { return _isatty(_fileno(stream)) != 0; }
+std::string AnsiFromUtf8(std::string_view utf8) {
+  return Convert(utf8, CP_UTF8, CP_ACP);
+}
+std::string Utf8FromAnsi(std::string_view ansi) {
+  return Convert(ansi, CP_ACP, CP_UTF8);
+}
+std::string AnsiFromArgument(const char* argument) {
+  return argument;
+}
+std::string FileNameFromAnsi(std::string_view ansi) {
+  return std::string(ansi);
+}
+std::string ConsoleFromAnsi(std::string_view ansi) {
+  return std::string(ansi);
+}
+bool IsTerminal(std::FILE* stream) {
+  return _isatty(_fileno(stream)) != 0;
+}
 
 }  // namespace tavlek::cli::sys

@@ -23,7 +23,11 @@ bool Fail() {
   return false;
 }
 
-void RememberError(std::string reason) { last_error = std::move(reason); }
-std::string LastSystemError() { return last_error; }
+void RememberError(std::string reason) {
+  last_error = std::move(reason);
+}
+std::string LastSystemError() {
+  return last_error;
+}
 
 }  // namespace tavlek::cli::sys

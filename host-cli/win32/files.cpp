@@ -52,7 +52,9 @@ bool MakeFolder(const std::string& path) {
   return CreateDirectoryA(SystemForm(path).c_str(), /*lpSecurityAttributes=*/nullptr) != 0 || Fail();
 }
 
-bool RemoveEmptyFolder(const std::string& path) { return RemoveDirectoryA(SystemForm(path).c_str()) != 0 || Fail(); }
+bool RemoveEmptyFolder(const std::string& path) {
+  return RemoveDirectoryA(SystemForm(path).c_str()) != 0 || Fail();
+}
 
 bool RemoveEntry(const std::string& path, EntryKind kind) {
   const std::string name = SystemForm(path);

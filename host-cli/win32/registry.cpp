@@ -10,7 +10,9 @@
 namespace tavlek::cli::sys {
 namespace {
 
-HKEY RootKey(std::uint32_t root) { return reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(static_cast<LONG>(root))); }
+HKEY RootKey(std::uint32_t root) {
+  return reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(static_cast<LONG>(root)));
+}
 
 class OpenKey {
  public:
@@ -43,7 +45,9 @@ std::optional<std::string> Expanded(const std::string& text) {
 
 }  // namespace
 
-bool RegistryKeyExists(std::uint32_t root, const std::string& key) { return OpenKey(root, key).get() != nullptr; }
+bool RegistryKeyExists(std::uint32_t root, const std::string& key) {
+  return OpenKey(root, key).get() != nullptr;
+}
 
 std::optional<std::string> ReadRegistryText(std::uint32_t root, const std::string& key, const std::string& value) {
   const OpenKey open(root, key);

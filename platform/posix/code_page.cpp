@@ -21,10 +21,10 @@ CodePage& ActivePage() {
 
 // 0x80-0x9F of code page 1252; the five bytes it leaves undefined map to the
 // control characters of the same value, as the system's converter does.
-constexpr char16_t kHigh1252[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr char16_t kHigh1252[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 char16_t Decode1252(unsigned char byte) {
   if (byte >= 0x80 && byte <= 0x9F) return kHigh1252[byte - 0x80];
@@ -73,7 +73,9 @@ std::u16string Decode932(std::string_view ansi) {
   return text;
 }
 
-bool IsSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
+bool IsSurrogate(char16_t unit) {
+  return unit >= 0xD800 && unit <= 0xDFFF;
+}
 
 std::string Encode932(std::u16string_view text) {
   thread_local IconvConverter converter("CP932", "UTF-16LE");
@@ -98,8 +100,12 @@ std::string Encode932(std::u16string_view text) {
 
 }  // namespace
 
-CodePage ActiveCodePage() { return ActivePage(); }
-void SetActiveCodePage(CodePage page) { ActivePage() = page; }
+CodePage ActiveCodePage() {
+  return ActivePage();
+}
+void SetActiveCodePage(CodePage page) {
+  ActivePage() = page;
+}
 
 bool IsLeadByte(unsigned char byte) {
   if (ActivePage() != CodePage::kShiftJis932) return false;
@@ -125,11 +131,21 @@ std::string Utf16ToAnsi(std::u16string_view text) {
   return ansi;
 }
 
-std::u16string Utf8ToUtf16(std::string_view utf8) { return IconvConverter::Utf8ToUtf16(utf8); }
-std::string Utf16ToUtf8(std::u16string_view text) { return IconvConverter::Utf16ToUtf8(text); }
-std::string AnsiToUtf8(std::string_view ansi) { return Utf16ToUtf8(AnsiToUtf16(ansi)); }
-std::string Utf8ToAnsi(std::string_view utf8) { return Utf16ToAnsi(Utf8ToUtf16(utf8)); }
+std::u16string Utf8ToUtf16(std::string_view utf8) {
+  return IconvConverter::Utf8ToUtf16(utf8);
+}
+std::string Utf16ToUtf8(std::u16string_view text) {
+  return IconvConverter::Utf16ToUtf8(text);
+}
+std::string AnsiToUtf8(std::string_view ansi) {
+  return Utf16ToUtf8(AnsiToUtf16(ansi));
+}
+std::string Utf8ToAnsi(std::string_view utf8) {
+  return Utf16ToAnsi(Utf8ToUtf16(utf8));
+}
 
-bool FitsCodePage(std::u16string_view text) { return AnsiToUtf16(Utf16ToAnsi(text)) == text; }
+bool FitsCodePage(std::u16string_view text) {
+  return AnsiToUtf16(Utf16ToAnsi(text)) == text;
+}
 
 }  // namespace tavlek::platform::posix

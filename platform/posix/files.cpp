@@ -108,10 +108,9 @@ bool AnyFileMatches(const char* path) {
   const std::size_t name_start = LastComponentStart(path);
   const std::string name = windows_path.substr(name_start);
   std::string name_without_wildcards = name;
-  name_without_wildcards.erase(
-      std::remove_if(name_without_wildcards.begin(), name_without_wildcards.end(),
-                     [](char c) { return c == '*' || c == '?'; }),
-      name_without_wildcards.end());
+  name_without_wildcards.erase(std::remove_if(name_without_wildcards.begin(), name_without_wildcards.end(),
+                                              [](char c) { return c == '*' || c == '?'; }),
+                               name_without_wildcards.end());
   if (name.empty() || !posix::IsValidWindowsPath(windows_path.substr(0, name_start)) ||
       !posix::IsValidWindowsPath(name_without_wildcards)) {
     return false;

@@ -45,8 +45,7 @@ std::optional<std::string> IconvConverter::Convert(std::string_view input) {
 std::optional<char16_t> IconvConverter::ToUnit(std::string_view character) {
   const auto bytes = Convert(character);
   if (!bytes || bytes->size() != 2) return std::nullopt;
-  return static_cast<char16_t>(static_cast<unsigned char>((*bytes)[0]) |
-                               static_cast<unsigned char>((*bytes)[1]) << 8);
+  return static_cast<char16_t>(static_cast<unsigned char>((*bytes)[0]) | static_cast<unsigned char>((*bytes)[1]) << 8);
 }
 
 std::optional<std::string> IconvConverter::FromUnit(char16_t unit) {

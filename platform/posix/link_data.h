@@ -30,9 +30,9 @@ struct LinkData {
   std::int32_t icon_index = 0;
   std::uint32_t show_command = 1;  // SW_SHOWNORMAL
   std::uint16_t hotkey = 0;
-  std::optional<Bytes> id_list;    // the items and the terminator, without the size in front
-  std::optional<Bytes> link_info;  // the whole structure
-  std::u16string target_path;      // as link info names it, or as set
+  std::optional<Bytes> id_list;                           // the items and the terminator, without the size in front
+  std::optional<Bytes> link_info;                         // the whole structure
+  std::u16string target_path;                             // as link info names it, or as set
   std::array<std::u16string, kStringFieldCount> strings;  // in file order; empty = absent
   std::vector<ExtraBlock> extra_blocks;                   // in file order
 

@@ -16,14 +16,18 @@
 namespace tavlek::platform::posix {
 namespace {
 
-std::string FolderOf(const std::string& host) { return host.substr(0, host.rfind('/')); }
+std::string FolderOf(const std::string& host) {
+  return host.substr(0, host.rfind('/'));
+}
 
 bool IsFolder(const std::string& host) {
   struct stat info;
   return ::stat(host.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-ComResult MissingResult(const std::string& host) { return IsFolder(FolderOf(host)) ? kFileNotFound : kPathNotFound; }
+ComResult MissingResult(const std::string& host) {
+  return IsFolder(FolderOf(host)) ? kFileNotFound : kPathNotFound;
+}
 
 ComResult WriteResult(int error) {
   switch (error) {

@@ -3,7 +3,9 @@
 namespace tavlek::platform::posix::lnk {
 namespace {
 
-bool IsSeparator(char16_t unit) { return unit == u'\\' || unit == u'/'; }
+bool IsSeparator(char16_t unit) {
+  return unit == u'\\' || unit == u'/';
+}
 
 std::u16string_view WithoutQuotes(std::u16string_view path) {
   if (path.size() >= 2 && path.front() == u'"' && path.back() == u'"') return path.substr(1, path.size() - 2);

@@ -44,7 +44,7 @@ inline constexpr std::uint32_t kHasExpIcon = 0x4000;
 enum class StringField { kName, kRelativePath, kWorkingDir, kArguments, kIconLocation };
 inline constexpr int kStringFieldCount = 5;
 inline constexpr std::uint32_t kStringFlags[kStringFieldCount] = {kHasName, kHasRelativePath, kHasWorkingDir,
-                                                                 kHasArguments, kHasIconLocation};
+                                                                  kHasArguments, kHasIconLocation};
 
 // Link info.
 inline constexpr std::uint32_t kLinkInfoHeaderSize = 0x1C;

@@ -71,8 +71,7 @@ bool ReadStrings(ByteCursor& cursor, LinkData& link) {
     if ((link.flags & kStringFlags[i]) == 0) continue;
     const auto field = static_cast<StringField>(i);
     const bool text_like = field == StringField::kName || field == StringField::kArguments;
-    if (!ReadCountedString(cursor, unicode, text_like ? kMaxTextCharacters : kMaxPathCharacters,
-                           link.text(field))) {
+    if (!ReadCountedString(cursor, unicode, text_like ? kMaxTextCharacters : kMaxPathCharacters, link.text(field))) {
       return false;
     }
   }

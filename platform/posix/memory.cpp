@@ -4,6 +4,8 @@
 
 namespace tavlek::platform {
 
-char* AllocateLifetimeBlock(std::size_t size) { return static_cast<char*>(std::calloc(1, size)); }
+char* AllocateLifetimeBlock(std::size_t size) {
+  return static_cast<char*>(std::calloc(1, size));
+}
 
 }  // namespace tavlek::platform

@@ -184,8 +184,7 @@ class NativeShellLink final : public ShellLink, public PersistFile {
   std::uint32_t references_ = 1;
 };
 
-ComResult NativeShellLink::SetText(const char* given, std::size_t limit, RefusedField field,
-                                   lnk::StringField into) {
+ComResult NativeShellLink::SetText(const char* given, std::size_t limit, RefusedField field, lnk::StringField into) {
   const char* text = given != nullptr ? given : "";
   if (RefusedAsTooLong(text, limit, field)) return kInvalidArgument;
   link_.text(into) = AnsiToUtf16(text);
@@ -247,7 +246,9 @@ ComResult NativeShellLink::Save(const WideChar* path, bool) {
 }  // namespace
 
 // CoInitialize has nothing to do natively; the system's first call answers S_OK.
-ComResult InitializeCom() { return kOk; }
+ComResult InitializeCom() {
+  return kOk;
+}
 
 ComResult CreateSystemShellLink(ShellLink** out) {
   if (out == nullptr) return kInvalidArgument;

@@ -106,8 +106,8 @@ unsigned SpawnDetached(const std::string& executable, const std::vector<std::str
   const pid_t intermediate = ::fork();
   if (intermediate == 0) {
     pid_t program = 0;
-    const int error = ::posix_spawn(&program, executable.c_str(), &setup.actions, &setup.attributes,
-                                    argv.data(), environ);
+    const int error =
+        ::posix_spawn(&program, executable.c_str(), &setup.actions, &setup.attributes, argv.data(), environ);
     ::_exit(static_cast<int>(StartResultOf(error)));
   }
   if (intermediate < 0) return kStartOutOfResources;

@@ -4,9 +4,15 @@
 
 namespace tavlek::platform {
 
-WindowHandle FindTopLevelWindow(const char*, const char*) { return 0; }
-bool IsLiveWindow(WindowHandle) { return false; }
+WindowHandle FindTopLevelWindow(const char*, const char*) {
+  return 0;
+}
+bool IsLiveWindow(WindowHandle) {
+  return false;
+}
 void ShowWindowAs(WindowHandle, int) {}
-std::intptr_t SendWindowMessage(WindowHandle, unsigned, std::uintptr_t, std::intptr_t) { return 0; }
+std::intptr_t SendWindowMessage(WindowHandle, unsigned, std::uintptr_t, std::intptr_t) {
+  return 0;
+}
 
 }  // namespace tavlek::platform

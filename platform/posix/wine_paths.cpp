@@ -1,13 +1,13 @@
 #include "platform/posix/wine_paths.h"
 
 #include <dirent.h>
+#include <locale.h>
 #include <sys/stat.h>
+#include <wctype.h>
 
 #include <cctype>
 #include <cstdlib>
 #include <cwctype>
-#include <locale.h>
-#include <wctype.h>
 #include <vector>
 
 #include "platform/posix/code_page.h"

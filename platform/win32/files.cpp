@@ -42,9 +42,13 @@ bool ReadAll(HANDLE file, std::vector<unsigned char>* content) {
 
 }  // namespace
 
-unsigned WindowsDirectory(char* out, unsigned capacity) { return GetWindowsDirectoryA(out, capacity); }
+unsigned WindowsDirectory(char* out, unsigned capacity) {
+  return GetWindowsDirectoryA(out, capacity);
+}
 
-int RemoveFile(const char* path) { return DeleteFileA(path); }
+int RemoveFile(const char* path) {
+  return DeleteFileA(path);
+}
 
 bool AnyFileMatches(const char* path) {
   WIN32_FIND_DATAA found;
@@ -65,8 +69,8 @@ bool ReadWholeFile(const char* path, std::vector<unsigned char>* content) {
 }
 
 bool WriteWholeFile(const char* path, const std::vector<unsigned char>& content) {
-  FileHandle file(CreateFileA(path, GENERIC_WRITE, /*dwShareMode=*/0, /*lpSecurityAttributes=*/nullptr,
-                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, /*hTemplateFile=*/nullptr));
+  FileHandle file(CreateFileA(path, GENERIC_WRITE, /*dwShareMode=*/0, /*lpSecurityAttributes=*/nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, /*hTemplateFile=*/nullptr));
   if (!file.valid()) return false;
   std::size_t done = 0;
   while (done < content.size()) {

@@ -3,9 +3,9 @@
 // count reaches zero, so the library's reference discipline is the system's.
 #include "platform/shell_link.h"
 
-#include <windows.h>
 #include <objbase.h>
 #include <shobjidl.h>
+#include <windows.h>
 
 namespace tavlek::platform {
 namespace {
@@ -62,9 +62,7 @@ class SystemShellLink final : public Adapter<ShellLink, IShellLinkA> {
   ComResult GetWorkingDirectory(char* out, int capacity) override {
     return wrapped_->GetWorkingDirectory(out, capacity);
   }
-  ComResult SetWorkingDirectory(const char* directory) override {
-    return wrapped_->SetWorkingDirectory(directory);
-  }
+  ComResult SetWorkingDirectory(const char* directory) override { return wrapped_->SetWorkingDirectory(directory); }
   ComResult GetDescription(char* out, int capacity) override { return wrapped_->GetDescription(out, capacity); }
   ComResult SetDescription(const char* description) override { return wrapped_->SetDescription(description); }
   ComResult GetHotkey(std::uint16_t* hotkey) override {
@@ -106,7 +104,9 @@ ComResult Adapter<Interface, Wrapped>::QueryInterface(InterfaceId id, void** out
 
 }  // namespace
 
-ComResult InitializeCom() { return CoInitialize(/*pvReserved=*/nullptr); }
+ComResult InitializeCom() {
+  return CoInitialize(/*pvReserved=*/nullptr);
+}
 
 ComResult CreateSystemShellLink(ShellLink** out) {
   *out = nullptr;

@@ -22,7 +22,10 @@ std::vector<LinkCase> MakeCases() {
       Plain("quoted-spaces", {"\"" + spaced + "\"", " /S", "C:\\PROGRAM FILES\\MY APP", spaced, 0, 0x0641, 1, ""},
             spaced),
       Plain("empty-texts", {exe, "", "", "", 0, 0, 7, ""}),
-      Plain("western", {western, "-lang=fran\xE7" "ais", "C:\\APP\\CAF\xC9", western, 0, 0x0670, 1, "Caf\xE9"}),
+      Plain("western", {western,
+                        "-lang=fran\xE7"
+                        "ais",
+                        "C:\\APP\\CAF\xC9", western, 0, 0x0670, 1, "Caf\xE9"}),
       Plain("odd-values", {exe, "-x", app, "C:\\APP\\ICONS.DLL", -3, 0x0739, 11, ""}),
       Plain("missing-target",
             {"C:\\NOWHERE\\GHOST.EXE", "-x", "C:\\NOWHERE", "C:\\NOWHERE\\GHOST.EXE", 0, 0x0541, 7, ""}),

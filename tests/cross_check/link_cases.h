@@ -10,8 +10,8 @@
 namespace tavlek::cross_check {
 
 struct LinkCase {
-  std::string name;       // the file is name + ".lnk"
-  std::string base;       // a sample link loaded before the fields are set, or empty
+  std::string name;         // the file is name + ".lnk"
+  std::string base;         // a sample link loaded before the fields are set, or empty
   testing::LinkValues set;  // hotkey 0 and an empty description are not set
   testing::LinkValues expected;
 };

@@ -38,8 +38,8 @@ std::u16string Wide(const std::string& path) {
 
 std::string Line(const std::string& name, const LinkValues& v) {
   return name + "\t" + v.path + "\t" + v.arguments + "\t" + v.working_directory + "\t" + v.icon_file + "\t" +
-         std::to_string(v.icon_index) + "\t" + std::to_string(v.hotkey) + "\t" + std::to_string(v.show_command) +
-         "\t" + v.description + "\n";
+         std::to_string(v.icon_index) + "\t" + std::to_string(v.hotkey) + "\t" + std::to_string(v.show_command) + "\t" +
+         v.description + "\n";
 }
 
 int Write(const std::string& folder, const std::string& samples) {
@@ -97,7 +97,8 @@ bool CheckOne(const std::string& folder, const LinkCase& c, bool object_show_com
   ok = Agree(c, "description", got.description, want.description) && ok;
   ok = Agree(c, "stored hotkey", static_cast<int>(testing::StoredHotkey(bytes)), static_cast<int>(want.hotkey)) && ok;
   ok = Agree(c, "stored show command", testing::StoredShowCommand(bytes),
-             static_cast<std::uint32_t>(want.show_command)) && ok;
+             static_cast<std::uint32_t>(want.show_command)) &&
+       ok;
   if (object_show_command) ok = Agree(c, "show command", got.show_command, want.show_command) && ok;
   return ok;
 }

@@ -48,7 +48,17 @@ class CodePageTest : public ::testing::Test {
 };
 
 TEST_F(CodePageTest, NextCharStepsOverDoubleByteCharactersUnder932Only) {
-  const std::string text = "\x83\x5C" "a" "\x82\xA0" "\xE0\x40" "\xFC\x40" "\xA0" "\xDF" "\xFD" "\x83 " "\x83";
+  const std::string text =
+      "\x83\x5C"
+      "a"
+      "\x82\xA0"
+      "\xE0\x40"
+      "\xFC\x40"
+      "\xA0"
+      "\xDF"
+      "\xFD"
+      "\x83 "
+      "\x83";
   Use(CodePage::kShiftJis932);
   // A trail byte 0x5C is no backslash, a lead byte before a blank still takes
   // it, and a lead byte just before the end stands alone.
@@ -86,14 +96,17 @@ TEST_F(CodePageTest, UpperCaseUnder932ChangesDoubleByteLettersAndNeverATrailByte
     const char* upper;
   } cases[] = {
       {"abc", "ABC"},
-      {"\x82\x81\x82\x9A", "\x82\x60\x82\x79"},  // full-width a and z
-      {"\x83\xBF\x83\xD6", "\x83\x9F\x83\xB6"},  // Greek alpha and omega
+      {"\x82\x81\x82\x9A", "\x82\x60\x82\x79"},                  // full-width a and z
+      {"\x83\xBF\x83\xD6", "\x83\x9F\x83\xB6"},                  // Greek alpha and omega
       {"\x84\x70\x84\x76\x84\x91", "\x84\x40\x84\x46\x84\x60"},  // Cyrillic a, io, ya
-      {"\xFA\x40\xEE\xEF", "\x87\x54\x87\x54"},  // small Roman numeral one, two encodings
-      {"\x83\x61", "\x83\x61"},                  // katakana small ya: its trail byte is 'a'
-      {"a\x83\x5C" "b", "A\x83\x5C" "B"},
+      {"\xFA\x40\xEE\xEF", "\x87\x54\x87\x54"},                  // small Roman numeral one, two encodings
+      {"\x83\x61", "\x83\x61"},                                  // katakana small ya: its trail byte is 'a'
+      {"a\x83\x5C"
+       "b",
+       "A\x83\x5C"
+       "B"},
       {"\x82\xA0\x81\x5F\xB1\x81\x41", "\x82\xA0\x81\x5F\xB1\x81\x41"},  // no case
-      {"\xE4", "\xE4"},                          // a lone lead byte
+      {"\xE4", "\xE4"},                                                  // a lone lead byte
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -119,7 +132,7 @@ TEST_F(CodePageTest, AnsiToWideConvertsByTheCodePage) {
       {"\x83\x5C\x82\xA0", u"\u30BD\u3042"},
       {"\xB1\x5C", u"\uFF71\\"},
       {"\x80\xA0\xFD\xFF", u"\u0080\uF8F0\uF8F1\uF8F3"},
-      {"\x83 ", u"\u30FB"},         // a pair that names no character
+      {"\x83 ", u"\u30FB"},  // a pair that names no character
       {"\x85\x40", u"\u30FB"},
       {"\x81\x7F", u"\u30FB"},
       {"\x82\xA0\x83", u"\u3042\u30FB"},  // a lone lead byte at the end

@@ -78,9 +78,10 @@ TEST(LinkRefusalTest, NetworkLinksAndUnicodePathsAreCheckedToo) {
   Put32(odd_start, 0x1C, size - 1);  // one byte before the end: no room for a terminator
   Bytes unterminated = wide;
   unterminated[size - 1] = 'x';  // the UTF-16 suffix's terminator
-  const Bytes network = Hex("4B000000 1C000000 02000000 00000000 00000000 1C000000 3F000000"
-                            "23000000 02000000 14000000 00000000 00000200"
-                            "5C5C5345525645525C534841524500 4150505C52554E2E45584500");
+  const Bytes network =
+      Hex("4B000000 1C000000 02000000 00000000 00000000 1C000000 3F000000"
+          "23000000 02000000 14000000 00000000 00000200"
+          "5C5C5345525645525C534841524500 4150505C52554E2E45584500");
   Bytes network_too_small = network;
   Put32(network_too_small, 0x1C, 0x13);
   Bytes network_name_outside = network;

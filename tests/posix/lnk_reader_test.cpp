@@ -33,14 +33,19 @@ TEST(LinkFixtureTest, EveryFixtureReadsBackWhatWasSetInIt) {
       {"with-description.lnk",
        {"C:\\APP\\RUN.EXE", "/S", "C:\\APP", "C:\\APP\\RUN.EXE", 1, 0x0352, 1, "Runs the application"}},
       {"quoted-spaces.lnk",
-       {"C:\\PROGRAM FILES\\MY APP\\APP.EXE", " /S", "C:\\PROGRAM FILES\\MY APP", "C:\\PROGRAM FILES\\MY APP\\APP.EXE", 0,
-        0x0641, 1, ""}},
+       {"C:\\PROGRAM FILES\\MY APP\\APP.EXE", " /S", "C:\\PROGRAM FILES\\MY APP", "C:\\PROGRAM FILES\\MY APP\\APP.EXE",
+        0, 0x0641, 1, ""}},
       {"no-args.lnk", {"C:\\APP\\RUN.EXE", "", "C:\\APP", "C:\\APP\\RUN.EXE", 0, 0, 7, ""}},
       {"non-ascii-ansi.lnk",
-       {"C:\\APP\\CAF\xC9\\MEN\xDC.EXE", "-lang=fran\xE7" "ais", "C:\\APP\\CAF\xC9", "C:\\APP\\CAF\xC9\\MEN\xDC.EXE", 0,
-        0x0670, 1, ""}},
+       {"C:\\APP\\CAF\xC9\\MEN\xDC.EXE",
+        "-lang=fran\xE7"
+        "ais",
+        "C:\\APP\\CAF\xC9", "C:\\APP\\CAF\xC9\\MEN\xDC.EXE", 0, 0x0670, 1, ""}},
       {"non-ascii-wide.lnk",
-       {"C:\\APP\\???\\????.EXE", "/????" "=???", "C:\\APP\\???", "C:\\APP\\???\\????.EXE", 0, 0x0652, 3, "????"}},
+       {"C:\\APP\\???\\????.EXE",
+        "/????"
+        "=???",
+        "C:\\APP\\???", "C:\\APP\\???\\????.EXE", 0, 0x0652, 3, "????"}},
       {"missing-target.lnk",
        {"C:\\NOWHERE\\GHOST.EXE", "-x", "C:\\NOWHERE", "C:\\NOWHERE\\GHOST.EXE", 0, 0x0541, 7, ""}},
   };
@@ -74,8 +79,8 @@ TEST(LinkFixtureTest, EveryFixtureReadsBackWhatWasSetInIt) {
 
 TEST(LinkReaderTest, AnsiStringsAreReadInTheCodePageUpToTheirFirstNul) {
   constexpr std::uint32_t flags = lnk::kHasName | lnk::kHasWorkingDir | lnk::kHasArguments | lnk::kHasIconLocation;
-  const Bytes file = Header(flags) + CountedAnsi("Caf\xE9") + CountedAnsi("C:\\APP") + CountedAnsi(std::string("/S\0", 3)) +
-                     CountedAnsi("") + Hex("00000000");
+  const Bytes file = Header(flags) + CountedAnsi("Caf\xE9") + CountedAnsi("C:\\APP") +
+                     CountedAnsi(std::string("/S\0", 3)) + CountedAnsi("") + Hex("00000000");
   const auto link = Read(file);
   ASSERT_TRUE(link.has_value());
   EXPECT_EQ(link->text(lnk::StringField::kName), u"Caf\u00E9");
@@ -97,14 +102,16 @@ TEST(LinkReaderTest, UnicodeStringsReplaceUnpairedSurrogates) {
 TEST(LinkReaderTest, TheTargetComesFromLinkInfoInAnyOfItsForms) {
   const std::u16string cyrillic = u"C:\\\u0414\u041E\u041C\\RUN.EXE";
   // Local path first, then the volume id, then the suffix: not in field order.
-  const Bytes reordered = Hex("35000000 1C000000 01000000 23000000 1C000000 00000000 34000000"
-                              "433A5C41505000"                          // C:\APP at 0x1C
-                              "11000000 03000000 00000000 10000000 00"  // volume id at 0x23
-                              "00");                                    // suffix at 0x34
-  const Bytes network = Hex("4B000000 1C000000 02000000 00000000 00000000 1C000000 3F000000"
-                            "23000000 02000000 14000000 00000000 00000200"  // network link at 0x1C
-                            "5C5C5345525645525C534841524500"                // \\SERVER\SHARE
-                            "4150505C52554E2E45584500");                    // suffix at 0x3F
+  const Bytes reordered =
+      Hex("35000000 1C000000 01000000 23000000 1C000000 00000000 34000000"
+          "433A5C41505000"                          // C:\APP at 0x1C
+          "11000000 03000000 00000000 10000000 00"  // volume id at 0x23
+          "00");                                    // suffix at 0x34
+  const Bytes network =
+      Hex("4B000000 1C000000 02000000 00000000 00000000 1C000000 3F000000"
+          "23000000 02000000 14000000 00000000 00000200"  // network link at 0x1C
+          "5C5C5345525645525C534841524500"                // \\SERVER\SHARE
+          "4150505C52554E2E45584500");                    // suffix at 0x3F
   const struct {
     const char* label;
     Bytes link_info;

@@ -18,10 +18,17 @@ namespace {
 namespace lnk = platform::posix::lnk;
 
 constexpr std::uint32_t kRunAsUser = 0x2000;
-constexpr std::uint32_t kAllBlocks[] = {
-    lnk::kEnvironmentBlock,   lnk::kDarwinBlock,           lnk::kTrackerBlock, lnk::kSpecialFolderBlock,
-    lnk::kKnownFolderBlock,   lnk::kAlternateIdListBlock,  lnk::kIconEnvironmentBlock,
-    lnk::kConsoleBlock,       lnk::kShimBlock,             lnk::kPropertyStoreBlock, 0xA0001234};
+constexpr std::uint32_t kAllBlocks[] = {lnk::kEnvironmentBlock,
+                                        lnk::kDarwinBlock,
+                                        lnk::kTrackerBlock,
+                                        lnk::kSpecialFolderBlock,
+                                        lnk::kKnownFolderBlock,
+                                        lnk::kAlternateIdListBlock,
+                                        lnk::kIconEnvironmentBlock,
+                                        lnk::kConsoleBlock,
+                                        lnk::kShimBlock,
+                                        lnk::kPropertyStoreBlock,
+                                        0xA0001234};
 
 std::uint32_t BlockSize(std::uint32_t signature) {
   switch (signature) {
@@ -112,7 +119,8 @@ TEST_F(LinkRewriteTest, ANewTargetDropsWhatNamesTheOldOne) {
   EXPECT_EQ(link.text(lnk::StringField::kRelativePath), u"");
   EXPECT_EQ(link.text(lnk::StringField::kName), u"Kept description");
   EXPECT_EQ(link.flags & (lnk::kHasExpString | lnk::kHasDarwinId | lnk::kForceNoLinkInfo | lnk::kHasRelativePath), 0u);
-  EXPECT_EQ(link.flags & (kRunAsUser | lnk::kHasExpIcon | lnk::kHasName), kRunAsUser | lnk::kHasExpIcon | lnk::kHasName);
+  EXPECT_EQ(link.flags & (kRunAsUser | lnk::kHasExpIcon | lnk::kHasName),
+            kRunAsUser | lnk::kHasExpIcon | lnk::kHasName);
   EXPECT_EQ(Signatures(link), (std::vector<std::uint32_t>{lnk::kIconEnvironmentBlock, lnk::kConsoleBlock,
                                                           lnk::kShimBlock, lnk::kPropertyStoreBlock, 0xA0001234}));
 }

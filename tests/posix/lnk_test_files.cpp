@@ -25,8 +25,7 @@ Bytes Hex(const std::string& digits) {
 }
 
 Bytes BasicLinkFile() {
-  return Hex(
-             "4C000000 01140200 00000000 C0000000 00000046 F3000000 00000000"
+  return Hex("4C000000 01140200 00000000 C0000000 00000046 F3000000 00000000"
              "0000000000000000 0000000000000000 0000000000000000 00000000"
              "02000000 03000000 7406 0000 00000000 00000000") +
          Hex("5B00"
@@ -82,11 +81,19 @@ void Put16(Bytes& file, std::size_t offset, std::uint16_t value) {
   file[offset + 1] = static_cast<std::uint8_t>(value >> 8);
 }
 
-void Put32(Bytes& file, std::size_t offset, std::uint32_t value) { lnk::Put32At(file, offset, value); }
+void Put32(Bytes& file, std::size_t offset, std::uint32_t value) {
+  lnk::Put32At(file, offset, value);
+}
 
-std::optional<lnk::LinkData> Read(const Bytes& file) { return lnk::ReadLink(file.data(), file.size()); }
+std::optional<lnk::LinkData> Read(const Bytes& file) {
+  return lnk::ReadLink(file.data(), file.size());
+}
 
-std::string AsString(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
-Bytes AsBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
+std::string AsString(const Bytes& bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
+Bytes AsBytes(const std::string& text) {
+  return Bytes(text.begin(), text.end());
+}
 
 }  // namespace tavlek::testing

@@ -97,13 +97,20 @@ TEST(LinkTargetTest, DrivePathsAreTidiedAndOthersKeptAsGiven) {
     std::u16string given;
     std::u16string canonical;
   } cases[] = {
-      {u"C:\\APP\\RUN.EXE", u"C:\\APP\\RUN.EXE"},      {u"c:\\app\\run.exe", u"c:\\app\\run.exe"},
-      {u"C:/APP/RUN.EXE", u"C:\\APP\\RUN.EXE"},        {u"C:\\APP\\..\\APP\\RUN.EXE", u"C:\\APP\\RUN.EXE"},
-      {u"C:\\\\APP\\.\\RUN.EXE", u"C:\\APP\\RUN.EXE"}, {u"C:\\APP\\", u"C:\\APP\\"},
-      {u"C:\\..\\RUN.EXE", u"C:\\RUN.EXE"},            {u"C:\\", u"C:\\"},
-      {u"\"C:\\A B\\C.EXE\"", u"C:\\A B\\C.EXE"},      {u"\"C:\\A B\\C.EXE", u"\"C:\\A B\\C.EXE"},
-      {u"\\\\S\\SHARE\\..\\X", u"\\\\S\\SHARE\\..\\X"}, {u"RUN.EXE", u"RUN.EXE"},
-      {u"\"\"", u""},                                   {u"", u""},
+      {u"C:\\APP\\RUN.EXE", u"C:\\APP\\RUN.EXE"},
+      {u"c:\\app\\run.exe", u"c:\\app\\run.exe"},
+      {u"C:/APP/RUN.EXE", u"C:\\APP\\RUN.EXE"},
+      {u"C:\\APP\\..\\APP\\RUN.EXE", u"C:\\APP\\RUN.EXE"},
+      {u"C:\\\\APP\\.\\RUN.EXE", u"C:\\APP\\RUN.EXE"},
+      {u"C:\\APP\\", u"C:\\APP\\"},
+      {u"C:\\..\\RUN.EXE", u"C:\\RUN.EXE"},
+      {u"C:\\", u"C:\\"},
+      {u"\"C:\\A B\\C.EXE\"", u"C:\\A B\\C.EXE"},
+      {u"\"C:\\A B\\C.EXE", u"\"C:\\A B\\C.EXE"},
+      {u"\\\\S\\SHARE\\..\\X", u"\\\\S\\SHARE\\..\\X"},
+      {u"RUN.EXE", u"RUN.EXE"},
+      {u"\"\"", u""},
+      {u"", u""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(platform::posix::Utf16ToUtf8(c.given));

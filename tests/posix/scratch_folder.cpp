@@ -1,5 +1,7 @@
 // The scratch folder natively: a temporary Wine prefix of the test's own with
 // the folder C:\scratch on its drive C:.
+#include "scratch_folder.h"
+
 #include <stdlib.h>
 #include <sys/stat.h>
 
@@ -9,7 +11,6 @@
 #include <sstream>
 
 #include "platform/posix/wine_paths.h"
-#include "scratch_folder.h"
 
 namespace tavlek::testing {
 namespace {

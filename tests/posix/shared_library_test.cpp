@@ -11,9 +11,9 @@ namespace {
 TEST(SharedLibraryTest, ExportsTheCNamesAndBindsAHostTable) {
   void* library = dlopen(TAVLEK_SHARED_LIBRARY, RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(library, nullptr) << dlerror();
-  for (const char* name : {"WEP", "TavlekAddItemEx", "TavlekCreateGroupEx", "TavlekDefGroupType",
-                           "TavlekDeleteGroup", "TavlekDeleteItem", "TavlekGetGroupItemNames",
-                           "TavlekGetGroupNames", "TavlekReplaceItem", "TavlekSetup", "TavlekShow"}) {
+  for (const char* name :
+       {"WEP", "TavlekAddItemEx", "TavlekCreateGroupEx", "TavlekDefGroupType", "TavlekDeleteGroup", "TavlekDeleteItem",
+        "TavlekGetGroupItemNames", "TavlekGetGroupNames", "TavlekReplaceItem", "TavlekSetup", "TavlekShow"}) {
     EXPECT_NE(dlsym(library, name), nullptr) << name;
   }
   EXPECT_EQ(dlsym(library, "_ZN6tavlek5StateEv"), nullptr) << "internals stay hidden";

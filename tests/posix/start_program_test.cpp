@@ -40,14 +40,14 @@ TEST(WindowsCommandLineTest, SplitsByTheWindowsRules) {
       {"p a\"b c\"d e", {"p", "ab cd", "e"}},
       {"p \"\"", {"p", ""}},
       {"p \"\" x", {"p", "", "x"}},
-      {"p a\\\\b \\c", {"p", "a\\\\b", "\\c"}},       // backslashes before no quote stay
-      {"p a\\\"b", {"p", "a\"b"}},                   // odd count: a literal quote
-      {"p a\\\\\"b c\"", {"p", "a\\b c"}},           // even count: half, and the quote groups
-      {"p a\\\\\\\"b", {"p", "a\\\"b"}},             // three: one backslash and a quote
+      {"p a\\\\b \\c", {"p", "a\\\\b", "\\c"}},            // backslashes before no quote stay
+      {"p a\\\"b", {"p", "a\"b"}},                         // odd count: a literal quote
+      {"p a\\\\\"b c\"", {"p", "a\\b c"}},                 // even count: half, and the quote groups
+      {"p a\\\\\\\"b", {"p", "a\\\"b"}},                   // three: one backslash and a quote
       {"p \"C:\\x\\\\\" next", {"p", "C:\\x\\", "next"}},  // a quoted folder ending in a backslash
       {"p \"unclosed quote", {"p", "unclosed quote"}},
       {"\"C:\\Program Files\\x.exe\" -a", {"C:\\Program Files\\x.exe", "-a"}},
-      {"C:\\a\\\"b c\" d", {"C:\\a\\b c", "d"}},       // the program name keeps its backslashes
+      {"C:\\a\\\"b c\" d", {"C:\\a\\b c", "d"}},  // the program name keeps its backslashes
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -94,8 +94,7 @@ class StartProgramTest : public LibraryTest {
     recorder_ = root_ / "recorder";
     std::ofstream(recorder_) << "#!/bin/sh\n"
                              << "printf '%s\\0' \"$@\" > '" << records_.string() << "/.run.$$'\n"
-                             << "/bin/mv '" << records_.string() << "/.run.$$' '" << records_.string()
-                             << "/run.$$'\n";
+                             << "/bin/mv '" << records_.string() << "/.run.$$' '" << records_.string() << "/run.$$'\n";
     fs::permissions(recorder_, fs::perms::owner_all);
     SaveAndSet("WINEPREFIX", (root_ / "prefix").string());
     SaveAndSet("TAVLEK_FOLDER_OPENER", recorder_.string());

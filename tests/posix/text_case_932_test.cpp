@@ -12,10 +12,14 @@ namespace {
 TEST(TextCase932Test, LeavesDoubleByteCharactersAloneAndUpperCasesAsciiOnly) {
   const platform::posix::CodePage before = platform::posix::ActiveCodePage();
   platform::posix::SetActiveCodePage(platform::posix::CodePage::kShiftJis932);
-  char text[] = "\x82\x61x\x81\x7A" "a\xE4\xB1\x81";  // E4 B1 is a pair; a lead byte ends the text
+  char text[] =
+      "\x82\x61x\x81\x7A"
+      "a\xE4\xB1\x81";  // E4 B1 is a pair; a lead byte ends the text
   platform::UpperCaseInPlace(text);
   platform::posix::SetActiveCodePage(before);
-  EXPECT_STREQ(text, "\x82\x61X\x81\x7A" "A\xE4\xB1\x81");
+  EXPECT_STREQ(text,
+               "\x82\x61X\x81\x7A"
+               "A\xE4\xB1\x81");
 }
 
 }  // namespace

@@ -15,8 +15,8 @@ using SetupFn = int32_t(__stdcall*)(const TavlekHostServices*, int32_t);
 using OneArgFn = int32_t(__stdcall*)(int32_t);
 using ThreeArgFn = int32_t(__stdcall*)(int32_t, int32_t, int32_t);
 using DeleteItemFn = int32_t(__stdcall*)(TavlekHandle, const char*, const char*, int32_t);
-using AddItemFn = int32_t(__stdcall*)(TavlekHandle, const char*, const char*, const char*, const char*,
-                                      const char*, int32_t, char*, int32_t, int32_t);
+using AddItemFn = int32_t(__stdcall*)(TavlekHandle, const char*, const char*, const char*, const char*, const char*,
+                                      int32_t, char*, int32_t, int32_t);
 
 class DllBindingTest : public ::testing::Test {
  protected:

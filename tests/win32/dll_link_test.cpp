@@ -11,8 +11,8 @@ namespace tavlek::testing {
 namespace {
 
 using SetupFunction = int32_t(TAVLEK_CALL*)(const TavlekHostServices*, int32_t);
-using AddFunction = int32_t(TAVLEK_CALL*)(TavlekHandle, const char*, const char*, const char*, const char*,
-                                          const char*, int32_t, char*, int32_t, int32_t);
+using AddFunction = int32_t(TAVLEK_CALL*)(TavlekHandle, const char*, const char*, const char*, const char*, const char*,
+                                          int32_t, char*, int32_t, int32_t);
 using ReplaceFunction = int32_t(TAVLEK_CALL*)(TavlekHandle, const char*, const char*, const char*, const char*,
                                               const char*, const char*, int32_t, char*, int32_t, int32_t);
 using DeleteFunction = int32_t(TAVLEK_CALL*)(TavlekHandle, const char*, const char*, int32_t);
@@ -47,9 +47,9 @@ TEST_F(DllLinkTest, AShortcutIsAddedReplacedUnderANewNameAndDeleted) {
 
   const std::string target = scratch.Path("RUN.EXE");
   char hotkey[] = "ctrl+alt+f5";
-  ASSERT_EQ(add(1, group().c_str(), "Run", (target + " /S").c_str(), scratch.Path().c_str(), target.c_str(), 1,
-                hotkey, 3, 0),
-            1);
+  ASSERT_EQ(
+      add(1, group().c_str(), "Run", (target + " /S").c_str(), scratch.Path().c_str(), target.c_str(), 1, hotkey, 3, 0),
+      1);
   EXPECT_STREQ(hotkey, "CTRL+ALT+F5");
   SavedLink added;
   ASSERT_TRUE(ReadBackLink(LinkPath("Run.lnk"), &added));

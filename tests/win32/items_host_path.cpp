@@ -2,6 +2,8 @@
 
 namespace tavlek::testing {
 
-std::filesystem::path HostPath(const std::string& windows_path) { return windows_path; }
+std::filesystem::path HostPath(const std::string& windows_path) {
+  return windows_path;
+}
 
 }  // namespace tavlek::testing

@@ -1,7 +1,7 @@
 // COM on the host's thread: initialised by the shortcut operations that get
 // as far as the link object, and never uninitialised by them.
-#include <windows.h>
 #include <objbase.h>
+#include <windows.h>
 
 #include <thread>
 

@@ -1,10 +1,10 @@
 // The scratch folder under Wine: C:\tavlek-scratch-<process>-<n> on the
 // prefix's drive C:, unique among the test programs running in parallel.
+#include "scratch_folder.h"
+
 #include <windows.h>
 
 #include <string>
-
-#include "scratch_folder.h"
 
 namespace tavlek::testing {
 namespace {
@@ -38,7 +38,9 @@ ScratchFolder::ScratchFolder() {
   CreateDirectoryA(windows_root_.c_str(), /*lpSecurityAttributes=*/nullptr);
 }
 
-ScratchFolder::~ScratchFolder() { RemoveTree(windows_root_); }
+ScratchFolder::~ScratchFolder() {
+  RemoveTree(windows_root_);
+}
 
 bool ScratchFolder::WriteFile(const std::string& name, const std::string& bytes) const {
   HANDLE file = CreateFileA(Path(name).c_str(), GENERIC_WRITE, /*dwShareMode=*/0, /*lpSecurityAttributes=*/nullptr,

@@ -18,13 +18,14 @@ constexpr char kFolderWindowClass[] = "CabinetWClass";
 
 std::string UniqueName(const char* what) {
   static int counter = 0;
-  return std::string("Tavlek") + what + "-" + std::to_string(GetCurrentProcessId()) + "-" +
-         std::to_string(++counter);
+  return std::string("Tavlek") + what + "-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++counter);
 }
 
 class ShellWindowTest : public LibraryTest {
  protected:
-  ShellWindowTest() { host.folder_exists = [](const char*) { return 1; }; }
+  ShellWindowTest() {
+    host.folder_exists = [](const char*) { return 1; };
+  }
 };
 
 // A top-level window of the shell's folder-window class, hidden at first.
@@ -36,8 +37,8 @@ class FolderWindow {
     window_class.hInstance = GetModuleHandleA(/*lpModuleName=*/nullptr);
     window_class.lpszClassName = kFolderWindowClass;
     RegisterClassA(&window_class);  // fails harmlessly when already registered
-    window_ = CreateWindowExA(/*dwExStyle=*/0, kFolderWindowClass, caption.c_str(), WS_OVERLAPPEDWINDOW,
-                              CW_USEDEFAULT, CW_USEDEFAULT, /*nWidth=*/400, /*nHeight=*/300,
+    window_ = CreateWindowExA(/*dwExStyle=*/0, kFolderWindowClass, caption.c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                              CW_USEDEFAULT, /*nWidth=*/400, /*nHeight=*/300,
                               /*hWndParent=*/nullptr, /*hMenu=*/nullptr, window_class.hInstance,
                               /*lpParam=*/nullptr);
   }

@@ -2,11 +2,10 @@
 // tests sometimes crashes in its own exit path (about one run in sixty, after
 // every result is written); ending the process at once once the results are
 // out avoids that path, and with it false failures.
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <cstdio>
-
-#include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);

@@ -14,10 +14,14 @@ using testing::ProgramRun;
 
 constexpr char kPrograms[] = "windows/Start Menu/Programs/";
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
 
 // One line on standard error, and nothing else there.
-bool IsOneLine(const std::string& text) { return !text.empty() && text.find('\n') == text.size() - 1; }
+bool IsOneLine(const std::string& text) {
+  return !text.empty() && text.find('\n') == text.size() - 1;
+}
 
 class HostCommands : public ::testing::Test {
  protected:
@@ -204,8 +208,9 @@ TEST_F(HostCommands, UninstallLeavesAGroupOutsideTheProgramsFolderAndSaysSo) {
   const ProgramRun run = Run({"uninstall", log});
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(IsOneLine(run.err)) << run.err;
-  EXPECT_TRUE(Contains(run.err, "1 could not be removed (the first: cannot delete group \"C:\\Apps\": refused: C:\\Apps "
-                                "is not below the Programs folder"))
+  EXPECT_TRUE(Contains(run.err,
+                       "1 could not be removed (the first: cannot delete group \"C:\\Apps\": refused: C:\\Apps "
+                       "is not below the Programs folder"))
       << run.err;
   EXPECT_TRUE(host_.Exists("Apps"));
 }

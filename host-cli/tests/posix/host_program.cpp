@@ -21,7 +21,9 @@ int Collect(const char* path, const struct stat*, int, struct FTW*) {
   return 0;
 }
 
-int RemoveOne(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }
+int RemoveOne(const char* path, const struct stat*, int, struct FTW*) {
+  return ::remove(path);
+}
 
 std::string ReadAll(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
