@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/posix/code_page.h"
-#include "platform/posix/windows_names.h"
-#include "platform/posix/wine_paths.h"
+#include "prefix/code_page.h"
+#include "prefix/drive_mapping.h"
+#include "prefix/windows_names.h"
 
 namespace tavlek::platform::posix {
 namespace {
@@ -79,10 +79,10 @@ std::string Destination(const std::string& host) {
 ComResult HostPathOf(const WideChar* path, std::string& host) {
   if (path == nullptr) return kInvalidArgument;
   const std::u16string wide(path);
-  if (!FitsCodePage(wide)) return kInvalidArgument;
-  const std::string ansi = Utf16ToAnsi(wide);
-  if (!IsValidWindowsPath(ansi)) return kInvalidName;
-  const auto mapped = ToHostPath(WithoutTrailingDots(ansi));
+  if (!prefix::FitsCodePage(wide)) return kInvalidArgument;
+  const std::string ansi = prefix::Utf16ToAnsi(wide);
+  if (!prefix::IsValidWindowsPath(ansi)) return kInvalidName;
+  const auto mapped = prefix::ToHostPath(prefix::WithoutTrailingDots(ansi));
   if (!mapped) return kPathNotFound;
   host = *mapped;
   return kOk;

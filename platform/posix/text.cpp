@@ -7,16 +7,16 @@
 #include <cstring>
 #include <string>
 
-#include "platform/posix/code_page.h"
+#include "prefix/code_page.h"
 
 namespace tavlek::platform {
 namespace {
 
-using posix::IsLeadByte;
+using prefix::IsLeadByte;
 
 std::string UpperCased(const char* text) {
   std::string copy = text;
-  posix::UpperCaseAnsi(copy.data());
+  prefix::UpperCaseAnsi(copy.data());
   return copy;
 }
 
@@ -89,7 +89,7 @@ char* NextChar(const char* position) {
 }
 
 void UpperCaseInPlace(char* text) {
-  posix::UpperCaseAnsi(text);
+  prefix::UpperCaseAnsi(text);
 }
 
 int16_t KeyForCharacter(char character) {
@@ -105,7 +105,7 @@ int16_t KeyForCharacter(char character) {
 }
 
 int AnsiToWide(const char* text, WideChar* out, int capacity) {
-  const std::u16string wide = posix::AnsiToUtf16(text);
+  const std::u16string wide = prefix::AnsiToUtf16(text);
   const int needed = static_cast<int>(wide.size()) + 1;
   if (needed > capacity) return 0;
   std::memcpy(out, wide.c_str(), sizeof(WideChar) * static_cast<std::size_t>(needed));

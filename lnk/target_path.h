@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tavlek::platform::posix::lnk {
+namespace tavlek::lnk {
 
 // "X:\..." (or "X:/...") with a drive letter X.
 bool IsDrivePath(std::u16string_view path);
@@ -20,4 +20,4 @@ std::u16string CanonicalTargetPath(std::u16string_view given);
 // The components of a drive path after its "X:\", in order.
 std::vector<std::u16string> PathComponents(std::u16string_view drive_path);
 
-}  // namespace tavlek::platform::posix::lnk
+}  // namespace tavlek::lnk

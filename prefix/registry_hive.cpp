@@ -1,8 +1,8 @@
-#include "services/registry_hive.h"
+#include "prefix/registry_hive.h"
 
 #include <vector>
 
-namespace tavlek::cli::hive {
+namespace tavlek::prefix::hive {
 namespace {
 
 int HexDigit(char c) {
@@ -152,4 +152,4 @@ std::optional<std::u16string> ReadString(std::string_view hive_text, std::u16str
   return std::nullopt;
 }
 
-}  // namespace tavlek::cli::hive
+}  // namespace tavlek::prefix::hive

@@ -1,13 +1,13 @@
-#include "platform/posix/id_list.h"
+#include "lnk/id_list.h"
 
 #include <string>
 #include <vector>
 
-#include "platform/posix/code_page.h"
-#include "platform/posix/link_target.h"
-#include "platform/posix/lnk_format.h"
+#include "lnk/format.h"
+#include "lnk/target_path.h"
+#include "prefix/code_page.h"
 
-namespace tavlek::platform::posix::lnk {
+namespace tavlek::lnk {
 namespace {
 
 void AppendVolumeItem(Bytes& out, char16_t drive_letter) {
@@ -22,7 +22,7 @@ void AppendVolumeItem(Bytes& out, char16_t drive_letter) {
 // size, type, a zero byte, file size, FAT date and time, attributes, the name
 // with its terminator, padding to an even length, and a zero extension offset.
 void AppendFileEntryItem(Bytes& out, const std::u16string& name, bool folder) {
-  const bool ansi_name = FitsCodePage(name);
+  const bool ansi_name = prefix::FitsCodePage(name);
   Bytes item;
   Append16(item, 0);  // the size, known at the end
   std::uint8_t type = folder ? kFolderItemType : kFileItemType;
@@ -33,7 +33,7 @@ void AppendFileEntryItem(Bytes& out, const std::u16string& name, bool folder) {
   Append32(item, 0);  // modification date and time
   Append16(item, folder ? kFolderAttributes : kArchiveAttributes);
   if (ansi_name) {
-    AppendAnsiTerminated(item, Utf16ToAnsi(name));
+    AppendAnsiTerminated(item, prefix::Utf16ToAnsi(name));
   } else {
     AppendUtf16(item, name);
     Append16(item, 0);
@@ -81,4 +81,4 @@ std::optional<Bytes> BuildIdList(std::u16string_view drive_path, bool target_is_
   return list;
 }
 
-}  // namespace tavlek::platform::posix::lnk
+}  // namespace tavlek::lnk

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace tavlek::platform::posix {
+namespace tavlek::prefix {
 
 class IconvConverter {
  public:
@@ -37,4 +37,4 @@ class IconvConverter {
   iconv_t converter_;
 };
 
-}  // namespace tavlek::platform::posix
+}  // namespace tavlek::prefix

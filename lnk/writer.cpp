@@ -1,6 +1,6 @@
-#include "platform/posix/lnk_writer.h"
+#include "lnk/writer.h"
 
-namespace tavlek::platform::posix::lnk {
+namespace tavlek::lnk {
 namespace {
 
 constexpr std::size_t kMaxCount16 = 0xFFFF;
@@ -52,4 +52,4 @@ std::optional<Bytes> WriteLink(const LinkData& link) {
   return out;
 }
 
-}  // namespace tavlek::platform::posix::lnk
+}  // namespace tavlek::lnk

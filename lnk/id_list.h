@@ -5,9 +5,9 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/posix/lnk_bytes.h"
+#include "lnk/bytes.h"
 
-namespace tavlek::platform::posix::lnk {
+namespace tavlek::lnk {
 
 // Reads the list size and the list after it. True when every item lies
 // inside the list and the terminator is exactly its last two bytes; `items`
@@ -22,4 +22,4 @@ bool ReadIdList(ByteCursor& cursor, Bytes& items);
 // blocks. Without the size in front; nullopt for a path without a drive.
 std::optional<Bytes> BuildIdList(std::u16string_view drive_path, bool target_is_folder);
 
-}  // namespace tavlek::platform::posix::lnk
+}  // namespace tavlek::lnk

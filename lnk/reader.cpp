@@ -1,14 +1,14 @@
-#include "platform/posix/lnk_reader.h"
+#include "lnk/reader.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 
-#include "platform/posix/code_page.h"
-#include "platform/posix/id_list.h"
-#include "platform/posix/link_info.h"
+#include "lnk/id_list.h"
+#include "lnk/link_info.h"
+#include "prefix/code_page.h"
 
-namespace tavlek::platform::posix::lnk {
+namespace tavlek::lnk {
 namespace {
 
 bool ReadHeader(ByteCursor& cursor, LinkData& link) {
@@ -59,7 +59,7 @@ bool ReadCountedString(ByteCursor& cursor, bool unicode, std::size_t limit, std:
     text = DecodeUtf16(cursor.here(), count);
   } else {
     const auto* start = reinterpret_cast<const char*>(cursor.here());
-    text = AnsiToUtf16(std::string(start, std::find(start, start + bytes, '\0')));
+    text = prefix::AnsiToUtf16(std::string(start, std::find(start, start + bytes, '\0')));
   }
   cursor.Skip(bytes);
   return text.size() <= limit;
@@ -137,4 +137,4 @@ std::optional<LinkData> ReadLink(const std::uint8_t* data, std::size_t size) {
   return link;
 }
 
-}  // namespace tavlek::platform::posix::lnk
+}  // namespace tavlek::lnk

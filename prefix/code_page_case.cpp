@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/posix/code_page.h"
-#include "platform/posix/iconv_converter.h"
+#include "prefix/code_page.h"
+#include "prefix/iconv_converter.h"
 
-namespace tavlek::platform::posix {
+namespace tavlek::prefix {
 namespace {
 
 unsigned char UpperCase1252(unsigned char byte) {
@@ -81,4 +81,4 @@ void UpperCaseAnsi(char* text) {
   }
 }
 
-}  // namespace tavlek::platform::posix
+}  // namespace tavlek::prefix

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace tavlek::platform::posix::lnk {
+namespace tavlek::lnk {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -84,4 +84,4 @@ inline void Put32At(Bytes& out, std::size_t offset, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) out[offset + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
-}  // namespace tavlek::platform::posix::lnk
+}  // namespace tavlek::lnk

@@ -1,4 +1,4 @@
-#include "platform/posix/wine_paths.h"
+#include "prefix/drive_mapping.h"
 
 #include <dirent.h>
 #include <locale.h>
@@ -10,9 +10,9 @@
 #include <cwctype>
 #include <vector>
 
-#include "platform/posix/code_page.h"
+#include "prefix/code_page.h"
 
-namespace tavlek::platform::posix {
+namespace tavlek::prefix {
 namespace {
 
 // An entry of that name, whatever it is (a dangling symbolic link included).
@@ -154,4 +154,4 @@ std::optional<std::string> ToWindowsPath(std::string_view host_path) {
   return windows;
 }
 
-}  // namespace tavlek::platform::posix
+}  // namespace tavlek::prefix

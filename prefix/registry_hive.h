@@ -18,10 +18,10 @@
 #include <string>
 #include <string_view>
 
-namespace tavlek::cli::hive {
+namespace tavlek::prefix::hive {
 
 bool HasKey(std::string_view hive_text, std::u16string_view key);
 std::optional<std::u16string> ReadString(std::string_view hive_text, std::u16string_view key,
                                          std::u16string_view value_name);
 
-}  // namespace tavlek::cli::hive
+}  // namespace tavlek::prefix::hive

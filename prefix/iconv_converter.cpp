@@ -1,9 +1,9 @@
-#include "platform/posix/iconv_converter.h"
+#include "prefix/iconv_converter.h"
 
 #include <cerrno>
 #include <cstring>
 
-namespace tavlek::platform::posix {
+namespace tavlek::prefix {
 namespace {
 const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
 }  // namespace
@@ -78,4 +78,4 @@ std::string IconvConverter::Utf16ToUtf8(std::u16string_view text) {
   return utf8;
 }
 
-}  // namespace tavlek::platform::posix
+}  // namespace tavlek::prefix

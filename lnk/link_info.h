@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/posix/lnk_bytes.h"
+#include "lnk/bytes.h"
 
-namespace tavlek::platform::posix::lnk {
+namespace tavlek::lnk {
 
 // Reads one link info. True when it passes every check (sizes inside the
 // file, offsets inside the structure and past its header, every string ending
@@ -23,4 +23,4 @@ bool ReadLinkInfo(ByteCursor& cursor, Bytes& raw, std::u16string& path);
 // page, and in UTF-16 as well when the code page cannot hold it.
 Bytes BuildLinkInfo(std::u16string_view path, std::uint32_t drive_type);
 
-}  // namespace tavlek::platform::posix::lnk
+}  // namespace tavlek::lnk

@@ -5,11 +5,11 @@
 
 #include <optional>
 
-#include "platform/posix/link_data.h"
+#include "lnk/link.h"
 
-namespace tavlek::platform::posix::lnk {
+namespace tavlek::lnk {
 
 // The file's bytes; nullopt when a part is too long for its size field.
 std::optional<Bytes> WriteLink(const LinkData& link);
 
-}  // namespace tavlek::platform::posix::lnk
+}  // namespace tavlek::lnk

@@ -1,11 +1,11 @@
-#include "platform/posix/code_page.h"
+#include "prefix/code_page.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/posix/iconv_converter.h"
+#include "prefix/iconv_converter.h"
 
-namespace tavlek::platform::posix {
+namespace tavlek::prefix {
 namespace {
 
 CodePage ReadCodePageSetting() {
@@ -148,4 +148,4 @@ bool FitsCodePage(std::u16string_view text) {
   return AnsiToUtf16(Utf16ToAnsi(text)) == text;
 }
 
-}  // namespace tavlek::platform::posix
+}  // namespace tavlek::prefix

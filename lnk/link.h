@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/lnk_bytes.h"
-#include "platform/posix/lnk_format.h"
+#include "lnk/bytes.h"
+#include "lnk/format.h"
 
-namespace tavlek::platform::posix::lnk {
+namespace tavlek::lnk {
 
 struct ExtraBlock {
   std::uint32_t signature = 0;
@@ -50,4 +50,4 @@ void Retarget(LinkData& link, std::u16string path, std::optional<Bytes> id_list,
 // A new icon file; an icon environment block names the old one, so it goes.
 void ChangeIconFile(LinkData& link, std::u16string icon_file);
 
-}  // namespace tavlek::platform::posix::lnk
+}  // namespace tavlek::lnk

@@ -1,6 +1,6 @@
-#include "platform/posix/link_target.h"
+#include "lnk/target_path.h"
 
-namespace tavlek::platform::posix::lnk {
+namespace tavlek::lnk {
 namespace {
 
 bool IsSeparator(char16_t unit) {
@@ -50,4 +50,4 @@ std::u16string CanonicalTargetPath(std::u16string_view given) {
   return canonical;
 }
 
-}  // namespace tavlek::platform::posix::lnk
+}  // namespace tavlek::lnk

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace tavlek::platform::posix {
+namespace tavlek::prefix {
 
 // False for a path with a character that no Windows file name may hold:
 // control characters, " * < > ? | and a colon anywhere but after the drive
@@ -21,4 +21,4 @@ std::string WithoutTrailingDots(std::string_view ansi_path);
 // True when the path ends in a separator: it then names no file.
 bool EndsInSeparator(std::string_view ansi_path);
 
-}  // namespace tavlek::platform::posix
+}  // namespace tavlek::prefix

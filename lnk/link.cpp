@@ -1,9 +1,9 @@
-#include "platform/posix/link_data.h"
+#include "lnk/link.h"
 
 #include <algorithm>
 #include <utility>
 
-namespace tavlek::platform::posix::lnk {
+namespace tavlek::lnk {
 namespace {
 
 void DropBlocks(LinkData& link, std::initializer_list<std::uint32_t> signatures) {
@@ -39,4 +39,4 @@ void ChangeIconFile(LinkData& link, std::u16string icon_file) {
   DropBlocks(link, {kIconEnvironmentBlock});
 }
 
-}  // namespace tavlek::platform::posix::lnk
+}  // namespace tavlek::lnk

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-namespace tavlek::platform::posix {
+namespace tavlek::prefix {
 
 std::string WinePrefix();
 
@@ -25,4 +25,4 @@ std::optional<std::string> ToHostPath(std::string_view windows_path);
 // tools); nullopt for a path outside it.
 std::optional<std::string> ToWindowsPath(std::string_view host_path);
 
-}  // namespace tavlek::platform::posix
+}  // namespace tavlek::prefix

@@ -1,11 +1,11 @@
-#include "platform/posix/link_info.h"
+#include "lnk/link_info.h"
 
 #include <optional>
 
-#include "platform/posix/code_page.h"
-#include "platform/posix/lnk_format.h"
+#include "lnk/format.h"
+#include "prefix/code_page.h"
 
-namespace tavlek::platform::posix::lnk {
+namespace tavlek::lnk {
 namespace {
 
 // A part of the link info with offsets from its own start.
@@ -73,14 +73,14 @@ std::optional<std::u16string> ReadNetworkName(const Part& info, std::uint32_t of
   const auto name = link->Ansi(name_offset, lowest);
   if (!name) return std::nullopt;
   if ((flags & kValidDevice) != 0 && !link->Ansi(device_offset, lowest)) return std::nullopt;
-  if (!wide) return AnsiToUtf16(*name);
+  if (!wide) return prefix::AnsiToUtf16(*name);
   const auto wide_name_offset = link->Field(0x14);
   const auto wide_device_offset = link->Field(0x18);
   if (!wide_name_offset || !wide_device_offset) return std::nullopt;
   if ((flags & kValidDevice) != 0 && *wide_device_offset != 0 && !link->Utf16(*wide_device_offset, lowest)) {
     return std::nullopt;
   }
-  if (*wide_name_offset == 0) return AnsiToUtf16(*name);
+  if (*wide_name_offset == 0) return prefix::AnsiToUtf16(*name);
   return link->Utf16(*wide_name_offset, lowest);
 }
 
@@ -90,9 +90,9 @@ std::optional<std::u16string> ReadPathPiece(const Part& info, std::uint32_t head
                                             std::size_t wide_field) {
   const auto ansi = info.Ansi(*info.Field(field), header_size);
   if (!ansi) return std::nullopt;
-  if (header_size < kLinkInfoUnicodeHeaderSize) return AnsiToUtf16(*ansi);
+  if (header_size < kLinkInfoUnicodeHeaderSize) return prefix::AnsiToUtf16(*ansi);
   const std::uint32_t wide_offset = *info.Field(wide_field);
-  if (wide_offset == 0) return AnsiToUtf16(*ansi);
+  if (wide_offset == 0) return prefix::AnsiToUtf16(*ansi);
   return info.Utf16(wide_offset, header_size);
 }
 
@@ -139,8 +139,8 @@ bool ReadLinkInfo(ByteCursor& cursor, Bytes& raw, std::u16string& path) {
 }
 
 Bytes BuildLinkInfo(std::u16string_view path, std::uint32_t drive_type) {
-  const bool wide = !FitsCodePage(path);
-  const std::string ansi_path = Utf16ToAnsi(path);
+  const bool wide = !prefix::FitsCodePage(path);
+  const std::string ansi_path = prefix::Utf16ToAnsi(path);
   const std::uint32_t header_size = wide ? kLinkInfoUnicodeHeaderSize : kLinkInfoHeaderSize;
   const std::uint32_t volume_offset = header_size;
   const std::uint32_t base_offset = volume_offset + kVolumeIdMinimumSize;
@@ -176,4 +176,4 @@ Bytes BuildLinkInfo(std::u16string_view path, std::uint32_t drive_type) {
   return info;
 }
 
-}  // namespace tavlek::platform::posix::lnk
+}  // namespace tavlek::lnk

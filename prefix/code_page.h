@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-namespace tavlek::platform::posix {
+namespace tavlek::prefix {
 
 enum class CodePage { kWestern1252 = 1252, kShiftJis932 = 932 };
 
@@ -46,4 +46,4 @@ bool FitsCodePage(std::u16string_view text);
 // Latin, Greek, Cyrillic, small Roman numerals), each staying two bytes.
 void UpperCaseAnsi(char* text);
 
-}  // namespace tavlek::platform::posix
+}  // namespace tavlek::prefix

@@ -1,10 +1,10 @@
-#include "platform/posix/windows_names.h"
+#include "prefix/windows_names.h"
 
 #include <cstring>
 
-#include "platform/posix/code_page.h"
+#include "prefix/code_page.h"
 
-namespace tavlek::platform::posix {
+namespace tavlek::prefix {
 
 bool IsValidWindowsPath(std::string_view path) {
   for (std::size_t at = 0; at < path.size(); ++at) {
@@ -51,4 +51,4 @@ bool EndsInSeparator(std::string_view path) {
   return separator;
 }
 
-}  // namespace tavlek::platform::posix
+}  // namespace tavlek::prefix

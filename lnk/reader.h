@@ -7,13 +7,13 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/posix/link_data.h"
+#include "lnk/link.h"
 
-namespace tavlek::platform::posix::lnk {
+namespace tavlek::lnk {
 
 // The link held in `size` bytes at `data`; nullopt when they are no valid
 // link. Strings come in UTF-16 or the ANSI code page, as the file says; each
 // ends at its first NUL (one writer counts a NUL into every string).
 std::optional<LinkData> ReadLink(const std::uint8_t* data, std::size_t size);
 
-}  // namespace tavlek::platform::posix::lnk
+}  // namespace tavlek::lnk

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace tavlek::platform::posix::lnk {
+namespace tavlek::lnk {
 
 // Header.
 inline constexpr std::uint32_t kHeaderSize = 0x4C;
@@ -91,4 +91,4 @@ inline constexpr std::size_t kMaxFileSize = 1 << 20;
 inline constexpr std::size_t kMaxPathCharacters = 259;
 inline constexpr std::size_t kMaxTextCharacters = 1023;
 
-}  // namespace tavlek::platform::posix::lnk
+}  // namespace tavlek::lnk
