@@ -5,7 +5,7 @@
 
 #include "prefix/registry_hive.h"
 
-namespace tavlek::cli {
+namespace tavlek::prefix {
 namespace {
 
 constexpr char kHive[] =
@@ -50,19 +50,19 @@ TEST(RegistryHive, FindsStringValuesInTheirKeyOnly) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name.begin(), c.name.end()));
-    EXPECT_EQ(prefix::hive::ReadString(kHive, key, c.name), c.value);
+    EXPECT_EQ(hive::ReadString(kHive, key, c.name), c.value);
   }
-  EXPECT_EQ(prefix::hive::ReadString(kHive, u"Software\\Other", u"Programs"), u"nor this one");
-  EXPECT_EQ(prefix::hive::ReadString(kHive, u"Software\\Missing", u"Programs"), std::nullopt);
+  EXPECT_EQ(hive::ReadString(kHive, u"Software\\Other", u"Programs"), u"nor this one");
+  EXPECT_EQ(hive::ReadString(kHive, u"Software\\Missing", u"Programs"), std::nullopt);
 }
 
 TEST(RegistryHive, KnowsWhichKeysThereAre) {
-  EXPECT_TRUE(prefix::hive::HasKey(kHive, u"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"));
-  EXPECT_TRUE(prefix::hive::HasKey(kHive, u"Control Panel\\International\\\xd83c\xdf0e"));
-  EXPECT_FALSE(prefix::hive::HasKey(kHive, u"Software\\Microsoft"));
-  EXPECT_FALSE(prefix::hive::HasKey("", u"Software"));
-  EXPECT_FALSE(prefix::hive::HasKey("[Software\\\\Unclosed", u"Software\\Unclosed"));
+  EXPECT_TRUE(hive::HasKey(kHive, u"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"));
+  EXPECT_TRUE(hive::HasKey(kHive, u"Control Panel\\International\\\xd83c\xdf0e"));
+  EXPECT_FALSE(hive::HasKey(kHive, u"Software\\Microsoft"));
+  EXPECT_FALSE(hive::HasKey("", u"Software"));
+  EXPECT_FALSE(hive::HasKey("[Software\\\\Unclosed", u"Software\\Unclosed"));
 }
 
 }  // namespace
-}  // namespace tavlek::cli
+}  // namespace tavlek::prefix
