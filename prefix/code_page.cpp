@@ -131,20 +131,48 @@ std::string Utf16ToAnsi(std::u16string_view text) {
   return ansi;
 }
 
+// ASCII is the same in both code pages, UTF-8 and UTF-16: most names and
+// paths are ASCII and need no converter.
+bool IsAscii(std::string_view text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+bool IsAscii(std::u16string_view text) {
+  for (const char16_t unit : text) {
+    if (unit >= 0x80) return false;
+  }
+  return true;
+}
+std::u16string Widened(std::string_view ascii) {
+  return std::u16string(ascii.begin(), ascii.end());
+}
+std::string Narrowed(std::u16string_view ascii) {
+  std::string text(ascii.size(), '\0');
+  for (std::size_t i = 0; i < ascii.size(); ++i) text[i] = static_cast<char>(ascii[i]);
+  return text;
+}
+
 std::u16string Utf8ToUtf16(std::string_view utf8) {
+  if (IsAscii(utf8)) return Widened(utf8);
   return IconvConverter::Utf8ToUtf16(utf8);
 }
 std::string Utf16ToUtf8(std::u16string_view text) {
+  if (IsAscii(text)) return Narrowed(text);
   return IconvConverter::Utf16ToUtf8(text);
 }
 std::string AnsiToUtf8(std::string_view ansi) {
+  if (IsAscii(ansi)) return std::string(ansi);
   return Utf16ToUtf8(AnsiToUtf16(ansi));
 }
 std::string Utf8ToAnsi(std::string_view utf8) {
+  if (IsAscii(utf8)) return std::string(utf8);
   return Utf16ToAnsi(Utf8ToUtf16(utf8));
 }
 
 bool FitsCodePage(std::u16string_view text) {
+  if (IsAscii(text)) return true;
   return AnsiToUtf16(Utf16ToAnsi(text)) == text;
 }
 

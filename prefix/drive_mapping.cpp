@@ -1,16 +1,14 @@
 #include "prefix/drive_mapping.h"
 
-#include <dirent.h>
-#include <locale.h>
 #include <sys/stat.h>
-#include <wctype.h>
 
 #include <cctype>
 #include <cstdlib>
-#include <cwctype>
+#include <utility>
 #include <vector>
 
 #include "prefix/code_page.h"
+#include "prefix/folder_names.h"
 
 namespace tavlek::prefix {
 namespace {
@@ -21,40 +19,20 @@ bool Exists(const std::string& path) {
   return ::lstat(path.c_str(), &info) == 0;
 }
 
-// Letter case by Unicode's rules, whatever locale the process is in.
-std::u16string FoldCase(std::string_view utf8) {
-  // Most names are ASCII: the same result without a conversion.
-  bool ascii = true;
-  for (const char c : utf8) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-  if (ascii) {
-    std::u16string text(utf8.size(), u'\0');
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-      text[i] = static_cast<char16_t>(std::toupper(static_cast<unsigned char>(utf8[i])));
-    }
-    return text;
-  }
-  static const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-  std::u16string text = Utf8ToUtf16(utf8);
-  for (char16_t& unit : text) {
-    if (unit >= 0xD800 && unit <= 0xDFFF) continue;  // surrogates have no case of their own
-    unit = static_cast<char16_t>(unicode != nullptr ? towupper_l(unit, unicode) : std::towupper(unit));
-  }
-  return text;
-}
-
 // The components of a Windows path. A backslash byte that is the second byte
 // of a double-byte character does not separate.
 std::vector<std::string_view> SplitComponents(std::string_view path) {
   std::vector<std::string_view> pieces;
   std::size_t start = 0;
   std::size_t at = 0;
+  const bool double_byte = ActiveCodePage() == CodePage::kShiftJis932;
   while (at < path.size()) {
     const auto byte = static_cast<unsigned char>(path[at]);
     if (byte == '\\' || byte == '/') {
       pieces.push_back(path.substr(start, at - start));
       start = ++at;
     } else {
-      at += IsLeadByte(byte) && at + 1 < path.size() ? 2 : 1;
+      at += double_byte && IsLeadByte(byte) && at + 1 < path.size() ? 2 : 1;
     }
   }
   pieces.push_back(path.substr(start));
@@ -64,29 +42,97 @@ std::vector<std::string_view> SplitComponents(std::string_view path) {
 // The entry of `directory` whose name equals `name` apart from letter case;
 // the exact spelling wins.
 std::string FindEntry(const std::string& directory, const std::string& name) {
-  if (Exists(directory + "/" + name)) return name;
-  DIR* listing = ::opendir(directory.c_str());
-  if (listing == nullptr) return name;
-  const std::u16string wanted = FoldCase(name);
-  std::string found = name;
-  while (const dirent* entry = ::readdir(listing)) {
-    if (FoldCase(entry->d_name) == wanted) {
-      found = entry->d_name;
-      break;
-    }
-  }
-  ::closedir(listing);
-  return found;
+  return FindFolderEntry(directory, name).name;
 }
 
-std::optional<std::string> DriveRoot(char letter) {
+struct DriveRoot {
+  std::string path;
+  bool remembered = false;  // taken from the last mapping, not checked now
+};
+
+// Where drive `letter` is: its dosdevices entry when that exists, drive_c for
+// C: otherwise. A dosdevices entry found is remembered (per thread, per prefix)
+// and checked again only when a path through it is not found: while paths
+// resolve through it, it exists, and a fresh check would say the same.
+std::optional<DriveRoot> FindDriveRoot(char letter, bool fresh) {
   const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
   if (lower < 'a' || lower > 'z') return std::nullopt;
+  struct Remembered {
+    std::string prefix;
+    std::string device;
+  };
+  thread_local Remembered remembered[26];
+  Remembered& mine = remembered[lower - 'a'];
   const std::string prefix = WinePrefix();
+  if (!fresh && !mine.device.empty() && mine.prefix == prefix) return DriveRoot{mine.device, true};
   const std::string device = prefix + "/dosdevices/" + lower + ":";
-  if (Exists(device)) return device;
-  if (lower == 'c') return prefix + "/drive_c";
+  if (Exists(device)) {
+    mine = {prefix, device};
+    return DriveRoot{device, false};
+  }
+  mine = {};
+  if (lower == 'c') return DriveRoot{prefix + "/drive_c", false};
   return std::nullopt;
+}
+
+std::optional<HostPath> Map(std::string_view windows_path, bool fresh_drive) {
+  std::string_view rest = windows_path;
+  std::optional<DriveRoot> root;
+  if (rest.size() >= 2 && rest[1] == ':') {
+    root = FindDriveRoot(rest[0], fresh_drive);
+    rest.remove_prefix(2);
+  } else if (!rest.empty() && (rest[0] == '\\' || rest[0] == '/')) {
+    if (rest.size() >= 2 && (rest[1] == '\\' || rest[1] == '/')) return std::nullopt;  // UNC
+    root = FindDriveRoot('c', fresh_drive);
+  }
+  if (!root) return std::nullopt;
+
+  std::vector<std::string> components;
+  for (const std::string_view piece : SplitComponents(rest)) {
+    if (piece == "..") {
+      if (!components.empty()) components.pop_back();
+    } else if (!piece.empty() && piece != ".") {
+      components.push_back(AnsiToUtf8(piece));
+    }
+  }
+  HostPath mapped;
+  mapped.path = root->path;
+  if (components.empty()) return mapped;
+
+  // The caller's spelling wins wherever it exists, so a path that exists as
+  // spelled, or whose folder does, needs no walk through its components.
+  for (const std::string& component : components) mapped.path += "/" + component;
+  if (::lstat(mapped.path.c_str(), &mapped.entry) == 0) {
+    mapped.known = HostPath::Known::kEntry;
+    return mapped;
+  }
+  const std::string folder = mapped.path.substr(0, mapped.path.size() - components.back().size() - 1);
+  const FolderLookup last = FindFolderEntry(folder, components.back());
+  if (last.outcome != FolderLookup::Outcome::kNoFolder) {
+    mapped.path = folder + "/" + last.name;
+    if (last.outcome == FolderLookup::Outcome::kMissing) mapped.known = HostPath::Known::kMissing;
+    return mapped;
+  }
+  if (root->remembered) {
+    // Not found through a remembered drive: look at the drive again.
+    const auto now = FindDriveRoot(windows_path.size() >= 2 && windows_path[1] == ':' ? windows_path[0] : 'c', true);
+    if (!now || now->path != root->path) return Map(windows_path, /*fresh_drive=*/true);
+  }
+  if (Exists(folder)) {
+    mapped.path = folder + "/" + components.back();
+    return mapped;
+  }
+
+  std::string path = root->path;
+  bool found_so_far = true;
+  for (const std::string& component : components) {
+    const std::string name = found_so_far ? FindEntry(path, component) : component;
+    path += "/";
+    path += name;
+    found_so_far = found_so_far && Exists(path);
+  }
+  mapped.path = path;
+  return mapped;
 }
 
 }  // namespace
@@ -101,46 +147,14 @@ std::string WinePrefix() {
   return std::string(home != nullptr ? home : "") + "/.wine";
 }
 
+std::optional<HostPath> MapToHost(std::string_view windows_path) {
+  return Map(windows_path, /*fresh_drive=*/false);
+}
+
 std::optional<std::string> ToHostPath(std::string_view windows_path) {
-  std::string_view rest = windows_path;
-  std::optional<std::string> root;
-  if (rest.size() >= 2 && rest[1] == ':') {
-    root = DriveRoot(rest[0]);
-    rest.remove_prefix(2);
-  } else if (!rest.empty() && (rest[0] == '\\' || rest[0] == '/')) {
-    if (rest.size() >= 2 && (rest[1] == '\\' || rest[1] == '/')) return std::nullopt;  // UNC
-    root = DriveRoot('c');
-  }
-  if (!root) return std::nullopt;
-
-  std::vector<std::string> components;
-  for (const std::string_view piece : SplitComponents(rest)) {
-    if (piece == "..") {
-      if (!components.empty()) components.pop_back();
-    } else if (!piece.empty() && piece != ".") {
-      components.push_back(AnsiToUtf8(piece));
-    }
-  }
-
-  // The caller's spelling wins wherever it exists, so a path that exists as
-  // spelled, or whose folder does, needs no walk through its components.
-  std::string exact = *root;
-  for (const std::string& component : components) exact += "/" + component;
-  if (Exists(exact)) return exact;
-  if (!components.empty()) {
-    const std::string folder = exact.substr(0, exact.size() - components.back().size() - 1);
-    if (Exists(folder)) return folder + "/" + FindEntry(folder, components.back());
-  }
-
-  std::string path = *root;
-  bool found_so_far = true;
-  for (const std::string& component : components) {
-    const std::string name = found_so_far ? FindEntry(path, component) : component;
-    path += "/";
-    path += name;
-    found_so_far = found_so_far && Exists(path);
-  }
-  return path;
+  auto mapped = MapToHost(windows_path);
+  if (!mapped) return std::nullopt;
+  return std::move(mapped->path);
 }
 
 std::optional<std::string> ToWindowsPath(std::string_view host_path) {

@@ -8,9 +8,11 @@
 #include <climits>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "prefix/code_page.h"
 #include "prefix/drive_mapping.h"
+#include "prefix/folder_names.h"
 #include "prefix/windows_names.h"
 
 namespace tavlek::platform::posix {
@@ -57,7 +59,7 @@ bool WriteAll(int descriptor, const lnk::Bytes& bytes) {
 // file name can be.
 int CreateTemporary(const std::string& host, mode_t mode, std::string& temporary) {
   static unsigned counter = 0;
-  const std::string base = FolderOf(host) + "/.tavlek-save-" + std::to_string(::getpid()) + "-";
+  const std::string base = FolderOf(host) + "/" + prefix::SaveTemporaryStem();
   for (int attempt = 0; attempt < 100; ++attempt) {
     temporary = base + std::to_string(++counter);
     const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
@@ -76,16 +78,23 @@ std::string Destination(const std::string& host) {
 
 }  // namespace
 
-ComResult HostPathOf(const WideChar* path, std::string& host) {
+ComResult HostPathOf(const WideChar* path, prefix::HostPath& host) {
   if (path == nullptr) return kInvalidArgument;
   const std::u16string wide(path);
   if (!prefix::FitsCodePage(wide)) return kInvalidArgument;
   const std::string ansi = prefix::Utf16ToAnsi(wide);
   if (!prefix::IsValidWindowsPath(ansi)) return kInvalidName;
-  const auto mapped = prefix::ToHostPath(prefix::WithoutTrailingDots(ansi));
+  auto mapped = prefix::MapToHost(prefix::WithoutTrailingDots(ansi));
   if (!mapped) return kPathNotFound;
-  host = *mapped;
+  host = std::move(*mapped);
   return kOk;
+}
+
+ComResult HostPathOf(const WideChar* path, std::string& host) {
+  prefix::HostPath mapped;
+  const ComResult result = HostPathOf(path, mapped);
+  if (result == kOk) host = std::move(mapped.path);
+  return result;
 }
 
 bool EndsInSeparator(const WideChar* path) {
@@ -126,11 +135,21 @@ ComResult ReadWholeFile(const std::string& host, std::size_t limit, lnk::Bytes& 
 }
 
 ComResult ReplaceFileAtomically(const std::string& given, const lnk::Bytes& bytes) {
-  const std::string host = Destination(given);
-  struct stat old_file;
-  const bool replacing = ::stat(host.c_str(), &old_file) == 0;
+  prefix::HostPath host;
+  host.path = given;
+  return ReplaceFileAtomically(host, bytes);
+}
+
+ComResult ReplaceFileAtomically(const prefix::HostPath& given, const lnk::Bytes& bytes) {
+  using Known = prefix::HostPath::Known;
+  // A missing file, or one that is no symbolic link, is replaced where it is,
+  // in a folder that exists: what the mapping saw says all a stat would.
+  const bool seen = given.known == Known::kMissing || (given.known == Known::kEntry && !S_ISLNK(given.entry.st_mode));
+  const std::string host = seen ? given.path : Destination(given.path);
+  struct stat old_file = given.entry;
+  const bool replacing = seen ? given.known == Known::kEntry : ::stat(host.c_str(), &old_file) == 0;
   if (replacing && (S_ISDIR(old_file.st_mode) || (old_file.st_mode & 0222) == 0)) return kAccessDenied;
-  if (!IsFolder(FolderOf(host))) return kPathNotFound;
+  if (!seen && !IsFolder(FolderOf(host))) return kPathNotFound;
 
   std::string temporary;
   const int descriptor = CreateTemporary(host, replacing ? (old_file.st_mode & 07777) : 0666, temporary);

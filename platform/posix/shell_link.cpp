@@ -61,9 +61,11 @@ struct TargetOnDisk {
 
 TargetOnDisk Inspect(const std::u16string& windows_path) {
   TargetOnDisk target;
-  const auto host = prefix::ToHostPath(prefix::Utf16ToAnsi(windows_path));
+  const auto host = prefix::MapToHost(prefix::Utf16ToAnsi(windows_path));
   struct stat info;
-  if (host && ::stat(host->c_str(), &info) == 0) {
+  const bool seen = host && host->known == prefix::HostPath::Known::kEntry && !S_ISLNK(host->entry.st_mode);
+  if (seen) info = host->entry;
+  if (seen || (host && host->known != prefix::HostPath::Known::kMissing && ::stat(host->path.c_str(), &info) == 0)) {
     target.exists = true;
     target.folder = S_ISDIR(info.st_mode);
   }
@@ -235,7 +237,7 @@ ComResult NativeShellLink::Load(const WideChar* path, std::uint32_t) {
 ComResult NativeShellLink::Save(const WideChar* path, bool) {
   if (refused_ != 0) return kInvalidArgument;
   if (posix::EndsInSeparator(path)) return posix::kInvalidName;
-  std::string host;
+  prefix::HostPath host;
   const ComResult result = posix::HostPathOf(path, host);
   if (result != kOk) return result;
   const auto bytes = lnk::WriteLink(link_);

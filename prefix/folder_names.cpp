@@ -1,0 +1,358 @@
+#include "prefix/folder_names.h"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "prefix/name_fold.h"
+
+namespace tavlek::prefix {
+namespace {
+
+// Enough for the folders a setup works in at once (the Programs folder and a
+// few groups); the least recently used is let go beyond it.
+constexpr std::size_t kMaxTables = 16;
+constexpr std::uint32_t kWatchedEvents =
+    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+
+// File systems whose every change, by any process on this machine, raises
+// inotify events. Others (NFS, SMB, FUSE, 9p, ...) may change underneath
+// without one: their folders are read on every lookup.
+bool RaisesEventsForEveryChange(long type) {
+  switch (static_cast<unsigned long>(type)) {
+    case 0xEF53:      // ext2, ext3, ext4
+    case 0x58465342:  // xfs
+    case 0x9123683E:  // btrfs
+    case 0x01021994:  // tmpfs
+    case 0x858458F6:  // ramfs
+    case 0xF2F52010:  // f2fs
+    case 0x3153464A:  // jfs
+    case 0xCA451A4E:  // bcachefs
+      return true;
+    default: return false;
+  }
+}
+
+struct FolderKey {
+  dev_t device;
+  ino_t inode;
+  bool operator==(const FolderKey& other) const { return device == other.device && inode == other.inode; }
+};
+struct FolderKeyHash {
+  std::size_t operator()(const FolderKey& key) const {
+    return std::hash<std::uint64_t>()(static_cast<std::uint64_t>(key.inode) * 31 + key.device);
+  }
+};
+
+// The names of one folder by folded form; a folder may hold several that
+// differ in letter case only.
+class NameTable {
+ public:
+  void Insert(std::string_view name) {
+    FoldNameInto(name, scratch_);
+    auto& spellings = names_[scratch_];
+    for (const std::string& known : spellings) {
+      if (known == name) return;
+    }
+    spellings.emplace_back(name);
+  }
+  void Erase(std::string_view name) {
+    FoldNameInto(name, scratch_);
+    const auto found = names_.find(scratch_);
+    if (found == names_.end()) return;
+    auto& spellings = found->second;
+    for (auto at = spellings.begin(); at != spellings.end(); ++at) {
+      if (*at == name) {
+        spellings.erase(at);
+        break;
+      }
+    }
+    if (spellings.empty()) names_.erase(found);
+  }
+  const std::string* Find(std::string_view name) {
+    FoldNameInto(name, scratch_);
+    const auto found = names_.find(scratch_);
+    if (found == names_.end()) return nullptr;
+    for (const std::string& known : found->second) {
+      if (known == name) return &known;
+    }
+    return &found->second.front();
+  }
+
+ private:
+  std::unordered_map<std::u16string, std::vector<std::string>> names_;
+  std::u16string scratch_;
+};
+
+struct WatchedFolder {
+  int descriptor;  // the folder, held open: moved-away names are checked through it
+  int watch;
+  std::uint64_t last_used;
+  NameTable names;
+};
+
+// Calls `each` with every name in the folder open as `descriptor`, "." and
+// ".." left out; false when the folder could not be read to its end.
+template <typename Each>
+bool ReadNames(int descriptor, Each each) {
+  alignas(8) char buffer[32768];
+  for (;;) {
+    const long got = ::syscall(SYS_getdents64, descriptor, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) return true;
+    for (long at = 0; at < got;) {
+      // struct linux_dirent64: inode, offset, record length, type, name
+      unsigned short length;
+      std::memcpy(&length, buffer + at + 16, sizeof length);
+      const char* name = buffer + at + 19;
+      if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0) each(std::string_view(name));
+      at += length;
+    }
+  }
+}
+
+std::atomic<bool> forked{false};
+
+void NoteFork() {
+  forked.store(true);
+}
+
+class Watcher {
+ public:
+  FolderLookup Find(const std::string& folder, const struct stat& info, std::string_view name) {
+    const std::lock_guard<std::mutex> hold(mutex_);
+    if (forked.exchange(false)) ForgetAfterFork();
+    if (Ready()) Drain();
+    if (!Ready()) return Scan(folder, name);  // (a new instance after an overflow)
+    const FolderKey key{info.st_dev, info.st_ino};
+    auto found = folders_.find(key);
+    if (found == folders_.end()) found = Watch(folder, key);
+    if (found == folders_.end()) return Scan(folder, name);
+    found->second.last_used = ++clock_;
+    if (const std::string* entry = found->second.names.Find(name)) return {FolderLookup::Outcome::kFound, *entry};
+    return {FolderLookup::Outcome::kMissing, std::string(name)};
+  }
+
+  bool Holds(const struct stat& info) {
+    const std::lock_guard<std::mutex> hold(mutex_);
+    if (forked.load() || events_ < 0) return false;
+    Drain();
+    return folders_.count({info.st_dev, info.st_ino}) != 0;
+  }
+
+  std::string TemporaryStem() {
+    const std::lock_guard<std::mutex> hold(mutex_);
+    if (forked.exchange(false)) ForgetAfterFork();
+    return TemporaryStemLocked();
+  }
+
+ private:
+  // The inotify instance, made on first use; false when there is none to be had.
+  bool Ready() {
+    if (events_ >= 0) return true;
+    if (unavailable_) return false;
+    static const bool registered = ::pthread_atfork(nullptr, nullptr, &NoteFork) == 0;
+    events_ = registered ? ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC) : -1;
+    unavailable_ = events_ < 0;
+    return !unavailable_;
+  }
+
+  // The child shares the parent's inotify instance: reading it would take the
+  // parent's events. It starts over with an instance of its own.
+  void ForgetAfterFork() {
+    for (auto& [key, watched] : folders_) ::close(watched.descriptor);
+    folders_.clear();
+    by_watch_.clear();
+    if (events_ >= 0) ::close(events_);
+    events_ = -1;
+    unavailable_ = false;
+    stem_.clear();
+  }
+
+  void DropAll() {
+    for (auto& [key, watched] : folders_) ::close(watched.descriptor);
+    folders_.clear();
+    by_watch_.clear();
+    // A fresh instance: the old one's queue holds nothing worth reading now.
+    ::close(events_);
+    events_ = -1;
+  }
+
+  void Drop(int watch, bool remove_watch) {
+    const auto key = by_watch_.find(watch);
+    if (key == by_watch_.end()) return;
+    const auto folder = folders_.find(key->second);
+    if (folder != folders_.end()) {
+      if (remove_watch) ::inotify_rm_watch(events_, watch);
+      ::close(folder->second.descriptor);
+      folders_.erase(folder);
+    }
+    by_watch_.erase(key);
+  }
+
+  // Every event queued so far, applied to the tables. A name moved away is
+  // checked afterwards unless it is one of our own temporary files: an
+  // exchange of two names (RENAME_EXCHANGE) reads as two moves, each away from
+  // a name that still exists.
+  void Drain() {
+    alignas(inotify_event) static char buffer[65536];
+    std::vector<std::pair<int, std::string>> moved_away;
+    for (;;) {
+      const ssize_t got = ::read(events_, buffer, sizeof buffer);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      for (ssize_t at = 0; at < got;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        if (event->mask & IN_Q_OVERFLOW) {
+          DropAll();
+          return;
+        }
+        if (event->mask & IN_IGNORED) {
+          Drop(event->wd, /*remove_watch=*/false);
+          continue;
+        }
+        if (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT)) {
+          Drop(event->wd, /*remove_watch=*/true);
+          continue;
+        }
+        const auto key = by_watch_.find(event->wd);
+        if (key == by_watch_.end() || event->len == 0) continue;
+        NameTable& names = folders_.at(key->second).names;
+        const std::string_view name(event->name);
+        if (event->mask & (IN_CREATE | IN_MOVED_TO)) {
+          names.Insert(name);
+        } else if (event->mask & (IN_DELETE | IN_MOVED_FROM)) {
+          names.Erase(name);
+          if ((event->mask & IN_MOVED_FROM) && name.substr(0, TemporaryStemLocked().size()) != TemporaryStemLocked()) {
+            moved_away.emplace_back(event->wd, name);
+          }
+        }
+      }
+      // A read that left room for another event emptied the queue.
+      if (static_cast<std::size_t>(got) + sizeof(inotify_event) + NAME_MAX + 1 <= sizeof buffer) break;
+    }
+    for (const auto& [watch, name] : moved_away) {
+      const auto key = by_watch_.find(watch);
+      if (key == by_watch_.end()) continue;
+      WatchedFolder& folder = folders_.at(key->second);
+      struct stat info;
+      if (::fstatat(folder.descriptor, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) folder.names.Insert(name);
+    }
+  }
+
+  const std::string& TemporaryStemLocked() {
+    if (stem_.empty()) stem_ = ".tavlek-save-" + std::to_string(::getpid()) + "-";
+    return stem_;
+  }
+
+  // A table for the folder that `key` names: watched before it is read, so
+  // that a change made while it is read is applied after it. end() when the
+  // folder cannot be watched (or is no longer the one that was looked at).
+  std::unordered_map<FolderKey, WatchedFolder, FolderKeyHash>::iterator Watch(const std::string& folder,
+                                                                              const FolderKey& key) {
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) return folders_.end();
+    struct stat opened;
+    struct statfs system;
+    const std::string by_descriptor = "/proc/self/fd/" + std::to_string(descriptor);
+    int watch = -1;
+    if (::fstat(descriptor, &opened) == 0 && FolderKey{opened.st_dev, opened.st_ino} == key &&
+        ::fstatfs(descriptor, &system) == 0 && RaisesEventsForEveryChange(system.f_type)) {
+      if (folders_.size() >= kMaxTables) LetLeastRecentGo();
+      // Through the descriptor, so that the watch is on the folder opened.
+      watch = ::inotify_add_watch(events_, by_descriptor.c_str(), kWatchedEvents);
+    }
+    if (watch < 0 || by_watch_.count(watch) != 0) {
+      ::close(descriptor);
+      return folders_.end();
+    }
+    WatchedFolder watched{descriptor, watch, ++clock_, {}};
+    if (!ReadNames(descriptor, [&](std::string_view name) { watched.names.Insert(name); })) {
+      ::inotify_rm_watch(events_, watch);
+      ::close(descriptor);
+      return folders_.end();
+    }
+    by_watch_[watch] = key;
+    return folders_.emplace(key, std::move(watched)).first;
+  }
+
+  void LetLeastRecentGo() {
+    auto oldest = folders_.begin();
+    for (auto at = folders_.begin(); at != folders_.end(); ++at) {
+      if (at->second.last_used < oldest->second.last_used) oldest = at;
+    }
+    if (oldest != folders_.end()) Drop(oldest->second.watch, /*remove_watch=*/true);
+  }
+
+  // The folder read through, as when no table can be had.
+  static FolderLookup Scan(const std::string& folder, std::string_view name) {
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) return {FolderLookup::Outcome::kNoFolder, std::string(name)};
+    std::u16string wanted;
+    FoldNameInto(name, wanted);
+    std::u16string folded;
+    FolderLookup result{FolderLookup::Outcome::kMissing, std::string(name)};
+    ReadNames(descriptor, [&](std::string_view entry) {
+      if (result.outcome == FolderLookup::Outcome::kFound && result.name == name) return;
+      FoldNameInto(entry, folded);
+      if (folded != wanted) return;
+      if (result.outcome != FolderLookup::Outcome::kFound || entry == name) result.name = std::string(entry);
+      result.outcome = FolderLookup::Outcome::kFound;
+    });
+    ::close(descriptor);
+    return result;
+  }
+
+  std::mutex mutex_;
+  int events_ = -1;
+  bool unavailable_ = false;
+  std::uint64_t clock_ = 0;
+  std::string stem_;
+  std::unordered_map<FolderKey, WatchedFolder, FolderKeyHash> folders_;
+  std::unordered_map<int, FolderKey> by_watch_;
+};
+
+Watcher& TheWatcher() {
+  static Watcher* watcher = new Watcher();  // never destroyed: lookups may come from other static destructors
+  return *watcher;
+}
+
+}  // namespace
+
+FolderLookup FindFolderEntry(const std::string& folder, std::string_view name) {
+  struct stat info;
+  if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    return {FolderLookup::Outcome::kNoFolder, std::string(name)};
+  }
+  return TheWatcher().Find(folder, info, name);
+}
+
+std::string SaveTemporaryStem() {
+  return TheWatcher().TemporaryStem();
+}
+
+namespace testing {
+bool HasNameTable(const std::string& folder) {
+  struct stat info;
+  return ::stat(folder.c_str(), &info) == 0 && TheWatcher().Holds(info);
+}
+}  // namespace testing
+
+}  // namespace tavlek::prefix

@@ -1,0 +1,44 @@
+// Which names a folder holds, without regard to letter case, found without
+// reading the whole folder on every lookup.
+//
+// The process keeps a table of the folded names of each folder it looked in
+// lately, kept current by inotify: the create, move and delete events of
+// every process are drained before each lookup, so a lookup sees every change
+// that was complete when it began, as reading the folder would. A table is
+// dropped and the folder read again whenever it cannot be trusted: the event
+// queue overflowed, the process forked, the folder was removed, moved or
+// replaced (another inode at its path), or it is on a file system whose
+// changes need not raise events (network and FUSE file systems); where no
+// watch can be had (the watch limit, no inotify) each lookup reads the folder.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tavlek::prefix {
+
+struct FolderLookup {
+  enum class Outcome {
+    kFound,     // `name` is the entry's own spelling (the one asked for when it exists as spelled)
+    kMissing,   // the folder holds no entry of that name in any letter case
+    kNoFolder,  // `folder` is no folder that could be read; `name` is the one asked for
+  };
+  Outcome outcome;
+  std::string name;
+};
+
+// The entry of `folder` whose name equals the UTF-8 `name` apart from letter
+// case; the exact spelling wins over other case variants.
+FolderLookup FindFolderEntry(const std::string& folder, std::string_view name);
+
+// The start of the names our saves give their temporary files in this
+// process (".tavlek-save-PID-"), read without a system call after the first.
+std::string SaveTemporaryStem();
+
+namespace testing {
+// Whether the process holds a table for `folder` as it is now (for tests that
+// must know the tables are in play).
+bool HasNameTable(const std::string& folder);
+}  // namespace testing
+
+}  // namespace tavlek::prefix
