@@ -100,16 +100,21 @@ std::string Encode932(std::u16string_view text) {
 
 }  // namespace
 
+namespace detail {
+std::atomic<int> page_width{0};
+int ReadPageWidth() {
+  const int width = ActivePage() == CodePage::kShiftJis932 ? 2 : 1;
+  page_width.store(width, std::memory_order_relaxed);
+  return width;
+}
+}  // namespace detail
+
 CodePage ActiveCodePage() {
   return ActivePage();
 }
 void SetActiveCodePage(CodePage page) {
   ActivePage() = page;
-}
-
-bool IsLeadByte(unsigned char byte) {
-  if (ActivePage() != CodePage::kShiftJis932) return false;
-  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+  detail::page_width.store(page == CodePage::kShiftJis932 ? 2 : 1, std::memory_order_relaxed);
 }
 
 std::u16string AnsiToUtf16(std::string_view ansi) {

@@ -25,14 +25,13 @@ std::vector<std::string_view> SplitComponents(std::string_view path) {
   std::vector<std::string_view> pieces;
   std::size_t start = 0;
   std::size_t at = 0;
-  const bool double_byte = ActiveCodePage() == CodePage::kShiftJis932;
   while (at < path.size()) {
     const auto byte = static_cast<unsigned char>(path[at]);
     if (byte == '\\' || byte == '/') {
       pieces.push_back(path.substr(start, at - start));
       start = ++at;
     } else {
-      at += double_byte && IsLeadByte(byte) && at + 1 < path.size() ? 2 : 1;
+      at += IsLeadByte(byte) && at + 1 < path.size() ? 2 : 1;
     }
   }
   pieces.push_back(path.substr(start));
@@ -75,7 +74,7 @@ std::optional<DriveRoot> FindDriveRoot(char letter, bool fresh) {
   return std::nullopt;
 }
 
-std::optional<HostPath> Map(std::string_view windows_path, bool fresh_drive) {
+std::optional<HostPath> Map(std::string_view windows_path, bool for_save, bool fresh_drive) {
   std::string_view rest = windows_path;
   std::optional<DriveRoot> root;
   if (rest.size() >= 2 && rest[1] == ':') {
@@ -102,11 +101,22 @@ std::optional<HostPath> Map(std::string_view windows_path, bool fresh_drive) {
   // The caller's spelling wins wherever it exists, so a path that exists as
   // spelled, or whose folder does, needs no walk through its components.
   for (const std::string& component : components) mapped.path += "/" + component;
+  const std::string folder = mapped.path.substr(0, mapped.path.size() - components.back().size() - 1);
+  if (for_save) {
+    const auto known = FindInWatchedFolder(folder, components.back());
+    if (known && known->outcome == FolderLookup::Outcome::kMissing) {
+      mapped.known = HostPath::Known::kMissing;
+      return mapped;
+    }
+    if (known && known->outcome == FolderLookup::Outcome::kFound && known->name != components.back()) {
+      mapped.path = folder + "/" + known->name;
+      return mapped;
+    }
+  }
   if (::lstat(mapped.path.c_str(), &mapped.entry) == 0) {
     mapped.known = HostPath::Known::kEntry;
     return mapped;
   }
-  const std::string folder = mapped.path.substr(0, mapped.path.size() - components.back().size() - 1);
   const FolderLookup last = FindFolderEntry(folder, components.back());
   if (last.outcome != FolderLookup::Outcome::kNoFolder) {
     mapped.path = folder + "/" + last.name;
@@ -116,7 +126,7 @@ std::optional<HostPath> Map(std::string_view windows_path, bool fresh_drive) {
   if (root->remembered) {
     // Not found through a remembered drive: look at the drive again.
     const auto now = FindDriveRoot(windows_path.size() >= 2 && windows_path[1] == ':' ? windows_path[0] : 'c', true);
-    if (!now || now->path != root->path) return Map(windows_path, /*fresh_drive=*/true);
+    if (!now || now->path != root->path) return Map(windows_path, for_save, /*fresh_drive=*/true);
   }
   if (Exists(folder)) {
     mapped.path = folder + "/" + components.back();
@@ -147,8 +157,8 @@ std::string WinePrefix() {
   return std::string(home != nullptr ? home : "") + "/.wine";
 }
 
-std::optional<HostPath> MapToHost(std::string_view windows_path) {
-  return Map(windows_path, /*fresh_drive=*/false);
+std::optional<HostPath> MapToHost(std::string_view windows_path, bool for_save) {
+  return Map(windows_path, for_save, /*fresh_drive=*/false);
 }
 
 std::optional<std::string> ToHostPath(std::string_view windows_path) {

@@ -35,7 +35,10 @@ struct HostPath {
   Known known = Known::kNothing;
   struct stat entry {};
 };
-std::optional<HostPath> MapToHost(std::string_view windows_path);
+// `for_save`: the caller is about to create or replace the entry, which is
+// most often new: the folder's name table, when there is one, answers before
+// any lstat.
+std::optional<HostPath> MapToHost(std::string_view windows_path, bool for_save = false);
 
 // The Windows path of a Linux path inside the prefix's drive C: (for tests and
 // tools); nullopt for a path outside it.

@@ -103,6 +103,7 @@ struct WatchedFolder {
   int descriptor;  // the folder, held open: moved-away names are checked through it
   int watch;
   std::uint64_t last_used;
+  std::string path;  // where it was last looked up
   NameTable names;
 };
 
@@ -145,8 +146,22 @@ class Watcher {
     if (found == folders_.end()) found = Watch(folder, key);
     if (found == folders_.end()) return Scan(folder, name);
     found->second.last_used = ++clock_;
+    if (found->second.path != folder) found->second.path = folder;
     if (const std::string* entry = found->second.names.Find(name)) return {FolderLookup::Outcome::kFound, *entry};
     return {FolderLookup::Outcome::kMissing, std::string(name)};
+  }
+
+  std::optional<FolderLookup> FindKnown(const std::string& folder, std::string_view name) {
+    {
+      const std::lock_guard<std::mutex> hold(mutex_);
+      if (forked.load() || events_ < 0) return std::nullopt;
+      bool known = false;
+      for (const auto& [key, watched] : folders_) known = known || watched.path == folder;
+      if (!known) return std::nullopt;
+    }
+    struct stat info;
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return std::nullopt;
+    return Find(folder, info, name);
   }
 
   bool Holds(const struct stat& info) {
@@ -283,7 +298,7 @@ class Watcher {
       ::close(descriptor);
       return folders_.end();
     }
-    WatchedFolder watched{descriptor, watch, ++clock_, {}};
+    WatchedFolder watched{descriptor, watch, ++clock_, folder, {}};
     if (!ReadNames(descriptor, [&](std::string_view name) { watched.names.Insert(name); })) {
       ::inotify_rm_watch(events_, watch);
       ::close(descriptor);
@@ -342,6 +357,10 @@ FolderLookup FindFolderEntry(const std::string& folder, std::string_view name) {
     return {FolderLookup::Outcome::kNoFolder, std::string(name)};
   }
   return TheWatcher().Find(folder, info, name);
+}
+
+std::optional<FolderLookup> FindInWatchedFolder(const std::string& folder, std::string_view name) {
+  return TheWatcher().FindKnown(folder, name);
 }
 
 std::string SaveTemporaryStem() {

@@ -12,6 +12,7 @@
 // watch can be had (the watch limit, no inotify) each lookup reads the folder.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,11 @@ struct FolderLookup {
 // The entry of `folder` whose name equals the UTF-8 `name` apart from letter
 // case; the exact spelling wins over other case variants.
 FolderLookup FindFolderEntry(const std::string& folder, std::string_view name);
+
+// The same answer when the process holds the table of the folder last seen at
+// this very path (two system calls: the folder's stat and the drain); nullopt
+// without asking the file system anything when it holds none.
+std::optional<FolderLookup> FindInWatchedFolder(const std::string& folder, std::string_view name);
 
 // The start of the names our saves give their temporary files in this
 // process (".tavlek-save-PID-"), read without a system call after the first.

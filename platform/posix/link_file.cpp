@@ -78,21 +78,29 @@ std::string Destination(const std::string& host) {
 
 }  // namespace
 
-ComResult HostPathOf(const WideChar* path, prefix::HostPath& host) {
+namespace {
+
+ComResult MapLinkPath(const WideChar* path, bool for_save, prefix::HostPath& host) {
   if (path == nullptr) return kInvalidArgument;
   const std::u16string wide(path);
   if (!prefix::FitsCodePage(wide)) return kInvalidArgument;
   const std::string ansi = prefix::Utf16ToAnsi(wide);
   if (!prefix::IsValidWindowsPath(ansi)) return kInvalidName;
-  auto mapped = prefix::MapToHost(prefix::WithoutTrailingDots(ansi));
+  auto mapped = prefix::MapToHost(prefix::WithoutTrailingDots(ansi), for_save);
   if (!mapped) return kPathNotFound;
   host = std::move(*mapped);
   return kOk;
 }
 
+}  // namespace
+
+ComResult HostPathForSave(const WideChar* path, prefix::HostPath& host) {
+  return MapLinkPath(path, /*for_save=*/true, host);
+}
+
 ComResult HostPathOf(const WideChar* path, std::string& host) {
   prefix::HostPath mapped;
-  const ComResult result = HostPathOf(path, mapped);
+  const ComResult result = MapLinkPath(path, /*for_save=*/false, mapped);
   if (result == kOk) host = std::move(mapped.path);
   return result;
 }

@@ -21,8 +21,8 @@ inline constexpr ComResult kDiskFull = static_cast<ComResult>(0x80070070);     /
 // kInvalidName for characters that Windows file names cannot have,
 // kPathNotFound for a path on no drive of the prefix.
 ComResult HostPathOf(const WideChar* path, std::string& host);
-// The same, with what the mapping learned of the file (for a save).
-ComResult HostPathOf(const WideChar* path, prefix::HostPath& host);
+// The same for a save, with what the mapping learned of the file.
+ComResult HostPathForSave(const WideChar* path, prefix::HostPath& host);
 
 // A path that ends in a backslash names no file: the system object calls it
 // an invalid name (and its Load a missing file when there is none).

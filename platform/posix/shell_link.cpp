@@ -73,8 +73,10 @@ TargetOnDisk Inspect(const std::u16string& windows_path) {
 }
 
 // A drive of the prefix is a fixed disk; other paths have no root to name.
-std::uint32_t DriveTypeOf(const std::u16string& path) {
+// A target found on the drive says its root is a folder without a look.
+std::uint32_t DriveTypeOf(const std::u16string& path, const TargetOnDisk& target) {
   if (!lnk::IsDrivePath(path)) return lnk::kDriveNoRootDir;
+  if (target.exists) return lnk::kDriveFixed;
   return Inspect(path.substr(0, 3)).folder ? lnk::kDriveFixed : lnk::kDriveNoRootDir;
 }
 
@@ -203,7 +205,7 @@ ComResult NativeShellLink::SetPath(const char* path) {
   if (target != link_.target_path) {
     auto id_list = lnk::BuildIdList(target, on_disk.folder);
     std::optional<lnk::Bytes> link_info;
-    if (!target.empty()) link_info = lnk::BuildLinkInfo(target, DriveTypeOf(target));
+    if (!target.empty()) link_info = lnk::BuildLinkInfo(target, DriveTypeOf(target, on_disk));
     lnk::Retarget(link_, std::move(target), std::move(id_list), std::move(link_info));
   }
   return on_disk.exists || link_.target_path.empty() ? kOk : kFalse;
@@ -238,7 +240,7 @@ ComResult NativeShellLink::Save(const WideChar* path, bool) {
   if (refused_ != 0) return kInvalidArgument;
   if (posix::EndsInSeparator(path)) return posix::kInvalidName;
   prefix::HostPath host;
-  const ComResult result = posix::HostPathOf(path, host);
+  const ComResult result = posix::HostPathForSave(path, host);
   if (result != kOk) return result;
   const auto bytes = lnk::WriteLink(link_);
   if (!bytes) return kFail;
