@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <utility>
@@ -19,23 +20,43 @@ bool Exists(const std::string& path) {
   return ::lstat(path.c_str(), &info) == 0;
 }
 
-// The components of a Windows path. A backslash byte that is the second byte
-// of a double-byte character does not separate.
-std::vector<std::string_view> SplitComponents(std::string_view path) {
-  std::vector<std::string_view> pieces;
+bool IsAsciiText(std::string_view text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+// The components of the Windows path `rest` appended to `path`, which holds
+// the drive's root (`root_size` bytes): each in UTF-8 after a slash, "." left
+// out, ".." going up but never above the root. A backslash byte that is the
+// second byte of a double-byte character does not separate.
+void AppendComponents(std::string_view rest, std::size_t root_size, std::string& path) {
+  const auto take = [&](std::string_view piece) {
+    if (piece.empty() || piece == ".") return;
+    if (piece == "..") {
+      if (path.size() > root_size) path.resize(path.rfind('/'));
+      return;
+    }
+    path += '/';
+    if (IsAsciiText(piece)) {
+      path.append(piece);
+    } else {
+      path += AnsiToUtf8(piece);
+    }
+  };
   std::size_t start = 0;
   std::size_t at = 0;
-  while (at < path.size()) {
-    const auto byte = static_cast<unsigned char>(path[at]);
+  while (at < rest.size()) {
+    const auto byte = static_cast<unsigned char>(rest[at]);
     if (byte == '\\' || byte == '/') {
-      pieces.push_back(path.substr(start, at - start));
+      take(rest.substr(start, at - start));
       start = ++at;
     } else {
-      at += IsLeadByte(byte) && at + 1 < path.size() ? 2 : 1;
+      at += IsLeadByte(byte) && at + 1 < rest.size() ? 2 : 1;
     }
   }
-  pieces.push_back(path.substr(start));
-  return pieces;
+  take(rest.substr(start));
 }
 
 // The entry of `directory` whose name equals `name` apart from letter case;
@@ -44,72 +65,80 @@ std::string FindEntry(const std::string& directory, const std::string& name) {
   return FindFolderEntry(directory, name).name;
 }
 
-struct DriveRoot {
-  std::string path;
-  bool remembered = false;  // taken from the last mapping, not checked now
-};
-
-// Where drive `letter` is: its dosdevices entry when that exists, drive_c for
-// C: otherwise. A dosdevices entry found is remembered (per thread, per prefix)
-// and checked again only when a path through it is not found: while paths
-// resolve through it, it exists, and a fresh check would say the same.
-std::optional<DriveRoot> FindDriveRoot(char letter, bool fresh) {
+// Where drive `letter` is, into `root`: its dosdevices entry when that exists,
+// drive_c for C: otherwise; false for no such drive. A dosdevices entry found
+// is remembered (per thread, per prefix) and checked again only when a path
+// through it is not found (`fresh`): while paths resolve through it, it
+// exists, and a fresh check would say the same. `remembered` says which.
+bool FindDriveRoot(char letter, bool fresh, std::string& root, bool& remembered) {
   const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
-  if (lower < 'a' || lower > 'z') return std::nullopt;
+  if (lower < 'a' || lower > 'z') return false;
+  // The prefix as the environment gives it, compared without building it.
   struct Remembered {
-    std::string prefix;
+    std::string wine_prefix;
+    std::string home;
     std::string device;
   };
-  thread_local Remembered remembered[26];
-  Remembered& mine = remembered[lower - 'a'];
+  thread_local Remembered remembered_drives[26];
+  Remembered& mine = remembered_drives[lower - 'a'];
+  const char* wine_prefix = std::getenv("WINEPREFIX");
+  if (wine_prefix == nullptr) wine_prefix = "";
+  const char* home = *wine_prefix == '\0' ? std::getenv("HOME") : "";
+  if (home == nullptr) home = "";
+  remembered = !fresh && !mine.device.empty() && mine.wine_prefix == wine_prefix && mine.home == home;
+  if (remembered) {
+    root = mine.device;
+    return true;
+  }
   const std::string prefix = WinePrefix();
-  if (!fresh && !mine.device.empty() && mine.prefix == prefix) return DriveRoot{mine.device, true};
   const std::string device = prefix + "/dosdevices/" + lower + ":";
   if (Exists(device)) {
-    mine = {prefix, device};
-    return DriveRoot{device, false};
+    mine = {wine_prefix, home, device};
+    root = device;
+    return true;
   }
   mine = {};
-  if (lower == 'c') return DriveRoot{prefix + "/drive_c", false};
-  return std::nullopt;
+  if (lower != 'c') return false;
+  root = prefix + "/drive_c";
+  return true;
 }
 
 std::optional<HostPath> Map(std::string_view windows_path, bool for_save, bool fresh_drive) {
   std::string_view rest = windows_path;
-  std::optional<DriveRoot> root;
+  char letter = 'c';
   if (rest.size() >= 2 && rest[1] == ':') {
-    root = FindDriveRoot(rest[0], fresh_drive);
+    letter = rest[0];
     rest.remove_prefix(2);
   } else if (!rest.empty() && (rest[0] == '\\' || rest[0] == '/')) {
     if (rest.size() >= 2 && (rest[1] == '\\' || rest[1] == '/')) return std::nullopt;  // UNC
-    root = FindDriveRoot('c', fresh_drive);
-  }
-  if (!root) return std::nullopt;
-
-  std::vector<std::string> components;
-  for (const std::string_view piece : SplitComponents(rest)) {
-    if (piece == "..") {
-      if (!components.empty()) components.pop_back();
-    } else if (!piece.empty() && piece != ".") {
-      components.push_back(AnsiToUtf8(piece));
-    }
+  } else {
+    return std::nullopt;
   }
   HostPath mapped;
-  mapped.path = root->path;
-  if (components.empty()) return mapped;
+  bool remembered = false;
+  if (!FindDriveRoot(letter, fresh_drive, mapped.path, remembered)) return std::nullopt;
+  const std::size_t root_size = mapped.path.size();
+  AppendComponents(rest, root_size, mapped.path);
+  if (mapped.path.size() == root_size) return mapped;
 
   // The caller's spelling wins wherever it exists, so a path that exists as
   // spelled, or whose folder does, needs no walk through its components.
-  for (const std::string& component : components) mapped.path += "/" + component;
-  const std::string folder = mapped.path.substr(0, mapped.path.size() - components.back().size() - 1);
+  const std::size_t slash = mapped.path.rfind('/');
+  thread_local std::string folder;  // reused: most mappings then allocate nothing for it
+  folder.assign(mapped.path, 0, slash);
+  const std::string name = mapped.path.substr(slash + 1);
+  const auto use_entry = [&](const std::string& entry) {
+    mapped.path.resize(slash + 1);
+    mapped.path += entry;
+  };
   if (for_save) {
-    const auto known = FindInWatchedFolder(folder, components.back());
+    const auto known = FindInWatchedFolder(folder, name);
     if (known && known->outcome == FolderLookup::Outcome::kMissing) {
       mapped.known = HostPath::Known::kMissing;
       return mapped;
     }
-    if (known && known->outcome == FolderLookup::Outcome::kFound && known->name != components.back()) {
-      mapped.path = folder + "/" + known->name;
+    if (known && known->outcome == FolderLookup::Outcome::kFound && known->name != name) {
+      use_entry(known->name);
       return mapped;
     }
   }
@@ -117,28 +146,35 @@ std::optional<HostPath> Map(std::string_view windows_path, bool for_save, bool f
     mapped.known = HostPath::Known::kEntry;
     return mapped;
   }
-  const FolderLookup last = FindFolderEntry(folder, components.back());
+  const FolderLookup last = FindFolderEntry(folder, name);
   if (last.outcome != FolderLookup::Outcome::kNoFolder) {
-    mapped.path = folder + "/" + last.name;
+    use_entry(last.name);
     if (last.outcome == FolderLookup::Outcome::kMissing) mapped.known = HostPath::Known::kMissing;
     return mapped;
   }
-  if (root->remembered) {
+  if (remembered) {
     // Not found through a remembered drive: look at the drive again.
-    const auto now = FindDriveRoot(windows_path.size() >= 2 && windows_path[1] == ':' ? windows_path[0] : 'c', true);
-    if (!now || now->path != root->path) return Map(windows_path, for_save, /*fresh_drive=*/true);
+    std::string now;
+    bool unused = false;
+    if (!FindDriveRoot(letter, /*fresh=*/true, now, unused) ||
+        now != std::string_view(mapped.path).substr(0, root_size)) {
+      return Map(windows_path, for_save, /*fresh_drive=*/true);
+    }
   }
-  if (Exists(folder)) {
-    mapped.path = folder + "/" + components.back();
-    return mapped;
-  }
+  if (Exists(folder)) return mapped;
 
-  std::string path = root->path;
+  std::string path = mapped.path.substr(0, root_size);
+  std::vector<std::string> components;
+  for (std::size_t at = root_size; at < mapped.path.size();) {
+    const std::size_t next = std::min(mapped.path.find('/', at + 1), mapped.path.size());
+    components.push_back(mapped.path.substr(at + 1, next - at - 1));
+    at = next;
+  }
   bool found_so_far = true;
   for (const std::string& component : components) {
-    const std::string name = found_so_far ? FindEntry(path, component) : component;
+    const std::string entry = found_so_far ? FindEntry(path, component) : component;
     path += "/";
-    path += name;
+    path += entry;
     found_so_far = found_so_far && Exists(path);
   }
   mapped.path = path;

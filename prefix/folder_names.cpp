@@ -24,9 +24,11 @@
 namespace tavlek::prefix {
 namespace {
 
-// Enough for the folders a setup works in at once (the Programs folder and a
-// few groups); the least recently used is let go beyond it.
-constexpr std::size_t kMaxTables = 16;
+// Enough for the folders a setup works in at once (the Programs folder and
+// the groups it fills by turns); the least recently used is let go beyond it.
+// A watch pins its folder's inode, so while a table lives no other folder can
+// come to have its inode number.
+constexpr std::size_t kMaxTables = 64;
 constexpr std::uint32_t kWatchedEvents =
     IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 
@@ -100,7 +102,6 @@ class NameTable {
 };
 
 struct WatchedFolder {
-  int descriptor;  // the folder, held open: moved-away names are checked through it
   int watch;
   std::uint64_t last_used;
   std::string path;  // where it was last looked up
@@ -146,7 +147,10 @@ class Watcher {
     if (found == folders_.end()) found = Watch(folder, key);
     if (found == folders_.end()) return Scan(folder, name);
     found->second.last_used = ++clock_;
-    if (found->second.path != folder) found->second.path = folder;
+    if (found->second.path != folder) {
+      found->second.path = folder;
+      by_path_[folder] = key;
+    }
     if (const std::string* entry = found->second.names.Find(name)) return {FolderLookup::Outcome::kFound, *entry};
     return {FolderLookup::Outcome::kMissing, std::string(name)};
   }
@@ -155,9 +159,12 @@ class Watcher {
     {
       const std::lock_guard<std::mutex> hold(mutex_);
       if (forked.load() || events_ < 0) return std::nullopt;
-      bool known = false;
-      for (const auto& [key, watched] : folders_) known = known || watched.path == folder;
-      if (!known) return std::nullopt;
+      const auto seen = by_path_.find(folder);
+      if (seen == by_path_.end()) return std::nullopt;
+      if (folders_.count(seen->second) == 0) {
+        by_path_.erase(seen);
+        return std::nullopt;
+      }
     }
     struct stat info;
     if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return std::nullopt;
@@ -191,9 +198,9 @@ class Watcher {
   // The child shares the parent's inotify instance: reading it would take the
   // parent's events. It starts over with an instance of its own.
   void ForgetAfterFork() {
-    for (auto& [key, watched] : folders_) ::close(watched.descriptor);
     folders_.clear();
     by_watch_.clear();
+    by_path_.clear();
     if (events_ >= 0) ::close(events_);
     events_ = -1;
     unavailable_ = false;
@@ -201,9 +208,9 @@ class Watcher {
   }
 
   void DropAll() {
-    for (auto& [key, watched] : folders_) ::close(watched.descriptor);
     folders_.clear();
     by_watch_.clear();
+    by_path_.clear();
     // A fresh instance: the old one's queue holds nothing worth reading now.
     ::close(events_);
     events_ = -1;
@@ -215,19 +222,19 @@ class Watcher {
     const auto folder = folders_.find(key->second);
     if (folder != folders_.end()) {
       if (remove_watch) ::inotify_rm_watch(events_, watch);
-      ::close(folder->second.descriptor);
+      const auto seen = by_path_.find(folder->second.path);
+      if (seen != by_path_.end() && seen->second == folder->first) by_path_.erase(seen);
       folders_.erase(folder);
     }
     by_watch_.erase(key);
   }
 
-  // Every event queued so far, applied to the tables. A name moved away is
-  // checked afterwards unless it is one of our own temporary files: an
-  // exchange of two names (RENAME_EXCHANGE) reads as two moves, each away from
-  // a name that still exists.
+  // Every event queued so far, applied to the tables. A name moved away by
+  // anyone but our own saves (their temporary files) drops the table: an
+  // exchange of two names (RENAME_EXCHANGE) reads as two moves, each away
+  // from a name that still exists.
   void Drain() {
     alignas(inotify_event) static char buffer[65536];
-    std::vector<std::pair<int, std::string>> moved_away;
     for (;;) {
       const ssize_t got = ::read(events_, buffer, sizeof buffer);
       if (got < 0 && errno == EINTR) continue;
@@ -253,22 +260,18 @@ class Watcher {
         const std::string_view name(event->name);
         if (event->mask & (IN_CREATE | IN_MOVED_TO)) {
           names.Insert(name);
-        } else if (event->mask & (IN_DELETE | IN_MOVED_FROM)) {
+        } else if (event->mask & IN_DELETE) {
           names.Erase(name);
-          if ((event->mask & IN_MOVED_FROM) && name.substr(0, TemporaryStemLocked().size()) != TemporaryStemLocked()) {
-            moved_away.emplace_back(event->wd, name);
+        } else if (event->mask & IN_MOVED_FROM) {
+          if (name.substr(0, TemporaryStemLocked().size()) == TemporaryStemLocked()) {
+            names.Erase(name);
+          } else {
+            Drop(event->wd, /*remove_watch=*/true);
           }
         }
       }
       // A read that left room for another event emptied the queue.
       if (static_cast<std::size_t>(got) + sizeof(inotify_event) + NAME_MAX + 1 <= sizeof buffer) break;
-    }
-    for (const auto& [watch, name] : moved_away) {
-      const auto key = by_watch_.find(watch);
-      if (key == by_watch_.end()) continue;
-      WatchedFolder& folder = folders_.at(key->second);
-      struct stat info;
-      if (::fstatat(folder.descriptor, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) folder.names.Insert(name);
     }
   }
 
@@ -298,13 +301,15 @@ class Watcher {
       ::close(descriptor);
       return folders_.end();
     }
-    WatchedFolder watched{descriptor, watch, ++clock_, folder, {}};
-    if (!ReadNames(descriptor, [&](std::string_view name) { watched.names.Insert(name); })) {
+    WatchedFolder watched{watch, ++clock_, folder, {}};
+    const bool read = ReadNames(descriptor, [&](std::string_view name) { watched.names.Insert(name); });
+    ::close(descriptor);
+    if (!read) {
       ::inotify_rm_watch(events_, watch);
-      ::close(descriptor);
       return folders_.end();
     }
     by_watch_[watch] = key;
+    by_path_[folder] = key;
     return folders_.emplace(key, std::move(watched)).first;
   }
 
@@ -342,6 +347,8 @@ class Watcher {
   std::string stem_;
   std::unordered_map<FolderKey, WatchedFolder, FolderKeyHash> folders_;
   std::unordered_map<int, FolderKey> by_watch_;
+  // The folder a path last led to (FindKnown's guess, checked by a stat).
+  std::unordered_map<std::string, FolderKey> by_path_;
 };
 
 Watcher& TheWatcher() {
