@@ -34,6 +34,7 @@ void AppendHeader(Bytes& out, const LinkData& link) {
 
 std::optional<Bytes> WriteLink(const LinkData& link) {
   Bytes out;
+  out.reserve(1024);  // most links fit: one allocation
   AppendHeader(out, link);
   if (link.id_list) {
     if (link.id_list->size() > kMaxCount16) return std::nullopt;

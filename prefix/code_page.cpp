@@ -119,19 +119,18 @@ void SetActiveCodePage(CodePage page) {
 
 std::u16string AnsiToUtf16(std::string_view ansi) {
   if (ActivePage() == CodePage::kShiftJis932) return Decode932(ansi);
-  std::u16string text;
-  text.reserve(ansi.size());
-  for (unsigned char byte : ansi) text.push_back(Decode1252(byte));
+  std::u16string text(ansi.size(), u'\0');
+  for (std::size_t i = 0; i < ansi.size(); ++i) text[i] = Decode1252(static_cast<unsigned char>(ansi[i]));
   return text;
 }
 
 std::string Utf16ToAnsi(std::u16string_view text) {
   if (ActivePage() == CodePage::kShiftJis932) return Encode932(text);
-  std::string ansi;
-  ansi.reserve(text.size());
-  for (char16_t unit : text) {
-    const int byte = Encode1252(unit);
-    ansi.push_back(byte < 0 ? '?' : static_cast<char>(byte));
+  std::string ansi(text.size(), '\0');
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i];
+    const int byte = unit < 0x80 ? unit : Encode1252(unit);
+    ansi[i] = byte < 0 ? '?' : static_cast<char>(byte);
   }
   return ansi;
 }
