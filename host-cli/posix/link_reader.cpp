@@ -1,6 +1,8 @@
 // Natively a shortcut is read with the link format of the library's own
 // backend (lnk/), its path mapped and its text converted by the same prefix
 // rules (prefix/): the host shows exactly what the library wrote.
+#include "report/link_reader.h"
+
 #include <cstdio>
 #include <string>
 
@@ -9,13 +11,14 @@
 #include "prefix/code_page.h"
 #include "prefix/drive_mapping.h"
 #include "prefix/windows_names.h"
-#include "report/link_reader.h"
 #include "system.h"
 
 namespace tavlek::cli {
 namespace {
 
-std::string Ansi(const std::u16string& text) { return prefix::Utf16ToAnsi(text); }
+std::string Ansi(const std::u16string& text) {
+  return prefix::Utf16ToAnsi(text);
+}
 
 }  // namespace
 
