@@ -45,7 +45,9 @@ bool RaisesEventsForEveryChange(long type) {
     case 0xF2F52010:  // f2fs
     case 0x3153464A:  // jfs
     case 0xCA451A4E:  // bcachefs
-      return true;
+    // overlayfs (containers): every change made through the mount, which is
+    // how the processes that share it make theirs
+    case 0x794C7630: return true;
     default: return false;
   }
 }
@@ -131,9 +133,11 @@ bool ReadNames(int descriptor, Each each) {
 
 std::atomic<bool> forked{false};
 
-void NoteFork() {
-  forked.store(true);
-}
+class Watcher;
+Watcher& TheWatcher();
+void BeforeFork();
+void AfterForkInParent();
+void AfterForkInChild();
 
 class Watcher {
  public:
@@ -184,12 +188,14 @@ class Watcher {
     return TemporaryStemLocked();
   }
 
+  std::mutex& mutex() { return mutex_; }
+
  private:
   // The inotify instance, made on first use; false when there is none to be had.
   bool Ready() {
     if (events_ >= 0) return true;
     if (unavailable_) return false;
-    static const bool registered = ::pthread_atfork(nullptr, nullptr, &NoteFork) == 0;
+    static const bool registered = ::pthread_atfork(&BeforeFork, &AfterForkInParent, &AfterForkInChild) == 0;
     events_ = registered ? ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC) : -1;
     unavailable_ = events_ < 0;
     return !unavailable_;
@@ -354,6 +360,19 @@ class Watcher {
 Watcher& TheWatcher() {
   static Watcher* watcher = new Watcher();  // never destroyed: lookups may come from other static destructors
   return *watcher;
+}
+
+// No other thread holds the tables while the process forks: the child gets
+// them whole, and drops them.
+void BeforeFork() {
+  TheWatcher().mutex().lock();
+}
+void AfterForkInParent() {
+  TheWatcher().mutex().unlock();
+}
+void AfterForkInChild() {
+  forked.store(true);
+  TheWatcher().mutex().unlock();
 }
 
 }  // namespace

@@ -67,8 +67,8 @@ class FolderNamesTest : public ::testing::Test {
     FindFolderEntry(folder_, name);
     struct statfs system;
     ASSERT_EQ(::statfs(folder_.c_str(), &system), 0);
-    if (system.f_type != 0xEF53 && system.f_type != 0x01021994 && system.f_type != 0x58465342 &&
-        system.f_type != static_cast<decltype(system.f_type)>(0x9123683E)) {
+    const auto type = static_cast<unsigned long>(system.f_type);
+    if (type != 0xEF53 && type != 0x01021994 && type != 0x58465342 && type != 0x9123683E && type != 0x794C7630) {
       GTEST_SKIP() << "the scratch folder's file system is not one that raises inotify events for every change";
     }
     ASSERT_TRUE(prefix::testing::HasNameTable(folder_)) << "lookups here must be answered by a table";
