@@ -16,6 +16,7 @@
 #include <functional>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -63,44 +64,86 @@ struct FolderKeyHash {
   }
 };
 
-// The names of one folder by folded form; a folder may hold several that
-// differ in letter case only.
+bool IsAsciiName(const std::string& name) {
+  for (const char c : name) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+// Names hashed and compared by their folded form (FNV-1a over its UTF-16
+// units), so that the variants of a name fall together.
+struct FoldedHash {
+  std::size_t operator()(const std::string& name) const {
+    std::uint64_t hash = 14695981039346656037ULL;
+    const auto mix = [&](char16_t unit) { hash = (hash ^ unit) * 1099511628211ULL; };
+    if (IsAsciiName(name)) {
+      for (const char c : name) mix(static_cast<char16_t>(c >= 'a' && c <= 'z' ? c - 0x20 : c));
+    } else {
+      thread_local std::u16string folded;
+      FoldNameInto(name, folded);
+      for (const char16_t unit : folded) mix(unit);
+    }
+    return static_cast<std::size_t>(hash);
+  }
+};
+struct FoldedEqual {
+  bool operator()(const std::string& left, const std::string& right) const {
+    if (IsAsciiName(left) && IsAsciiName(right)) {
+      if (left.size() != right.size()) return false;
+      for (std::size_t i = 0; i < left.size(); ++i) {
+        const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 0x20) : c; };
+        if (upper(left[i]) != upper(right[i])) return false;
+      }
+      return true;
+    }
+    thread_local std::u16string folded_left;
+    thread_local std::u16string folded_right;
+    FoldNameInto(left, folded_left);
+    FoldNameInto(right, folded_right);
+    return folded_left == folded_right;
+  }
+};
+
+// The names of one folder, each kept once as spelled (about 56 bytes a short
+// name); a folder may hold several that differ in letter case only.
 class NameTable {
  public:
   void Insert(std::string_view name) {
-    FoldNameInto(name, scratch_);
-    auto& spellings = names_[scratch_];
-    for (const std::string& known : spellings) {
-      if (known == name) return;
-    }
-    spellings.emplace_back(name);
+    if (Exact(name) == nullptr) names_.insert(key_);
   }
   void Erase(std::string_view name) {
-    FoldNameInto(name, scratch_);
-    const auto found = names_.find(scratch_);
-    if (found == names_.end()) return;
-    auto& spellings = found->second;
-    for (auto at = spellings.begin(); at != spellings.end(); ++at) {
-      if (*at == name) {
-        spellings.erase(at);
-        break;
+    key_.assign(name);
+    auto [at, end] = names_.equal_range(key_);
+    for (; at != end; ++at) {
+      if (*at == key_) {
+        names_.erase(at);
+        return;
       }
     }
-    if (spellings.empty()) names_.erase(found);
   }
+  // The name as spelled when the folder holds it, else any variant of it.
   const std::string* Find(std::string_view name) {
-    FoldNameInto(name, scratch_);
-    const auto found = names_.find(scratch_);
-    if (found == names_.end()) return nullptr;
-    for (const std::string& known : found->second) {
-      if (known == name) return &known;
+    key_.assign(name);
+    const std::string* variant = nullptr;
+    for (auto [at, end] = names_.equal_range(key_); at != end; ++at) {
+      if (*at == key_) return &*at;
+      if (variant == nullptr) variant = &*at;
     }
-    return &found->second.front();
+    return variant;
   }
 
  private:
-  std::unordered_map<std::u16string, std::vector<std::string>> names_;
-  std::u16string scratch_;
+  const std::string* Exact(std::string_view name) {
+    key_.assign(name);
+    for (auto [at, end] = names_.equal_range(key_); at != end; ++at) {
+      if (*at == key_) return &*at;
+    }
+    return nullptr;
+  }
+
+  std::unordered_multiset<std::string, FoldedHash, FoldedEqual> names_;
+  std::string key_;  // reused for every lookup: no allocation once it has grown
 };
 
 struct WatchedFolder {

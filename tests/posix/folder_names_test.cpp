@@ -169,6 +169,28 @@ TEST_F(FolderNamesTest, ChangesByAnotherProcessBetweenTwoLookupsAreSeen) {
   }
 }
 
+// Letters beyond ASCII fold by Unicode's rules in the table as in a read.
+TEST_F(FolderNamesTest, VariantsBeyondAsciiAreFoundAfterAnotherProcessMadeThem) {
+  FirstLookup(
+      "\xC3\xBC"
+      "ber.lnk");  // "über.lnk" in UTF-8
+  if (IsSkipped()) return;
+  ASSERT_TRUE(InOtherProcess([&] {
+    Touch(
+        In("\xC3\x9C"
+           "BER.LNK"));  // "ÜBER.LNK"
+    return true;
+  }));
+  const FolderLookup found = FindFolderEntry(folder_,
+                                             "\xC3\xBC"
+                                             "ber.lnk");
+  EXPECT_EQ(found.outcome, Outcome::kFound);
+  EXPECT_EQ(found.name,
+            "\xC3\x9C"
+            "BER.LNK");
+  EXPECT_EQ(FindFolderEntry(folder_, "uber.lnk").outcome, Outcome::kMissing);
+}
+
 TEST_F(FolderNamesTest, AVariantWhoseEventWasLostToAnOverflowedQueueIsFound) {
   FirstLookup("Tool 1.lnk");
   if (IsSkipped()) return;
