@@ -15,6 +15,9 @@
 
 namespace tavlek::prefix {
 
+// Where a prefix keeps Windows, as GetWindowsDirectoryA names it.
+inline constexpr char kWindowsDirectory[] = "C:\\windows";
+
 std::string WinePrefix();
 
 // The Linux path of a Windows path; nullopt for a path that names no drive of
