@@ -1,21 +1,25 @@
 // Natively a shortcut is read with the link format of the library's own
 // backend (lnk/), its path mapped and its text converted by the same prefix
 // rules (prefix/): the host shows exactly what the library wrote.
+#include "report/link_reader.h"
+
 #include <cstdio>
 #include <string>
 
 #include "lnk/format.h"
+#include "lnk/link_target.h"
 #include "lnk/reader.h"
 #include "prefix/code_page.h"
 #include "prefix/drive_mapping.h"
 #include "prefix/windows_names.h"
-#include "report/link_reader.h"
 #include "system.h"
 
 namespace tavlek::cli {
 namespace {
 
-std::string Ansi(const std::u16string& text) { return prefix::Utf16ToAnsi(text); }
+std::string Ansi(const std::u16string& text) {
+  return prefix::Utf16ToAnsi(text);
+}
 
 }  // namespace
 
@@ -44,7 +48,7 @@ std::optional<LinkFields> ReadLinkFile(const std::string& path, std::string* err
     return std::nullopt;
   }
   LinkFields fields;
-  fields.target = Ansi(link->target_path);
+  fields.target = Ansi(lnk::TargetOf(*link));
   fields.arguments = Ansi(link->text(lnk::StringField::kArguments));
   fields.working_directory = Ansi(link->text(lnk::StringField::kWorkingDir));
   fields.description = Ansi(link->text(lnk::StringField::kName));

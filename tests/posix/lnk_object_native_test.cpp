@@ -41,7 +41,7 @@ TEST_F(NativeLinkObjectTest, GettersRefuseABufferTooSmallForTheWholeText) {
     std::function<ComResult(char*, int)> get;
     std::string text;
   } getters[] = {
-      {"path", [&](char* out, int size) { return link->GetPath(out, size); }, "C:\\APP\\RUN.EXE"},
+      {"path", [&](char* out, int size) { return link->GetPath(out, size, 0); }, "C:\\APP\\RUN.EXE"},
       {"arguments", [&](char* out, int size) { return link->GetArguments(out, size); }, "/S /V"},
       {"working directory", [&](char* out, int size) { return link->GetWorkingDirectory(out, size); }, "C:\\APP"},
       {"description", [&](char* out, int size) { return link->GetDescription(out, size); }, "Runs it"},
