@@ -12,6 +12,12 @@
 //     must read back. Show command and hotkey are read from the file's bytes
 //     too; the show command from the object only when asked, because the
 //     system object under Wine reports SW_SHOWNORMAL after any Load.
+//   tavlek-link-set read FOLDER NAME...
+//     loads FOLDER\NAME for each name and prints its fields a line each,
+//     tab-separated, in code page 1252: name, target, raw target
+//     (SLGP_RAWPATH), arguments, working directory, icon file, icon index,
+//     hotkey, show command, description; a name that does not load is
+//     printed with the result alone.
 //
 // Folders are Windows paths. The exit status is 0 when everything agreed.
 #include <cstdio>
@@ -113,6 +119,26 @@ int Check(const std::string& folder, bool object_show_command) {
   return failures == 0 ? 0 : 1;
 }
 
+int ReadEach(const std::string& folder, int count, char** names) {
+  int failures = 0;
+  for (int i = 0; i < count; ++i) {
+    LinkObject link;
+    const platform::ComResult loaded = link.Load(Wide(folder + "\\" + names[i]));
+    if (loaded != platform::kOk) {
+      std::printf("%s\tLoad 0x%08X\n", names[i], static_cast<unsigned>(loaded));
+      ++failures;
+      continue;
+    }
+    char raw[1024] = "";
+    link->GetPath(raw, sizeof raw, platform::kRawPath);
+    const LinkValues v = link.Get();
+    std::printf("%s\t%s\t%s\t%s\t%s\t%s\t%d\t%d\t%d\t%s\n", names[i], v.path.c_str(), raw, v.arguments.c_str(),
+                v.working_directory.c_str(), v.icon_file.c_str(), v.icon_index, v.hotkey, v.show_command,
+                v.description.c_str());
+  }
+  return failures == 0 ? 0 : 1;
+}
+
 }  // namespace
 }  // namespace tavlek::cross_check
 
@@ -122,6 +148,8 @@ int main(int argc, char** argv) {
   if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "check") == 0) {
     return Check(argv[2], argc == 4 && std::strcmp(argv[3], "--object-show-command") == 0);
   }
-  std::fprintf(stderr, "usage: %s write FOLDER SAMPLES | check FOLDER [--object-show-command]\n", argv[0]);
+  if (argc >= 3 && std::strcmp(argv[1], "read") == 0) return ReadEach(argv[2], argc - 3, argv + 3);
+  std::fprintf(stderr, "usage: %s write FOLDER SAMPLES | check FOLDER [--object-show-command] | read FOLDER NAME...\n",
+               argv[0]);
   return 2;
 }
