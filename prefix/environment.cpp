@@ -28,11 +28,13 @@ constexpr char16_t kCurrentVersionKey[] = u"Software\\Microsoft\\Windows\\Curren
 constexpr char16_t kWindowsNtKey[] = u"Software\\Microsoft\\Windows NT\\CurrentVersion";
 constexpr char16_t kProfileListKey[] = u"Software\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
 
-// The file's modification time in nanoseconds; -1 when there is no file.
-std::int64_t Stamp(const std::string& path) {
+// What tells a changed file: its modification time in nanoseconds and its
+// size; {-1, -1} when there is no file.
+using Stamp = std::pair<std::int64_t, std::int64_t>;
+Stamp StampOf(const std::string& path) {
   struct stat info;
-  if (::stat(path.c_str(), &info) != 0) return -1;
-  return static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+  if (::stat(path.c_str(), &info) != 0) return {-1, -1};
+  return {static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec, info.st_size};
 }
 
 std::string ReadText(const std::string& path) {
@@ -149,12 +151,12 @@ Variables Build(const std::string& system, const std::string& user) {
 // The variables of the prefix in use, built again when its registry files change.
 const Variables& Current() {
   static std::string prefix;
-  static std::int64_t system_stamp = -2;
-  static std::int64_t user_stamp = -2;
+  static Stamp system_stamp{-2, -2};
+  static Stamp user_stamp{-2, -2};
   static Variables variables;
   const std::string now = WinePrefix();
-  const std::int64_t system_now = Stamp(now + "/system.reg");
-  const std::int64_t user_now = Stamp(now + "/user.reg");
+  const Stamp system_now = StampOf(now + "/system.reg");
+  const Stamp user_now = StampOf(now + "/user.reg");
   if (now != prefix || system_now != system_stamp || user_now != user_stamp) {
     variables = Build(ReadText(now + "/system.reg"), ReadText(now + "/user.reg"));
     prefix = now;
