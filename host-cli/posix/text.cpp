@@ -6,14 +6,20 @@
 
 namespace tavlek::cli::sys {
 
-const char* NextCharacter(const char* at) { return prefix::NextCharacter(at); }
+const char* NextCharacter(const char* at) {
+  return prefix::NextCharacter(at);
+}
 
 bool EqualIgnoringCase(const std::string& left, const std::string& right) {
   return prefix::CompareIgnoringCase(left.c_str(), right.c_str()) == 0;
 }
 
-void UpperCase(std::string& text) { prefix::UpperCaseAnsi(text.data()); }
+void UpperCase(std::string& text) {
+  prefix::UpperCaseAnsi(text.data());
+}
 
-std::int16_t KeyForCharacter(char character) { return prefix::KeyForCharacter(character); }
+std::int16_t KeyForCharacter(char character) {
+  return prefix::KeyForCharacter(character);
+}
 
 }  // namespace tavlek::cli::sys
