@@ -18,8 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto again = lnk::ReadLink(written->data(), written->size());
   if (!again) std::abort();
   // The same link, every kept block byte for byte; only the layout bits of
-  // the flags are worked out again by the writer.
-  if ((again->flags & ~lnk::kLayoutFlags) != (link->flags & ~lnk::kLayoutFlags)) std::abort();
+  // the flags, and flags announcing a block that is not there, are worked
+  // out again by the writer.
+  if (again->flags != lnk::FlagsToWrite(*link)) std::abort();
   lnk::LinkData expected = *link;
   expected.flags = again->flags;
   if (*again != expected) std::abort();

@@ -35,7 +35,7 @@ std::uint32_t BlockFlags(const LinkData& link) {
 void AppendHeader(Bytes& out, const LinkData& link) {
   Append32(out, kHeaderSize);
   AppendBytes(out, kLinkClassId, sizeof kLinkClassId);
-  Append32(out, BlockFlags(link) | LayoutFlags(link));
+  Append32(out, FlagsToWrite(link));
   Append32(out, link.file_attributes);
   Append64(out, link.creation_time);
   Append64(out, link.access_time);
@@ -48,6 +48,10 @@ void AppendHeader(Bytes& out, const LinkData& link) {
 }
 
 }  // namespace
+
+std::uint32_t FlagsToWrite(const LinkData& link) {
+  return BlockFlags(link) | LayoutFlags(link);
+}
 
 std::optional<Bytes> WriteLink(const LinkData& link) {
   Bytes out;
