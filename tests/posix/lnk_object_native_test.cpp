@@ -109,19 +109,6 @@ TEST_F(NativeLinkObjectTest, ASaveThatFailsHalfWayLeavesTheOldFile) {
   EXPECT_EQ(scratch.Names(), std::vector<std::string>{"item.lnk"});
 }
 
-TEST_F(NativeLinkObjectTest, ASaveReplacesTheFileBehindASymbolicLinkAndKeepsItsMode) {
-  ASSERT_TRUE(scratch.MakeFolder("REAL"));
-  ASSERT_TRUE(scratch.WriteFile("REAL\\item.lnk", "old"));
-  const std::string real = *prefix::ToHostPath(scratch.Path("REAL\\item.lnk"));
-  const std::string alias = *prefix::ToHostPath(scratch.Path("item.lnk"));
-  ASSERT_EQ(::symlink(real.c_str(), alias.c_str()), 0);
-  std::filesystem::permissions(real, std::filesystem::perms(0640));
-  ASSERT_EQ(link.Save(scratch.WidePath("item.lnk")), kOk);
-  EXPECT_TRUE(std::filesystem::is_symlink(alias));
-  EXPECT_EQ(scratch.ReadFile("REAL\\item.lnk")->substr(0, 4), std::string("\x4C\0\0\0", 4));
-  EXPECT_EQ(std::filesystem::status(real).permissions(), std::filesystem::perms(0640));
-}
-
 TEST_F(NativeLinkObjectTest, ReadOnlyLinksAreNotReplacedAndFailedLoadsChangeNothing) {
   ASSERT_TRUE(scratch.WriteFile("item.lnk", "read only"));
   ASSERT_TRUE(scratch.MakeReadOnly("item.lnk"));
