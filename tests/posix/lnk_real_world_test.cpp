@@ -214,5 +214,29 @@ TEST_F(RealWorldLinkTest, ANewTargetDropsWhatNamedTheOldOneAndKeepsTheRest) {
   }
 }
 
+// Cut anywhere, a link is refused without a byte read past the cut (the
+// sanitizer build would see one), or, cut between two extra blocks, read as
+// the same link with the blocks before the cut.
+TEST(RealWorldLinkCutTest, ACutLinkIsRefusedOrReadsAsTheSameLinkUpToTheCut) {
+  for (const Recorded& r : RecordedLinks()) {
+    SCOPED_TRACE(r.file);
+    const std::string text = FileText(kRealLinks + "/" + r.file);
+    const Bytes whole(text.begin(), text.end());
+    const auto full = lnk::ReadLink(whole.data(), whole.size());
+    ASSERT_TRUE(full.has_value());
+    for (std::size_t size = 0; size < whole.size(); ++size) {
+      const std::vector<std::uint8_t> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
+      const auto read = lnk::ReadLink(cut.data(), cut.size());
+      if (!read) continue;
+      SCOPED_TRACE(size);
+      EXPECT_EQ(read->strings, full->strings);
+      EXPECT_EQ(read->link_info, full->link_info);
+      EXPECT_EQ(read->id_list, full->id_list);
+      ASSERT_LE(read->extra_blocks.size(), full->extra_blocks.size());
+      EXPECT_TRUE(std::equal(read->extra_blocks.begin(), read->extra_blocks.end(), full->extra_blocks.begin()));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tavlek::testing
