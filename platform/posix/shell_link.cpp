@@ -2,8 +2,22 @@
 // with one reference count, reading and writing genuine shell link files
 // (lnk/reader.h, lnk/writer.h) in the Wine prefix.
 //
-// It follows the system object as measured under Wine, except where that
-// would cut text or report a failure as success:
+// It follows Windows' own object where Wine's differs, and the system object
+// as measured under Wine otherwise, except where that would cut text, lose
+// characters or report a failure as success:
+// - the target is read wherever Windows keeps it: the link info's local path
+//   or share with its path suffix, or the environment block (expanded with
+//   the prefix's environment, raw with SLGP_RAWPATH) when there is no link
+//   info path or the link prefers it (Wine reads neither a share, a suffix
+//   nor the environment block);
+// - a new target is stored in the form Windows gives it: a drive path with
+//   an ID list and a local link info, a share with a network link info
+//   alone, a path with %VARIABLE%s in an environment block alone;
+// - a setter given exactly what its getter gives for the stored value keeps
+//   the stored value, which may hold characters the ANSI code page lacks;
+//   a new value with bytes that name no character of the code page is
+//   refused with E_INVALIDARG (Save then fails as below) rather than stored
+//   as something else;
 // - a getter whose buffer is too small fails with ERROR_INSUFFICIENT_BUFFER
 //   and leaves an empty text (the system object fills the whole buffer
 //   without a terminator and returns S_OK);
