@@ -4,10 +4,14 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "host_program.h"
+#include "lnk/link.h"
+#include "lnk/link_target.h"
+#include "lnk/writer.h"
 
 namespace tavlek::cli {
 namespace {
@@ -216,6 +220,20 @@ TEST_F(HostCommands, UninstallLeavesAGroupOutsideTheProgramsFolderAndSaysSo) {
                        "is not below the Programs folder"))
       << run.err;
   EXPECT_TRUE(host_.Exists("Apps"));
+}
+
+// The links of Windows' own Start menu name their target only in an
+// environment block: the tree shows the target a user would run.
+TEST_F(HostCommands, TheTreeShowsATargetHeldOnlyInTheEnvironmentBlock) {
+  ASSERT_EQ(Run({"create-group", "Accessories"}).status, 0);
+  lnk::LinkData link;
+  lnk::RetargetToEnvironment(link, *lnk::BuildEnvironmentBlock(u"%windir%\\system32\\notepad.exe"));
+  const auto bytes = lnk::WriteLink(link);
+  ASSERT_TRUE(bytes.has_value());
+  std::ofstream(host_.DrivePath(Programs("Accessories/Notepad.lnk")), std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+  const ProgramRun run = Run({"tree"});
+  EXPECT_TRUE(Contains(run.out, "C:\\windows\\system32\\notepad.exe")) << run.out;
 }
 
 TEST_F(HostCommands, TheProgramsFolderOfThePrefixsRegistryIsHonouredUnlessTurnedOff) {
