@@ -83,5 +83,6 @@ std::vector<CommandDefinition> TreeCommands();
 std::vector<CommandDefinition> HotkeyCommands();
 std::vector<CommandDefinition> ScriptCommands();
 std::vector<CommandDefinition> UninstallCommands();
+std::vector<CommandDefinition> MenuCommands();
 
 }  // namespace tavlek::cli
