@@ -7,18 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/code_page.h"
 #include "platform/text.h"
+#include "prefix/code_page.h"
 
 namespace tavlek::testing {
 namespace {
 
-using platform::posix::CodePage;
+using prefix::CodePage;
 
 class CodePageTest : public ::testing::Test {
  protected:
-  ~CodePageTest() override { platform::posix::SetActiveCodePage(saved_); }
-  void Use(CodePage page) { platform::posix::SetActiveCodePage(page); }
+  ~CodePageTest() override { prefix::SetActiveCodePage(saved_); }
+  void Use(CodePage page) { prefix::SetActiveCodePage(page); }
 
   // The length of each character NextChar steps over, to the terminator.
   static std::vector<int> Steps(const std::string& text) {
@@ -44,7 +44,7 @@ class CodePageTest : public ::testing::Test {
   }
 
  private:
-  CodePage saved_ = platform::posix::ActiveCodePage();
+  CodePage saved_ = prefix::ActiveCodePage();
 };
 
 TEST_F(CodePageTest, NextCharStepsOverDoubleByteCharactersUnder932Only) {
@@ -69,25 +69,8 @@ TEST_F(CodePageTest, NextCharStepsOverDoubleByteCharactersUnder932Only) {
   EXPECT_EQ(Steps(text), std::vector<int>(text.size(), 1));
 }
 
-TEST_F(CodePageTest, UpperCaseFollowsCodePage1252) {
-  EXPECT_EQ(Upper("\xE4\xF6\xFC\xE9\xFF"), "\xC4\xD6\xDC\xC9\x9F");
-  // Every byte that changes, and what it becomes; all others stay.
-  std::string all;
-  for (int byte = 1; byte < 256; ++byte) all.push_back(static_cast<char>(byte));
-  const std::string upper = Upper(all);
-  std::string changed;
-  for (std::size_t i = 0; i < all.size(); ++i) {
-    if (upper[i] != all[i]) changed += all.substr(i, 1) + upper.substr(i, 1);
-  }
-  std::string expected;
-  for (char c = 'a'; c <= 'z'; ++c) expected += std::string{c, static_cast<char>(c - 0x20)};
-  expected += "\x9A\x8A\x9C\x8C\x9E\x8E";
-  for (int byte = 0xE0; byte <= 0xFE; ++byte) {
-    if (byte != 0xF7) expected += std::string{static_cast<char>(byte), static_cast<char>(byte - 0x20)};
-  }
-  expected += "\xFF\x9F";
-  EXPECT_EQ(changed, expected);
-}
+// Upper case under 1252 is checked for every byte in both builds
+// (keyboard_layout_test.cpp): under Wine against the system, here against ours.
 
 TEST_F(CodePageTest, UpperCaseUnder932ChangesDoubleByteLettersAndNeverATrailByte) {
   Use(CodePage::kShiftJis932);
@@ -107,6 +90,8 @@ TEST_F(CodePageTest, UpperCaseUnder932ChangesDoubleByteLettersAndNeverATrailByte
        "B"},
       {"\x82\xA0\x81\x5F\xB1\x81\x41", "\x82\xA0\x81\x5F\xB1\x81\x41"},  // no case
       {"\xE4", "\xE4"},                                                  // a lone lead byte
+      {"\x82\x61x\x81\x7A", "\x82\x61X\x81\x7A"},  // full-width B is upper already; its trail byte is 'a'
+      {"a\xE4\xB1\x81", "A\xE4\xB1\x81"},          // E4 B1 is a pair; a lead byte ends the text
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -156,7 +141,7 @@ TEST_F(CodePageTest, AnsiToWideRefusesWhatDoesNotFitAndNeverOverruns) {
 // code page lacks becomes '?', where the system may choose a look-alike
 // (0xB7 for U+30FB under 1252, 'a' for U+00E4 under 932).
 TEST_F(CodePageTest, WideToAnsiGivesBackWhatTheCodePageHoldsAndQuestionMarksForTheRest) {
-  using platform::posix::Utf16ToAnsi;
+  using prefix::Utf16ToAnsi;
   EXPECT_EQ(Utf16ToAnsi(u"\u20AC\u00E9\u0410\u30FB"), "\x80\xE9??");
   Use(CodePage::kShiftJis932);
   EXPECT_EQ(Utf16ToAnsi(u"\u0080\uF8F0\uF8F3\u0410\u30FB\u30BD\\"), "\x80\xA0\xFF\x84\x40\x81\x45\x83\x5C\\");

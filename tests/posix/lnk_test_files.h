@@ -4,14 +4,15 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 
-#include "platform/posix/link_data.h"
-#include "platform/posix/lnk_bytes.h"
+#include "lnk/bytes.h"
+#include "lnk/link.h"
 
 namespace tavlek::testing {
 
-using platform::posix::lnk::Bytes;
+using lnk::Bytes;
 
 // Bytes from hexadecimal digits; blanks between them are ignored.
 Bytes Hex(const std::string& digits);
@@ -38,8 +39,15 @@ Bytes operator+(Bytes left, const Bytes& right);
 void Put16(Bytes& file, std::size_t offset, std::uint16_t value);
 void Put32(Bytes& file, std::size_t offset, std::uint32_t value);
 
-std::optional<platform::posix::lnk::LinkData> Read(const Bytes& file);
+std::optional<lnk::LinkData> Read(const Bytes& file);
 std::string AsString(const Bytes& bytes);
 Bytes AsBytes(const std::string& text);
 
 }  // namespace tavlek::testing
+
+namespace tavlek::lnk {
+
+// How GoogleTest shows a link value in a failed comparison.
+void PrintTo(const LinkData& link, std::ostream* out);
+
+}  // namespace tavlek::lnk
