@@ -4,7 +4,8 @@
 // goes. Natively in desktop/; the Windows build has no such menu.
 //
 // A failure to write or remove an entry never undoes the shortcut: it is a
-// warning with the reason, and under --menu the command's status is failed.
+// warning with the reason (Outcome::menu_out_of_step), and under --menu the
+// program's exit status is 1 once the command, or the whole script, is done.
 #pragma once
 
 #include <string>

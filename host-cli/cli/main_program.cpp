@@ -167,7 +167,11 @@ int RunHost(int argc, char** argv) {
 
   Session session(line->settings);
   session.BeginCommand();
-  const Outcome outcome = definition->run(session, *command);
+  Outcome outcome = definition->run(session, *command);
+  if (outcome.ok() && outcome.menu_out_of_step && line->settings.menu) {
+    outcome.status = Status::kFailed;
+    outcome.message += "; but the desktop menu is not in step with it (see the warnings)";
+  }
   Report(outcome, *command, line->settings);
   return static_cast<int>(outcome.status);
 }

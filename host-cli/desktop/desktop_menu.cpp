@@ -20,14 +20,10 @@ std::string Shown(const std::string& utf8) {
   return sys::AnsiFromUtf8(utf8);
 }
 
-// A warning (UTF-8), which under --menu also fails the command.
-void MenuTrouble(Session& session, const std::string& utf8_warning, Outcome& outcome) {
-  const std::string warning = Shown(utf8_warning);
-  outcome.warnings.push_back(warning);
-  if (session.settings().menu && outcome.ok()) {
-    outcome.status = Status::kFailed;
-    outcome.message += " (but the desktop menu: " + warning + ")";
-  }
+// A warning (UTF-8); under --menu the program's exit status says so too.
+void MenuTrouble(const std::string& utf8_warning, Outcome& outcome) {
+  outcome.warnings.push_back(Shown(utf8_warning));
+  outcome.menu_out_of_step = true;
 }
 
 std::vector<menu::FoundEntry> EntriesOfPrefix(const MenuContext& context) {
@@ -45,7 +41,7 @@ json::Value Strings(const std::vector<std::string>& texts) {
 }
 
 // Removes this prefix's entries of gone links at or below `path`.
-void RemoveGoneEntries(Session& session, const MenuContext& context, const std::string& path, Outcome& outcome) {
+void RemoveGoneEntries(const MenuContext& context, const std::string& path, Outcome& outcome) {
   std::vector<menu::FoundEntry> gone;
   for (menu::FoundEntry& entry : EntriesOfPrefix(context)) {
     if (LinkAtOrBelow(*entry.owner, path) && LinkGone(*entry.owner)) gone.push_back(std::move(entry));
@@ -55,7 +51,7 @@ void RemoveGoneEntries(Session& session, const MenuContext& context, const std::
   std::vector<std::string> failures;
   menu::RemoveEntries(context.place, gone, /*dry_run=*/false, &removed, &failures);
   for (const std::string& file : removed) outcome.lines.push_back("removed desktop menu file " + Shown(file));
-  for (const std::string& failure : failures) MenuTrouble(session, "a menu file stays: " + failure, outcome);
+  for (const std::string& failure : failures) MenuTrouble("a menu file stays: " + failure, outcome);
 }
 
 const char* ChangeName(Kind kind) {
@@ -97,10 +93,10 @@ void MenuAfterWrite(Session& session, const std::string& link, const std::string
   std::string why;
   const auto context = MenuContextOf(session, &why);
   if (!context) {
-    MenuTrouble(session, "no desktop menu: " + why, outcome);
+    MenuTrouble("no desktop menu: " + why, outcome);
     return;
   }
-  if (!replaced.empty()) RemoveGoneEntries(session, *context, replaced, outcome);
+  if (!replaced.empty()) RemoveGoneEntries(*context, replaced, outcome);
   if (!session.settings().menu) return;
   const auto fields = ReadLinkFile(link, &why);
   const auto split = paths::Split(link);
@@ -110,7 +106,7 @@ void MenuAfterWrite(Session& session, const std::string& link, const std::string
   const menu::Change change = files ? menu::WriteShortcut(context->place, *files, context->prefix, /*dry_run=*/false)
                                     : menu::Change{Kind::kFailed, why};
   if (change.kind == Kind::kFailed) {
-    MenuTrouble(session, "no desktop menu entry for " + sys::Utf8FromAnsi(link) + ": " + change.detail, outcome);
+    MenuTrouble("no desktop menu entry for " + sys::Utf8FromAnsi(link) + ": " + change.detail, outcome);
     return;
   }
   outcome.json.Set("menu_entry", Shown(change.detail));
@@ -120,10 +116,10 @@ void MenuAfterRemoval(Session& session, const std::string& path, Outcome& outcom
   std::string why;
   const auto context = MenuContextOf(session, &why);
   if (!context) {
-    MenuTrouble(session, "the desktop menu cannot be cleared: " + why, outcome);
+    MenuTrouble("the desktop menu cannot be cleared: " + why, outcome);
     return;
   }
-  RemoveGoneEntries(session, *context, path, outcome);
+  RemoveGoneEntries(*context, path, outcome);
 }
 
 Outcome MenuSync(Session& session, bool dry_run) {

@@ -352,6 +352,25 @@ TEST_F(HostMenu, AMenuThatCannotBeWrittenLeavesTheShortcutAndSaysWhy) {
   EXPECT_TRUE(Contains(run.err, "Not a directory")) << run.err;
   run = Run({"delete-item", "Acme", "Draw"});
   EXPECT_EQ(run.status, 0) << "without --menu the menu is no reason to fail: " << run.err;
+
+  // A script goes on to its end: every shortcut lands, and then the status says so.
+  const std::string script =
+      host_.WriteFile("setup.tavlek", "add-item Acme One C:\\x.exe\nadd-item Acme Two C:\\x.exe\n");
+  run = Run({"--menu", "run", script});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(host_.Exists("windows/Start Menu/Programs/Acme/One.lnk"));
+  EXPECT_TRUE(host_.Exists("windows/Start Menu/Programs/Acme/Two.lnk"));
+  EXPECT_TRUE(Contains(run.err, "setup.tavlek:2: no desktop menu entry")) << run.err;
+}
+
+TEST_F(HostMenu, ScriptsRunUnderMenuGiveEveryShortcutItsEntry) {
+  const std::string script =
+      host_.WriteFile("setup.tavlek", "add-item Acme One C:\\x.exe\nadd-item 'Acme\\Tools' Two C:\\x.exe\n");
+  const ProgramRun run = Run({"--menu", "run", script});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(IsFile(Applications("Acme/One.desktop")));
+  EXPECT_TRUE(IsFile(Applications("Acme/Tools/Two.desktop")));
+  EXPECT_TRUE(IsFile(MenuFile("wine-Programs-Acme-Tools-Two.menu")));
 }
 
 TEST_F(HostMenu, IconsComeFromTheLinksIconResourceInEverySizeItHolds) {
