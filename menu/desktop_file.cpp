@@ -45,14 +45,13 @@ std::optional<std::string> ApplicationEntryText(const ApplicationEntry& entry, s
   return text;
 }
 
-std::optional<std::string> DirectoryEntryText(const std::string& name, std::string* why) {
+std::optional<std::string> DirectoryEntryText(const std::string& name, const std::string& icon, std::string* why) {
   std::string text = "[Desktop Entry]\nType=Directory\n";
   if (name.empty()) {
     *why = "a menu needs a name";
     return std::nullopt;
   }
-  if (!AddKey(text, "Name", name, why)) return std::nullopt;
-  text += "Icon=folder\n";
+  if (!AddKey(text, "Name", name, why) || !AddKey(text, "Icon", icon, why)) return std::nullopt;
   return text;
 }
 

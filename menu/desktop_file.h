@@ -27,7 +27,7 @@ struct ApplicationEntry {
 // The text of the file; nullopt and `why` when a field cannot be carried
 // (UnfitText) or the entry has no name or no Exec.
 std::optional<std::string> ApplicationEntryText(const ApplicationEntry& entry, std::string* why);
-std::optional<std::string> DirectoryEntryText(const std::string& name, std::string* why);
+std::optional<std::string> DirectoryEntryText(const std::string& name, const std::string& icon, std::string* why);
 
 // The keys of the [Desktop Entry] group, values unescaped except Exec, which
 // stays as written (SplitExecValue takes it). Localised keys keep their

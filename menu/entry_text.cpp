@@ -37,6 +37,12 @@ std::size_t SequenceLength(std::string_view text, std::size_t at) {
   return length;
 }
 
+// The codes that a launcher expands (or drops, the deprecated ones); any other
+// "%x" is kept as written, as Wine writes a "%" in a name.
+bool IsFieldCode(char c) {
+  return std::string_view("%fFuUdDnNickvm").find(c) != std::string_view::npos;
+}
+
 }  // namespace
 
 std::optional<std::string> UnfitText(std::string_view text) {
@@ -122,8 +128,8 @@ std::optional<std::vector<std::string>> SplitExecValue(std::string_view value) {
       continue;
     }
     in_word = true;
-    if (c == '%') {
-      if (i + 1 < line.size() && line[i + 1] == '%') word += '%';
+    if (c == '%' && i + 1 < line.size() && IsFieldCode(line[i + 1])) {
+      if (line[i + 1] == '%') word += '%';
       ++i;  // a field code stands for nothing here
     } else if (c == '\\' && i + 1 < line.size()) {
       word += line[++i];

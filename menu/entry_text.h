@@ -30,7 +30,8 @@ std::string ExecValue(const std::vector<std::string>& arguments);
 
 // An Exec value read from a file (still escaped) split into its arguments,
 // the way launchers split it: double and single quotes, backslash escapes,
-// %% as %, other field codes dropped. nullopt for an unterminated quote.
+// %% as %, field codes dropped, a "%" before any other character kept (as
+// Wine writes it). nullopt for an unterminated quote.
 std::optional<std::vector<std::string>> SplitExecValue(std::string_view value);
 
 }  // namespace tavlek::menu

@@ -64,7 +64,7 @@ std::optional<std::vector<PlannedFile>> PlanShortcut(const Place& place, const S
   }
   files.push_back({MenuFile(place, shortcut.path), MarkedMenuFileText(shortcut.path), PlannedFile::When::kDiffers});
   for (const MenuLevel& level : MenuLevels(shortcut.path)) {
-    auto directory = DirectoryEntryText(level.shown, why);
+    auto directory = DirectoryEntryText(level.shown, level.name == "wine-wine" ? "wine" : "folder", why);
     if (!directory) return std::nullopt;
     files.push_back(
         {DirectoriesFolder(place) + "/" + level.name + ".directory", *directory, PlannedFile::When::kMissing});

@@ -109,6 +109,10 @@ TEST(MenuEntryText, OwnersAreReadFromOurEntriesAndFromWines) {
       // as Wine writes it: the prefix quoted inside the argument, the link escaped
       {"env WINEPREFIX=\"/root/.wine\" wine C:\\\\\\\\ProgramData\\\\\\\\Start\\\\ Menu\\\\\\\\x.lnk", "/root/.wine",
        "C:\\ProgramData\\Start Menu\\x.lnk", false},
+      // as Wine 8.0 wrote it here, "%" and all
+      {"env WINEPREFIX=\"/tmp/wine\" wine-stable C:\\\\\\\\users\\\\\\\\root\\\\\\\\"
+       "Start\\\\ Menu\\\\\\\\Programs\\\\\\\\Acme\\\\ Tools\\\\\\\\Draw\\\\ \\\\$it\\\\ 50%.lnk",
+       "/tmp/wine", "C:\\users\\root\\Start Menu\\Programs\\Acme Tools\\Draw $it 50%.lnk", false},
       // as older Wine wrote it
       {"env WINEPREFIX=\"/root/.wine\" wine C:\\\\\\\\windows\\\\\\\\command\\\\\\\\start.exe /Unix "
        "/root/.wine/dosdevices/c:/x.lnk",

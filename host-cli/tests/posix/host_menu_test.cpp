@@ -124,7 +124,9 @@ class HostMenu : public ::testing::Test {
   // An entry as Wine writes it, for a link of `prefix`.
   std::string WineEntry(const std::string& prefix, const std::string& link, const std::string& icon = "") const {
     std::string escaped;
-    for (const char c : link) escaped += c == '\\' ? "\\\\\\\\" : c == ' ' ? "\\\\ " : std::string(1, c);
+    for (const char c : link) {
+      escaped += c == '\\' ? "\\\\\\\\" : c == ' ' ? "\\\\ " : c == '$' ? "\\\\$" : std::string(1, c);
+    }
     return "[Desktop Entry]\nName=x\nExec=env WINEPREFIX=\"" + prefix + "\" wine " + escaped +
            "\nType=Application\nStartupNotify=true\n" + (icon.empty() ? "" : "Icon=" + icon + "\n");
   }
