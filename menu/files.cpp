@@ -105,10 +105,14 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
     *why = Reason("write in", ParentOf(path));
     return false;
   }
-  const bool written = WriteAll(descriptor, bytes) && ::fchmod(descriptor, 0644) == 0;
-  const int saved = errno;
-  if (::close(descriptor) != 0 || !written) {
-    errno = written ? errno : saved;
+  bool written = WriteAll(descriptor, bytes) && ::fchmod(descriptor, 0644) == 0;
+  int error = written ? 0 : errno;
+  if (::close(descriptor) != 0 && written) {
+    written = false;
+    error = errno;
+  }
+  if (!written) {
+    errno = error;
     *why = Reason("write", path);
     ::unlink(temporary.c_str());
     return false;

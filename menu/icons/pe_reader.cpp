@@ -13,7 +13,7 @@ namespace {
 constexpr std::uint32_t kIconType = 3;        // RT_ICON
 constexpr std::uint32_t kIconGroupType = 14;  // RT_GROUP_ICON
 constexpr std::uint32_t kHighBit = 0x80000000u;
-constexpr std::size_t kMostEntries = 65536;  // one level never holds more than 2 x 65535
+constexpr std::size_t kMostEntries = 2 * 65535;  // named and numbered entries of one level
 
 struct Section {
   std::uint32_t virtual_address;
@@ -153,9 +153,14 @@ std::vector<ByteView> ReadPeIconImages(ByteView file, std::int32_t index) {
   const auto count = group->U16(4);
   if (!count || !group->Holds(6, std::size_t{*count} * 14)) return {};
 
+  // A member named twice is read once: a small group cannot make us decode
+  // one large image thousands of times.
   std::vector<ByteView> images;
+  std::vector<bool> taken(65536);
   for (std::size_t i = 0; i < *count; ++i) {
     const std::uint16_t id = *group->U16(6 + 14 * i + 12);
+    if (taken[id]) continue;
+    taken[id] = true;
     const auto icon = std::find_if(icons->begin(), icons->end(), [&](const DirectoryEntry& e) { return e.name == id; });
     if (icon == icons->end()) continue;
     if (auto image = ResourceData(*pe, *icon)) images.push_back(*image);
