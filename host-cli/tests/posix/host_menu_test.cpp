@@ -184,8 +184,11 @@ TEST_F(HostMenu, EntriesOfAwkwardNamesPassTheDesktopToolsAndLaunchTheLink) {
     const std::string entry = Applications(group + "/" + item + ".desktop");
     ASSERT_TRUE(IsFile(entry));
     ::unlink(record.c_str());
-    const auto [status, output] = Shell("env PATH=" + ShellQuoted(bin + ":" + (path ? path : "/usr/bin:/bin")) +
-                                        " gio launch " + ShellQuoted(entry));
+    // gio keeps its own state in the home it is given: the scratch folder's.
+    const auto [status, output] = Shell(
+        "env PATH=" + ShellQuoted(bin + ":" + (path ? path : "/usr/bin:/bin")) + " HOME=" + ShellQuoted(host_.root()) +
+        " XDG_DATA_HOME=" + ShellQuoted(host_.data_home()) + " XDG_CONFIG_HOME=" + ShellQuoted(host_.config_home()) +
+        " XDG_CACHE_HOME=" + ShellQuoted(host_.root() + "/cache") + " gio launch " + ShellQuoted(entry));
     ASSERT_EQ(status, 0) << output;
     for (int waited = 0; waited < 100 && !IsFile(record); ++waited) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
