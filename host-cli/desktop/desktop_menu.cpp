@@ -129,6 +129,10 @@ Outcome MenuSync(Session& session, bool dry_run) {
   SyncReport report;
   for (const StartMenuShortcut& shortcut : StartMenuShortcuts(*context)) {
     const std::string link = sys::Utf8FromAnsi(shortcut.link);
+    if (!shortcut.unreadable.empty()) {
+      report.Add("skip", link, "", sys::Utf8FromAnsi(shortcut.unreadable));
+      continue;
+    }
     const auto files = ShortcutFilesOf(*context, shortcut.link, shortcut.fields, &why);
     const menu::Change change = files ? menu::WriteShortcut(context->place, *files, context->prefix, dry_run)
                                       : menu::Change{Kind::kFailed, why};
@@ -206,6 +210,7 @@ Outcome MenuList(Session& session) {
   std::vector<std::string> seen;
   for (const StartMenuShortcut& shortcut : StartMenuShortcuts(*context)) {
     const std::string link = sys::Utf8FromAnsi(shortcut.link);
+    if (!shortcut.unreadable.empty()) continue;  // no shortcut to give an entry
     const auto files = ShortcutFilesOf(*context, shortcut.link, shortcut.fields, &why);
     const menu::Change change = files ? menu::WriteShortcut(context->place, *files, context->prefix, /*dry_run=*/true)
                                       : menu::Change{Kind::kFailed, why};

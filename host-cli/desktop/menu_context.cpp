@@ -51,7 +51,8 @@ void Walk(const std::string& folder, const std::vector<TreeEntry>& entries, std:
   for (const TreeEntry& entry : entries) {
     const std::string path = paths::Child(folder, entry.name);
     if (entry.kind == TreeEntry::Kind::kFolder) Walk(path, entry.entries, found);
-    if (entry.kind == TreeEntry::Kind::kShortcut) found.push_back({path, entry.fields});
+    if (entry.kind == TreeEntry::Kind::kShortcut) found.push_back({path, entry.fields, ""});
+    if (entry.kind == TreeEntry::Kind::kBrokenShortcut) found.push_back({path, {}, entry.error});
   }
 }
 

@@ -40,8 +40,9 @@ bool LinkAtOrBelow(const menu::EntryOwner& owner, const std::string& path);
 struct StartMenuShortcut {
   std::string link;  // a Windows path
   LinkFields fields;
+  std::string unreadable;  // why the link file cannot be read; "" when it can
 };
-// Every readable shortcut below the Programs folder.
+// Every shortcut below the Programs folder.
 std::vector<StartMenuShortcut> StartMenuShortcuts(const MenuContext& context);
 
 }  // namespace tavlek::cli

@@ -51,6 +51,15 @@ TEST_F(MenuStore, AnotherPrefixsEntryInOurPlaceIsNeitherOverwrittenNorTaken) {
   EXPECT_EQ(WriteShortcut(place_, Shortcut("Draw"), "/p", false).kind, Change::Kind::kFailed) << "never followed";
 }
 
+TEST_F(MenuStore, ANameNoFileCanCarryIsRefusedAndNothingWritten) {
+  for (const char* item : {"Two\nlines", "a/b", "..", "bad \x01", "latin1 caf\xE9"}) {
+    const Change change = WriteShortcut(place_, Shortcut(item), "/p", false);
+    EXPECT_EQ(change.kind, Change::Kind::kFailed) << item;
+    EXPECT_NE(change.detail.find("item name"), std::string::npos) << change.detail;
+  }
+  EXPECT_TRUE(FilesBelow(root_, "").empty());
+}
+
 TEST_F(MenuStore, WritingTwiceChangesNothingAndAChangedFieldIsRewritten) {
   ASSERT_EQ(WriteShortcut(place_, Shortcut("Draw"), "/p", false).kind, Change::Kind::kCreated);
   EXPECT_EQ(WriteShortcut(place_, Shortcut("Draw"), "/p", false).kind, Change::Kind::kNone);

@@ -306,6 +306,20 @@ TEST_F(HostMenu, SyncMakesMissingEntriesRemovesStaleOnesAndLeavesTheRestAlone) {
   EXPECT_EQ(Snapshot(host_.data_home()) + Snapshot(host_.config_home()), synced);
 }
 
+TEST_F(HostMenu, ALinkThatCannotBeReadIsPassedOverWithTheReasonAndTheRestSynced) {
+  ASSERT_EQ(Run({"add-item", "Acme", "Draw", "C:\\x.exe"}).status, 0);
+  const std::string programs = host_.DrivePath("windows/Start Menu/Programs/Acme/");
+  fs::copy_file(programs + "Draw.lnk", programs + "Two\nlines.lnk");
+  Write(programs + "Broken.lnk", "not a link");
+  const ProgramRun run = Run({"menu", "sync"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Contains(run.out, "skip C:\\windows\\Start Menu\\Programs\\Acme\\Broken.lnk: not a readable shortcut"))
+      << run.out;
+  EXPECT_TRUE(Contains(run.out, "lines.lnk: not a readable shortcut")) << run.out;
+  EXPECT_TRUE(IsFile(Applications("Acme/Draw.desktop")));
+  EXPECT_EQ(FilesEndingIn(host_.data_home(), ".desktop").size(), 1u);
+}
+
 TEST_F(HostMenu, ListShowsEachEntryWithItsState) {
   ASSERT_EQ(Run({"--menu", "add-item", "Acme", "Kept", "C:\\x.exe"}).status, 0);
   ASSERT_EQ(Run({"add-item", "Acme", "Unlisted", "C:\\x.exe"}).status, 0);
