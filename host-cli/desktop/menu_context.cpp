@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 #include "cli/session.h"
 #include "cli/start_menu_tree.h"
