@@ -58,6 +58,9 @@ std::string CurrentDrive();
 // the host and the library alike. Windows has no prefix: false.
 bool UsePrefix(const std::string& folder);
 std::string PrefixInUse();  // "" on Windows
+// Natively: the Linux path that a Windows path of the prefix names (as the
+// file services map it); nullopt on Windows and for a path on no drive.
+std::optional<std::string> LinuxPathOf(const std::string& windows_path);
 // A new empty folder for throw-away work, as a Windows path; natively it lives
 // in a throw-away prefix that this process uses until RemoveScratchSpace.
 std::optional<std::string> MakeScratchSpace();

@@ -22,6 +22,9 @@ struct Outcome {
   std::string message;             // one line: what was done, or why it failed
   std::vector<std::string> lines;  // further output (a tree, group names)
   std::vector<std::string> warnings;
+  // The desktop menu could not be kept in step (the warnings say why): the
+  // command's work stands, and under --menu the program fails at its end.
+  bool menu_out_of_step = false;
   json::Value json = json::Value::Object();
 
   static Outcome Failed(std::string why, Status status = Status::kFailed) {
@@ -83,5 +86,6 @@ std::vector<CommandDefinition> TreeCommands();
 std::vector<CommandDefinition> HotkeyCommands();
 std::vector<CommandDefinition> ScriptCommands();
 std::vector<CommandDefinition> UninstallCommands();
+std::vector<CommandDefinition> MenuCommands();
 
 }  // namespace tavlek::cli

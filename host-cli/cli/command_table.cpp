@@ -21,8 +21,8 @@ std::string ArgumentNames(const CommandDefinition& definition) {
 const std::vector<CommandDefinition>& Commands() {
   static const std::vector<CommandDefinition> commands = [] {
     std::vector<CommandDefinition> all;
-    for (auto family :
-         {&GroupCommands, &ItemCommands, &TreeCommands, &HotkeyCommands, &ScriptCommands, &UninstallCommands}) {
+    for (auto family : {&GroupCommands, &ItemCommands, &TreeCommands, &HotkeyCommands, &ScriptCommands,
+                        &UninstallCommands, &MenuCommands}) {
       for (CommandDefinition& definition : family()) all.push_back(std::move(definition));
     }
     return all;

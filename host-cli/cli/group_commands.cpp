@@ -1,6 +1,7 @@
 // create-group, delete-group, groups and show.
 #include "cli/command.h"
 #include "cli/command_helpers.h"
+#include "cli/desktop_menu.h"
 #include "cli/session.h"
 #include "services/folder_tree.h"
 #include "services/windows_path.h"
@@ -46,7 +47,9 @@ Outcome DeleteGroup(Session& session, const ParsedCommand& command) {
         session, "cannot delete group " + Quoted(group),
         programs ? "the Programs folder itself is never deleted" : FolderPathTooLong(session.ProgramsFolder(), group));
   }
-  return Succeeded(session, command, result, "deleted group " + Quoted(group));
+  Outcome outcome = Succeeded(session, command, result, "deleted group " + Quoted(group));
+  MenuAfterRemoval(session, GroupFolderPath(session.ProgramsFolder(), group), outcome);
+  return outcome;
 }
 
 Outcome ListGroups(Session& session, const ParsedCommand& command) {

@@ -23,6 +23,8 @@ constexpr GlobalOption kGlobalOptions[] = {
     {"log", "FILE", "append every event the library reports to this install log"},
     {"force-delete", nullptr, "let delete-group remove a group that holds more than shortcuts"},
     {"library", "FILE", "the library to load (default: the one next to this program)"},
+    {"menu", nullptr, "natively: give every shortcut written below Programs its desktop menu entry"},
+    {"wine", "COMMAND", "the Wine that menu entries run (default $TAVLEK_WINE, else wine)"},
     {"json", nullptr, "report as JSON on standard output"},
     {"verbose", nullptr, "run: report every command of the script"},
     {"help", nullptr, "this text"},
@@ -44,6 +46,8 @@ bool Apply(CommandLine& line, const std::string& name, const std::string& value,
   if (name == "library") s.library_file = value;
   if (name == "force-delete") s.force_delete = true;
   if (name == "json") s.json = true;
+  if (name == "menu") s.menu = true;
+  if (name == "wine") s.wine = value;
   if (name == "verbose") s.verbose = true;
   if (name == "help") line.help = true;
   if (name == "group-type") {
@@ -163,7 +167,11 @@ int RunHost(int argc, char** argv) {
 
   Session session(line->settings);
   session.BeginCommand();
-  const Outcome outcome = definition->run(session, *command);
+  Outcome outcome = definition->run(session, *command);
+  if (outcome.ok() && outcome.menu_out_of_step && line->settings.menu) {
+    outcome.status = Status::kFailed;
+    outcome.message += "; but the desktop menu is not in step with it (see the warnings)";
+  }
   Report(outcome, *command, line->settings);
   return static_cast<int>(outcome.status);
 }

@@ -87,6 +87,7 @@ Outcome RunScript(Session& session, const ParsedCommand& command) {
     }
     const std::string where = script + ":" + std::to_string(planned.line) + ": ";
     for (const std::string& warning : step.warnings) outcome.warnings.push_back(where + warning);
+    outcome.menu_out_of_step = outcome.menu_out_of_step || step.menu_out_of_step;
     if (!step.ok()) {
       outcome.status = step.status;
       outcome.message = where + step.message;

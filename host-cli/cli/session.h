@@ -23,6 +23,8 @@ struct Settings {
   bool force_delete = false;
   std::string log_file;
   std::string library_file;  // "" for the library next to this program
+  bool menu = false;         // keep the desktop menu's entries for what is written
+  std::string wine;          // the Wine that entries run; "" for $TAVLEK_WINE, else "wine"
 };
 
 class Session {

@@ -8,6 +8,7 @@
 
 #include "cli/command.h"
 #include "cli/command_helpers.h"
+#include "cli/desktop_menu.h"
 #include "cli/install_log.h"
 #include "cli/session.h"
 #include "services/folder_tree.h"
@@ -90,13 +91,15 @@ class Uninstaller {
   void RemoveItems(const std::vector<LoggedItem>& items) {
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
       const std::string what = "item " + Quoted(it->item) + " of group " + Quoted(it->group);
-      if (!sys::KindOf(ItemLinkPath(session_.ProgramsFolder(), it->group, it->item))) {
+      const std::string link = ItemLinkPath(session_.ProgramsFolder(), it->group, it->item);
+      if (!sys::KindOf(link)) {
         Note("already gone: " + what);
       } else if (Call([&] { return session_.api().delete_item(0, it->group.c_str(), it->item.c_str(), 0); })) {
         Note("deleted " + what);
       } else {
         Fail("cannot delete " + what);
       }
+      MenuAfterRemoval(session_, link, outcome_);  // also when the link was gone already
     }
   }
 
