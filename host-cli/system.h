@@ -79,7 +79,8 @@ bool IsTerminal(std::FILE* stream);
 using Module = void*;
 Module LoadModule(const std::string& file);  // nullptr on failure
 void* FindExport(Module module, const char* name, int ordinal);
-// Where the library is looked for first: next to this program.
+// The library to load: next to this program (the build tree, Windows), else
+// natively by its SONAME through the program's RUNPATH.
 std::string DefaultLibraryFile();
 
 }  // namespace tavlek::cli::sys
