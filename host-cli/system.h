@@ -74,6 +74,9 @@ std::string FileNameFromAnsi(std::string_view ansi);
 // Library text as it goes to the console (natively UTF-8; Windows unchanged).
 std::string ConsoleFromAnsi(std::string_view ansi);
 bool IsTerminal(std::FILE* stream);
+// A terminal that shows ANSI colour sequences (natively not TERM=dumb;
+// Windows: never, as older consoles print them as text).
+bool TerminalShowsColour(std::FILE* stream);
 
 // Loading the library: Windows by ordinal, natively by name.
 using Module = void*;

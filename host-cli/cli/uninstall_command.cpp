@@ -209,7 +209,8 @@ std::vector<CommandDefinition> UninstallCommands() {
            false,
            "take back what an install log recorded: its items, then its groups if empty",
            &NothingToCheck,
-           &Uninstall}};
+           &Uninstall,
+           "tavlek uninstall acme.log"}};
 }
 
 }  // namespace tavlek::cli

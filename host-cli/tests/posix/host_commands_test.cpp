@@ -236,7 +236,7 @@ TEST_F(HostCommands, ShowNeedsTheGroupsFolder) {
   EXPECT_EQ(run.status, 0) << run.err;
 }
 
-TEST_F(HostCommands, UsageErrorsAreOneLineAndExitTwo) {
+TEST_F(HostCommands, UsageErrorsGiveTheReasonAndTheUsageAndExitTwo) {
   const std::vector<std::string> cases[] = {
       {"make-group", "A"},
       {"create-group"},
@@ -251,7 +251,11 @@ TEST_F(HostCommands, UsageErrorsAreOneLineAndExitTwo) {
     SCOPED_TRACE(arguments[0]);
     const ProgramRun run = Run(arguments);
     EXPECT_EQ(run.status, 2);
-    EXPECT_TRUE(IsOneLine(run.err)) << run.err;
+    // The reason, then the usage.
+    const std::size_t first_end = run.err.find('\n');
+    EXPECT_TRUE(run.err.rfind("tavlek: ", 0) == 0) << run.err;
+    EXPECT_TRUE(first_end != std::string::npos && IsOneLine(run.err.substr(first_end + 1))) << run.err;
+    EXPECT_TRUE(Contains(run.err, "\nusage: tavlek [OPTION...] ")) << run.err;
     EXPECT_TRUE(run.out.empty());
   }
   EXPECT_FALSE(host_.Exists(Programs()));
