@@ -7,7 +7,7 @@
 #include <string>
 
 #include "bench/scratch_prefix.h"
-#include "platform/posix/wine_paths.h"
+#include "prefix/drive_mapping.h"
 
 namespace tavlek::bench {
 namespace {
@@ -35,11 +35,11 @@ std::string NewFile(int size) {
 
 void MapPath(benchmark::State& state, std::string (*windows_path)(int)) {
   const std::string path = windows_path(static_cast<int>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(platform::posix::ToHostPath(path));
+  for (auto _ : state) benchmark::DoNotOptimize(prefix::ToHostPath(path));
 }
 // What the mapping stands in for: one stat of the Linux path.
 void StatPath(benchmark::State& state, std::string (*windows_path)(int)) {
-  const std::string path = *platform::posix::ToHostPath(windows_path(static_cast<int>(state.range(0))));
+  const std::string path = *prefix::ToHostPath(windows_path(static_cast<int>(state.range(0))));
   struct stat info;
   for (auto _ : state) benchmark::DoNotOptimize(::stat(path.c_str(), &info));
 }

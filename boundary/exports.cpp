@@ -2,13 +2,12 @@
 // (before TavlekSetup nothing is read and no host service is called), the
 // Programs folder resolved once per process, the module's own work, and a
 // shield so that no C++ exception ever reaches the host (it becomes 0).
-#include <cstring>
-
-#include "boundary/process_state.h"
+#include "boundary/set_up.h"
 #include "folders/programs_folder.h"
 #include "groups/group_folders.h"
 #include "groups/group_listing.h"
 #include "groups/group_window.h"
+#include "host/host_table.h"
 #include "items/item_operations.h"
 #include "tavlek.h"
 
@@ -26,7 +25,7 @@ std::int32_t Shielded(Operation operation) noexcept {
 
 template <typename Operation>
 std::int32_t Guarded(Operation operation) noexcept {
-  if (!State().set_up_done) return 0;
+  if (!boundary::SetUp().done) return 0;
   return Shielded([&] {
     folders::ResolveProgramsFolder();
     return operation();
@@ -37,7 +36,7 @@ std::int32_t Guarded(Operation operation) noexcept {
 }  // namespace tavlek
 
 using tavlek::Guarded;
-using tavlek::State;
+using tavlek::boundary::SetUp;
 
 extern "C" {
 
@@ -47,16 +46,15 @@ TAVLEK_API int32_t TAVLEK_CALL WEP(int32_t) {
 
 TAVLEK_API int32_t TAVLEK_CALL TavlekSetup(const TavlekHostServices* services, int32_t useRegistry) {
   if (services == nullptr) return 0;
-  tavlek::ProcessState& state = State();
-  std::memcpy(&state.host, services, sizeof state.host);
-  state.set_up_done = true;
-  state.use_registry = useRegistry;
+  tavlek::host::Bind(*services);
+  tavlek::folders::UseRegistry(useRegistry);
+  SetUp().done = true;
   return 1;
 }
 
 TAVLEK_API int32_t TAVLEK_CALL TavlekDefGroupType(int32_t groupType) {
-  if (!State().set_up_done) return 0;
-  State().group_type = groupType != 0 ? 1 : 0;
+  if (!SetUp().done) return 0;
+  SetUp().group_type = groupType != 0 ? 1 : 0;
   return 1;
 }
 

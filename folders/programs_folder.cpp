@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "boundary/process_state.h"
 #include "host/host_services.h"
 #include "platform/bounded_text.h"
 #include "platform/files.h"
@@ -55,23 +54,28 @@ bool Resolve(char* block) {
 
 }  // namespace
 
+ProgramsFolderState& State() {
+  static ProgramsFolderState state;
+  return state;
+}
+
+void UseRegistry(std::int32_t use_registry) {
+  State().use_registry = use_registry;
+}
+
 bool ResolveProgramsFolder() {
-  ProcessState& state = State();
-  if (state.programs_folder_resolved) return state.programs_folder_usable;
-  if (state.programs_folder_path == nullptr) {
-    state.programs_folder_path = platform::AllocateLifetimeBlock(kProgramsBlockSize);
-  }
-  state.programs_folder_usable = Resolve(state.programs_folder_path);
-  if (!state.programs_folder_usable && state.programs_folder_path != nullptr) {
-    state.programs_folder_path[0] = '\0';  // never a half-built path
-  }
-  state.programs_folder_resolved = true;
-  return state.programs_folder_usable;
+  ProgramsFolderState& state = State();
+  if (state.resolved) return state.usable;
+  if (state.path == nullptr) state.path = platform::AllocateLifetimeBlock(kProgramsBlockSize);
+  state.usable = Resolve(state.path);
+  if (!state.usable && state.path != nullptr) state.path[0] = '\0';  // never a half-built path
+  state.resolved = true;
+  return state.usable;
 }
 
 const char* ProgramsFolderPath() {
-  const ProcessState& state = State();
-  return state.programs_folder_usable ? state.programs_folder_path : "";
+  const ProgramsFolderState& state = State();
+  return state.usable ? state.path : "";
 }
 
 }  // namespace tavlek::folders

@@ -9,9 +9,25 @@
 // fails.
 #pragma once
 
+#include <cstdint>
+
 namespace tavlek::folders {
 
 inline constexpr int kProgramsBlockSize = 262;
+
+// What the process remembers of its Programs folder.
+struct ProgramsFolderState {
+  std::int32_t use_registry = 0;  // set-up's flag: ask the host's registry first
+  char* path = nullptr;           // 262-byte block; ends in a backslash once resolved
+  bool resolved = false;
+  bool usable = false;  // false when it could not be found or did not fit
+};
+
+// The process's one state; tests reset it to a fresh load's (keeping the block).
+ProgramsFolderState& State();
+
+// Set-up's registry flag, for the resolution still to come.
+void UseRegistry(std::int32_t use_registry);
 
 // Does the work on the first call only. True when the Programs folder is usable.
 bool ResolveProgramsFolder();

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/posix/lnk_reader.h"
-#include "platform/posix/lnk_writer.h"
+#include "lnk/reader.h"
+#include "lnk/writer.h"
 
-namespace lnk = tavlek::platform::posix::lnk;
+namespace lnk = tavlek::lnk;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto link = lnk::ReadLink(data, size);

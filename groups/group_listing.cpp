@@ -2,7 +2,6 @@
 
 #include <cstddef>
 
-#include "boundary/process_state.h"
 #include "folders/programs_folder.h"
 #include "host/host_services.h"
 #include "platform/bounded_text.h"
@@ -70,38 +69,43 @@ bool EnumerateGroups(TavlekHandle list, int* appended) {
 // Copies the current entry out and moves on; a host that has no text for the
 // current entry gets nothing copied and ends the walk.
 std::int32_t HandOut(char* name) {
-  ProcessState& state = State();
-  const char* current = host::StringListCurrent(state.group_list);
+  GroupWalkState& state = WalkState();
+  const char* current = host::StringListCurrent(state.list);
   if (current == nullptr) {
-    state.group_list_ended = true;
+    state.ended = true;
     return 0;
   }
   platform::CopyText(name, current);
-  state.group_list_ended = host::StringListAdvance(state.group_list) == 0;
+  state.ended = host::StringListAdvance(state.list) == 0;
   return 1;
 }
 
 std::int32_t StartWalk(char* name) {
-  ProcessState& state = State();
-  if (state.group_list != 0) host::StringListDestroy(state.group_list);
-  state.group_list = host::StringListCreate();
-  if (state.group_list == 0) return 0;
+  GroupWalkState& state = WalkState();
+  if (state.list != 0) host::StringListDestroy(state.list);
+  state.list = host::StringListCreate();
+  if (state.list == 0) return 0;
   int appended = 0;
-  if (!EnumerateGroups(state.group_list, &appended)) return 0;
-  host::StringListRewind(state.group_list);
+  if (!EnumerateGroups(state.list, &appended)) return 0;
+  host::StringListRewind(state.list);
   // With no group at all there is nothing to hand out, and the walk is over.
-  state.group_list_ended = appended == 0;
-  if (state.group_list_ended) return 0;
+  state.ended = appended == 0;
+  if (state.ended) return 0;
   return HandOut(name);
 }
 
 std::int32_t ContinueWalk(char* name) {
-  const ProcessState& state = State();
-  if (state.group_list == 0 || state.group_list_ended) return 0;
+  const GroupWalkState& state = WalkState();
+  if (state.list == 0 || state.ended) return 0;
   return HandOut(name);
 }
 
 }  // namespace
+
+GroupWalkState& WalkState() {
+  static GroupWalkState state;
+  return state;
+}
 
 std::int32_t GetGroupNames(char* name, std::int32_t mode) {
   return mode == 1 ? StartWalk(name) : ContinueWalk(name);

@@ -2,13 +2,11 @@
 // of the table (tavlek.h says what each slot is relied on for).
 #pragma once
 
-#include "boundary/process_state.h"
+#include <cstdint>
+
+#include "host/host_table.h"
 
 namespace tavlek::host {
-
-inline const TavlekHostServices& Table() {
-  return State().host;
-}
 
 inline std::int32_t RemoveFolderTree(const char* folder) {
   return Table().RemoveFolderTree(folder, 1);

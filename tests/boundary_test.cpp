@@ -39,12 +39,12 @@ TEST_F(BoundaryTest, EveryOperationBeforeSetupReturnsZeroAndCallsNoHostService) 
     EXPECT_EQ(operation.call(), 0);
     EXPECT_TRUE(host.calls.empty()) << host.calls.front();
   }
-  EXPECT_FALSE(State().programs_folder_resolved);
+  EXPECT_FALSE(folders::State().resolved);
 }
 
 TEST_F(BoundaryTest, GroupTypeIsRefusedBeforeSetupAndStoredAsAFlagAfter) {
   EXPECT_EQ(TavlekDefGroupType(0), 0);
-  EXPECT_EQ(State().group_type, 1);
+  EXPECT_EQ(boundary::SetUp().group_type, 1);
   Bind();
   const struct {
     std::int32_t given;
@@ -53,9 +53,9 @@ TEST_F(BoundaryTest, GroupTypeIsRefusedBeforeSetupAndStoredAsAFlagAfter) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.given);
     EXPECT_EQ(TavlekDefGroupType(c.given), 1);
-    EXPECT_EQ(State().group_type, c.stored);
+    EXPECT_EQ(boundary::SetUp().group_type, c.stored);
   }
-  EXPECT_FALSE(State().programs_folder_resolved) << "the group type does not resolve the Programs folder";
+  EXPECT_FALSE(folders::State().resolved) << "the group type does not resolve the Programs folder";
   EXPECT_TRUE(host.calls.empty());
 }
 
@@ -70,8 +70,8 @@ TEST_F(BoundaryTest, GroupItemNamesAndWepAnswerTheSameBeforeAndAfterSetup) {
 
 TEST_F(BoundaryTest, SetupWithANullTableIsRefusedAndChangesNothing) {
   EXPECT_EQ(TavlekSetup(nullptr, 1), 0);
-  EXPECT_FALSE(State().set_up_done);
-  EXPECT_EQ(State().use_registry, 0);
+  EXPECT_FALSE(boundary::SetUp().done);
+  EXPECT_EQ(folders::State().use_registry, 0);
   EXPECT_EQ(TavlekCreateGroupEx(0, "Games", ""), 0);
 }
 

@@ -138,11 +138,11 @@ TEST_F(GroupCreationTest, AGroupWhosePathWouldNotFitIsRefusedBeforeAnyFolderServ
 TEST_F(LibraryTest, EvenAnOperationOnTheProgramsFolderResolvesItFirst) {
   Bind();
   EXPECT_EQ(TavlekCreateGroupEx(0, "", ""), 1);
-  EXPECT_TRUE(State().programs_folder_resolved);
+  EXPECT_TRUE(folders::State().resolved);
   ResetLibraryState();
   Bind();
   EXPECT_EQ(TavlekDeleteGroup(0, "Programs"), 0);
-  EXPECT_TRUE(State().programs_folder_resolved);
+  EXPECT_TRUE(folders::State().resolved);
 }
 
 class GroupDeletionTest : public LibraryTest {

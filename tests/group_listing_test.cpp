@@ -144,7 +144,7 @@ TEST_F(GroupListingTest, AStartMidWalkDestroysTheOldListAndBeginsAgain) {
   host.listing_entries = {"A", "B", "C"};
   ASSERT_EQ(Start(), 1);
   ASSERT_EQ(Next(), 1);
-  const TavlekHandle old_list = State().group_list;
+  const TavlekHandle old_list = groups::WalkState().list;
   host.listing_entries = {"X", "Y"};
   EXPECT_EQ(Walk(), (std::vector<std::string>{"X", "Y"}));
   EXPECT_EQ(host.destroyed_lists, std::vector<TavlekHandle>{old_list});
@@ -256,11 +256,11 @@ TEST_P(GroupListingFailureTest, FailsTheStartAndGivesBackWhatWasTaken) {
   EXPECT_EQ(host.destroyed_lists, std::vector<TavlekHandle>{100}) << "the old list is gone";
   EXPECT_FALSE(host.WasCalled("StringListRewind"));
   if (failure.new_list_kept) {
-    EXPECT_EQ(State().group_list, 101);
+    EXPECT_EQ(groups::WalkState().list, 101);
     EXPECT_EQ(host.lists[101].entries, failure.list_holds);
-    EXPECT_EQ(State().group_list_ended, earlier_walk_ended) << "the flag keeps its earlier value";
+    EXPECT_EQ(groups::WalkState().ended, earlier_walk_ended) << "the flag keeps its earlier value";
   } else {
-    EXPECT_EQ(State().group_list, 0);
+    EXPECT_EQ(groups::WalkState().list, 0);
     EXPECT_EQ(Next(), 0);
     EXPECT_EQ(Buffer(), kUntouched);
   }

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "boundary/process_state.h"
+#include "boundary/set_up.h"
 #include "fake_host.h"
+#include "folders/programs_folder.h"
+#include "groups/group_listing.h"
+#include "host/host_table.h"
 #include "tavlek.h"
 
 namespace tavlek::testing {
@@ -13,9 +16,12 @@ namespace tavlek::testing {
 // Back to the state at load. The Programs folder block is kept for reuse, as
 // it would be by the one process that owns it.
 inline void ResetLibraryState() {
-  ProcessState fresh;
-  fresh.programs_folder_path = State().programs_folder_path;
-  State() = fresh;
+  boundary::SetUp() = {};
+  host::Unbind();
+  folders::ProgramsFolderState fresh;
+  fresh.path = folders::State().path;
+  folders::State() = fresh;
+  groups::WalkState() = {};
 }
 
 class LibraryTest : public ::testing::Test {

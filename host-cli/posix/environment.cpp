@@ -6,9 +6,8 @@
 
 #include <cstring>
 
-#include "platform/files.h"
-#include "platform/posix/code_page.h"
-#include "platform/posix/wine_paths.h"
+#include "prefix/code_page.h"
+#include "prefix/drive_mapping.h"
 #include "system.h"
 
 namespace tavlek::cli::sys {
@@ -31,9 +30,7 @@ std::intptr_t OwnerWindow(std::intptr_t) {
 }
 
 std::string WindowsDirectory() {
-  char directory[262];
-  const unsigned length = platform::WindowsDirectory(directory, sizeof directory);
-  return length > 0 && length < sizeof directory ? std::string(directory, length) : "";
+  return prefix::kWindowsDirectory;
 }
 
 std::string CurrentDrive() {
@@ -52,7 +49,7 @@ bool UsePrefix(const std::string& folder) {
 }
 
 std::string PrefixInUse() {
-  return platform::posix::WinePrefix();
+  return prefix::WinePrefix();
 }
 
 std::optional<std::string> MakeScratchSpace() {
@@ -80,19 +77,19 @@ void RemoveScratchSpace() {
 }
 
 std::string AnsiFromUtf8(std::string_view utf8) {
-  return platform::posix::Utf8ToAnsi(utf8);
+  return prefix::Utf8ToAnsi(utf8);
 }
 std::string Utf8FromAnsi(std::string_view ansi) {
-  return platform::posix::AnsiToUtf8(ansi);
+  return prefix::AnsiToUtf8(ansi);
 }
 std::string AnsiFromArgument(const char* argument) {
-  return platform::posix::Utf8ToAnsi(argument);
+  return prefix::Utf8ToAnsi(argument);
 }
 std::string FileNameFromAnsi(std::string_view ansi) {
-  return platform::posix::AnsiToUtf8(ansi);
+  return prefix::AnsiToUtf8(ansi);
 }
 std::string ConsoleFromAnsi(std::string_view ansi) {
-  return platform::posix::AnsiToUtf8(ansi);
+  return prefix::AnsiToUtf8(ansi);
 }
 bool IsTerminal(std::FILE* stream) {
   return ::isatty(::fileno(stream)) != 0;

@@ -10,9 +10,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/posix/code_page.h"
-#include "platform/posix/wine_paths.h"
 #include "posix/errors.h"
+#include "prefix/code_page.h"
+#include "prefix/drive_mapping.h"
 #include "services/windows_path.h"
 #include "system.h"
 
@@ -25,7 +25,7 @@ bool Fail() {
 }
 
 std::optional<std::string> HostPath(const std::string& path) {
-  auto host = platform::posix::ToHostPath(path);
+  auto host = prefix::ToHostPath(path);
   if (!host) {
     RememberError("no such drive in the prefix");
   }
@@ -114,7 +114,7 @@ std::optional<std::vector<Entry>> ListFolder(const std::string& path) {
     if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
     const auto kind = KindOf(*host, *entry);
     if (!kind) continue;
-    entries.push_back({platform::posix::Utf8ToAnsi(entry->d_name), *kind});
+    entries.push_back({prefix::Utf8ToAnsi(entry->d_name), *kind});
   }
   ::closedir(folder);
   return entries;

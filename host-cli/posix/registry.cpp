@@ -3,10 +3,10 @@
 // file has no registry for that root.
 #include <optional>
 
-#include "platform/posix/code_page.h"
-#include "platform/posix/wine_paths.h"
+#include "prefix/code_page.h"
+#include "prefix/drive_mapping.h"
+#include "prefix/registry_hive.h"
 #include "services/host_table.h"
-#include "services/registry_hive.h"
 #include "system.h"
 
 namespace tavlek::cli::sys {
@@ -15,22 +15,22 @@ namespace {
 std::optional<std::string> HiveText(std::uint32_t root) {
   const char* file = root == kCurrentUser ? "user.reg" : root == kLocalMachine ? "system.reg" : nullptr;
   if (file == nullptr) return std::nullopt;
-  return ReadWholeFile(platform::posix::WinePrefix() + "/" + file);
+  return ReadWholeFile(prefix::WinePrefix() + "/" + file);
 }
 
 }  // namespace
 
 bool RegistryKeyExists(std::uint32_t root, const std::string& key) {
   const auto text = HiveText(root);
-  return text && hive::HasKey(*text, platform::posix::AnsiToUtf16(key));
+  return text && prefix::hive::HasKey(*text, prefix::AnsiToUtf16(key));
 }
 
 std::optional<std::string> ReadRegistryText(std::uint32_t root, const std::string& key, const std::string& value) {
   const auto text = HiveText(root);
   if (!text) return std::nullopt;
-  const auto found = hive::ReadString(*text, platform::posix::AnsiToUtf16(key), platform::posix::AnsiToUtf16(value));
+  const auto found = prefix::hive::ReadString(*text, prefix::AnsiToUtf16(key), prefix::AnsiToUtf16(value));
   if (!found) return std::nullopt;
-  return platform::posix::Utf16ToAnsi(*found);
+  return prefix::Utf16ToAnsi(*found);
 }
 
 }  // namespace tavlek::cli::sys

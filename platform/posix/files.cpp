@@ -17,17 +17,16 @@
 #include <optional>
 #include <string>
 
-#include "platform/posix/code_page.h"
 #include "platform/posix/link_file.h"
-#include "platform/posix/windows_names.h"
-#include "platform/posix/wine_paths.h"
+#include "prefix/code_page.h"
+#include "prefix/drive_mapping.h"
+#include "prefix/windows_names.h"
 
 namespace tavlek::platform {
 namespace {
-constexpr char kWindowsDirectory[] = "C:\\windows";
 
 std::size_t CharacterLength(const char* at) {
-  return posix::IsLeadByte(static_cast<unsigned char>(*at)) && at[1] != '\0' ? 2 : 1;
+  return prefix::IsLeadByte(static_cast<unsigned char>(*at)) && at[1] != '\0' ? 2 : 1;
 }
 
 // * any run of characters, ? exactly one; both texts already upper-cased.
@@ -48,7 +47,7 @@ bool WildcardMatches(const char* pattern, const char* name) {
 }
 
 std::string UpperCased(std::string text) {
-  posix::UpperCaseAnsi(text.data());
+  prefix::UpperCaseAnsi(text.data());
   return text;
 }
 
@@ -69,7 +68,7 @@ bool AnyEntryMatches(const std::string& folder, std::string pattern) {
   if (listing == nullptr) return false;
   bool matched = false;
   while (const dirent* entry = ::readdir(listing)) {
-    if (WildcardMatches(pattern.c_str(), UpperCased(posix::Utf8ToAnsi(entry->d_name)).c_str())) {
+    if (WildcardMatches(pattern.c_str(), UpperCased(prefix::Utf8ToAnsi(entry->d_name)).c_str())) {
       matched = true;
       break;
     }
@@ -80,22 +79,22 @@ bool AnyEntryMatches(const std::string& folder, std::string pattern) {
 
 // The Linux path of a Windows path that names a file, read as Windows reads it.
 std::optional<std::string> HostFilePath(const char* path) {
-  if (!posix::IsValidWindowsPath(path) || posix::EndsInSeparator(path)) return std::nullopt;
-  return posix::ToHostPath(posix::WithoutTrailingDots(path));
+  if (!prefix::IsValidWindowsPath(path) || prefix::EndsInSeparator(path)) return std::nullopt;
+  return prefix::ToHostPath(prefix::WithoutTrailingDots(path));
 }
 
 }  // namespace
 
 unsigned WindowsDirectory(char* out, unsigned capacity) {
-  constexpr unsigned length = sizeof kWindowsDirectory - 1;
+  constexpr unsigned length = sizeof prefix::kWindowsDirectory - 1;
   if (capacity < length + 1) return length + 1;
-  std::memcpy(out, kWindowsDirectory, length + 1);
+  std::memcpy(out, prefix::kWindowsDirectory, length + 1);
   return length;
 }
 
 int RemoveFile(const char* path) {
-  if (!posix::IsValidWindowsPath(path) || posix::EndsInSeparator(path)) return 0;
-  const auto host = posix::ToHostPath(posix::WithoutTrailingDots(path));
+  if (!prefix::IsValidWindowsPath(path) || prefix::EndsInSeparator(path)) return 0;
+  const auto host = prefix::ToHostPath(prefix::WithoutTrailingDots(path));
   if (!host) return 0;
   struct stat info;
   if (::lstat(host->c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return 0;
@@ -111,12 +110,12 @@ bool AnyFileMatches(const char* path) {
   name_without_wildcards.erase(std::remove_if(name_without_wildcards.begin(), name_without_wildcards.end(),
                                               [](char c) { return c == '*' || c == '?'; }),
                                name_without_wildcards.end());
-  if (name.empty() || !posix::IsValidWindowsPath(windows_path.substr(0, name_start)) ||
-      !posix::IsValidWindowsPath(name_without_wildcards)) {
+  if (name.empty() || !prefix::IsValidWindowsPath(windows_path.substr(0, name_start)) ||
+      !prefix::IsValidWindowsPath(name_without_wildcards)) {
     return false;
   }
   const bool wildcard = name_without_wildcards.size() != name.size();
-  const auto host = posix::ToHostPath(wildcard ? windows_path : posix::WithoutTrailingDots(windows_path));
+  const auto host = prefix::ToHostPath(wildcard ? windows_path : prefix::WithoutTrailingDots(windows_path));
   if (!host) return false;
   if (!wildcard) {
     struct stat info;

@@ -9,9 +9,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/posix/code_page.h"
-#include "platform/posix/windows_names.h"
-#include "platform/posix/wine_paths.h"
+#include "platform/posix/system_errors.h"
+#include "prefix/code_page.h"
+#include "prefix/drive_mapping.h"
+#include "prefix/windows_names.h"
 
 namespace tavlek::platform::posix {
 namespace {
@@ -30,13 +31,9 @@ ComResult MissingResult(const std::string& host) {
 }
 
 ComResult WriteResult(int error) {
-  switch (error) {
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG: return kDiskFull;
-    case EACCES:
-    case EPERM:
-    case EROFS: return kAccessDenied;
+  switch (WindowsErrorOf(error)) {
+    case WindowsError::kDiskFull: return kDiskFull;
+    case WindowsError::kAccessDenied: return kAccessDenied;
     default: return kFail;
   }
 }
@@ -79,10 +76,10 @@ std::string Destination(const std::string& host) {
 ComResult HostPathOf(const WideChar* path, std::string& host) {
   if (path == nullptr) return kInvalidArgument;
   const std::u16string wide(path);
-  if (!FitsCodePage(wide)) return kInvalidArgument;
-  const std::string ansi = Utf16ToAnsi(wide);
-  if (!IsValidWindowsPath(ansi)) return kInvalidName;
-  const auto mapped = ToHostPath(WithoutTrailingDots(ansi));
+  if (!prefix::FitsCodePage(wide)) return kInvalidArgument;
+  const std::string ansi = prefix::Utf16ToAnsi(wide);
+  if (!prefix::IsValidWindowsPath(ansi)) return kInvalidName;
+  const auto mapped = prefix::ToHostPath(prefix::WithoutTrailingDots(ansi));
   if (!mapped) return kPathNotFound;
   host = *mapped;
   return kOk;
@@ -97,8 +94,12 @@ bool EndsInSeparator(const WideChar* path) {
 ComResult ReadWholeFile(const std::string& host, std::size_t limit, lnk::Bytes& out) {
   const int descriptor = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return MissingResult(host);
-    return errno == EACCES || errno == EPERM ? kAccessDenied : kFail;
+    switch (WindowsErrorOf(errno)) {
+      case WindowsError::kFileNotFound:
+      case WindowsError::kPathNotFound: return MissingResult(host);
+      case WindowsError::kAccessDenied: return kAccessDenied;
+      default: return kFail;
+    }
   }
   struct stat info;
   ComResult result = kOk;

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/posix/lnk_bytes.h"
+#include "lnk/bytes.h"
 #include "platform/shell_link.h"
 #include "platform/text.h"
 

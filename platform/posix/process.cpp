@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/code_page.h"
 #include "platform/posix/command_line.h"
 #include "platform/posix/spawn_detached.h"
-#include "platform/posix/wine_paths.h"
+#include "prefix/code_page.h"
+#include "prefix/drive_mapping.h"
 
 namespace tavlek::platform {
 namespace {
@@ -50,7 +50,7 @@ std::string FolderOpener() {
 std::optional<Arguments> FolderOpenerArguments(const Arguments& words) {
   Arguments arguments{FolderOpener()};
   for (auto word = words.begin() + 1; word != words.end(); ++word) {
-    std::optional<std::string> folder = posix::ToHostPath(*word);
+    std::optional<std::string> folder = prefix::ToHostPath(*word);
     if (!folder) return std::nullopt;
     arguments.push_back(*folder);
   }
@@ -60,8 +60,8 @@ std::optional<Arguments> FolderOpenerArguments(const Arguments& words) {
 // A program with a drive or a leading backslash lives in the prefix; any
 // other name is looked up the Linux way.
 std::string ProgramPath(const std::string& program) {
-  if (std::optional<std::string> mapped = posix::ToHostPath(program)) return *mapped;
-  std::string path = posix::AnsiToUtf8(program);
+  if (std::optional<std::string> mapped = prefix::ToHostPath(program)) return *mapped;
+  std::string path = prefix::AnsiToUtf8(program);
   for (char& c : path) {
     if (c == '\\') c = '/';
   }
@@ -70,7 +70,7 @@ std::string ProgramPath(const std::string& program) {
 
 Arguments ProgramArguments(const Arguments& words) {
   Arguments arguments{ProgramPath(words.front())};
-  for (auto word = words.begin() + 1; word != words.end(); ++word) arguments.push_back(posix::AnsiToUtf8(*word));
+  for (auto word = words.begin() + 1; word != words.end(); ++word) arguments.push_back(prefix::AnsiToUtf8(*word));
   return arguments;
 }
 

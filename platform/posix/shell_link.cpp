@@ -26,23 +26,22 @@
 #include <string>
 #include <utility>
 
+#include "lnk/id_list.h"
+#include "lnk/link.h"
+#include "lnk/link_info.h"
+#include "lnk/reader.h"
+#include "lnk/target_path.h"
+#include "lnk/writer.h"
 #include "platform/bounded_text.h"
-#include "platform/posix/code_page.h"
-#include "platform/posix/id_list.h"
-#include "platform/posix/link_data.h"
 #include "platform/posix/link_file.h"
-#include "platform/posix/link_info.h"
-#include "platform/posix/link_target.h"
-#include "platform/posix/lnk_reader.h"
-#include "platform/posix/lnk_writer.h"
-#include "platform/posix/wine_paths.h"
+#include "prefix/code_page.h"
+#include "prefix/drive_mapping.h"
 
 namespace tavlek::platform {
 namespace {
 
-using posix::AnsiToUtf16;
-using posix::Utf16ToAnsi;
-namespace lnk = posix::lnk;
+using prefix::AnsiToUtf16;
+using prefix::Utf16ToAnsi;
 
 constexpr ComResult kInsufficientBuffer = static_cast<ComResult>(0x8007007A);  // ERROR_INSUFFICIENT_BUFFER
 
@@ -62,7 +61,7 @@ struct TargetOnDisk {
 
 TargetOnDisk Inspect(const std::u16string& windows_path) {
   TargetOnDisk target;
-  const auto host = posix::ToHostPath(Utf16ToAnsi(windows_path));
+  const auto host = prefix::ToHostPath(prefix::Utf16ToAnsi(windows_path));
   struct stat info;
   if (host && ::stat(host->c_str(), &info) == 0) {
     target.exists = true;
@@ -80,7 +79,7 @@ std::uint32_t DriveTypeOf(const std::u16string& path) {
 ComResult CopyOut(const std::u16string& text, char* out, int capacity) {
   if (out == nullptr) return kInvalidArgument;
   if (capacity <= 0) return kInsufficientBuffer;
-  if (!CopyTextWithin(out, static_cast<std::size_t>(capacity), Utf16ToAnsi(text).c_str())) {
+  if (!CopyTextWithin(out, static_cast<std::size_t>(capacity), prefix::Utf16ToAnsi(text).c_str())) {
     out[0] = '\0';
     return kInsufficientBuffer;
   }
@@ -187,7 +186,7 @@ class NativeShellLink final : public ShellLink, public PersistFile {
 ComResult NativeShellLink::SetText(const char* given, std::size_t limit, RefusedField field, lnk::StringField into) {
   const char* text = given != nullptr ? given : "";
   if (RefusedAsTooLong(text, limit, field)) return kInvalidArgument;
-  link_.text(into) = AnsiToUtf16(text);
+  link_.text(into) = prefix::AnsiToUtf16(text);
   return kOk;
 }
 
@@ -195,8 +194,9 @@ ComResult NativeShellLink::SetText(const char* given, std::size_t limit, Refused
 // not: the path is kept either way, as the system object keeps it.
 ComResult NativeShellLink::SetPath(const char* path) {
   if (path == nullptr) return kInvalidArgument;
-  std::u16string target = lnk::CanonicalTargetPath(AnsiToUtf16(path));
-  if (RefusedAsTooLong(Utf16ToAnsi(target).c_str(), lnk::kMaxPathCharacters, kPathField)) return kInvalidArgument;
+  std::u16string target = lnk::CanonicalTargetPath(prefix::AnsiToUtf16(path));
+  if (RefusedAsTooLong(prefix::Utf16ToAnsi(target).c_str(), lnk::kMaxPathCharacters, kPathField))
+    return kInvalidArgument;
   const TargetOnDisk on_disk = Inspect(target);
   if (target != link_.target_path) {
     auto id_list = lnk::BuildIdList(target, on_disk.folder);
@@ -210,7 +210,7 @@ ComResult NativeShellLink::SetPath(const char* path) {
 ComResult NativeShellLink::SetIconLocation(const char* icon_file, int index) {
   const char* file = icon_file != nullptr ? icon_file : "";
   if (RefusedAsTooLong(file, lnk::kMaxPathCharacters, kIconField)) return kInvalidArgument;
-  lnk::ChangeIconFile(link_, AnsiToUtf16(file));
+  lnk::ChangeIconFile(link_, prefix::AnsiToUtf16(file));
   link_.icon_index = index;
   return kOk;
 }

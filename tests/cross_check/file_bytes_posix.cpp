@@ -3,12 +3,12 @@
 #include <iterator>
 
 #include "file_bytes.h"
-#include "platform/posix/wine_paths.h"
+#include "prefix/drive_mapping.h"
 
 namespace tavlek::cross_check {
 
 std::optional<std::string> ReadFileBytes(const std::string& windows_path) {
-  const auto host = platform::posix::ToHostPath(windows_path);
+  const auto host = prefix::ToHostPath(windows_path);
   if (!host) return std::nullopt;
   std::ifstream in(*host, std::ios::binary);
   if (!in) return std::nullopt;

@@ -7,18 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/code_page.h"
 #include "platform/text.h"
+#include "prefix/code_page.h"
 
 namespace tavlek::testing {
 namespace {
 
-using platform::posix::CodePage;
+using prefix::CodePage;
 
 class CodePageTest : public ::testing::Test {
  protected:
-  ~CodePageTest() override { platform::posix::SetActiveCodePage(saved_); }
-  void Use(CodePage page) { platform::posix::SetActiveCodePage(page); }
+  ~CodePageTest() override { prefix::SetActiveCodePage(saved_); }
+  void Use(CodePage page) { prefix::SetActiveCodePage(page); }
 
   // The length of each character NextChar steps over, to the terminator.
   static std::vector<int> Steps(const std::string& text) {
@@ -44,7 +44,7 @@ class CodePageTest : public ::testing::Test {
   }
 
  private:
-  CodePage saved_ = platform::posix::ActiveCodePage();
+  CodePage saved_ = prefix::ActiveCodePage();
 };
 
 TEST_F(CodePageTest, NextCharStepsOverDoubleByteCharactersUnder932Only) {
@@ -156,7 +156,7 @@ TEST_F(CodePageTest, AnsiToWideRefusesWhatDoesNotFitAndNeverOverruns) {
 // code page lacks becomes '?', where the system may choose a look-alike
 // (0xB7 for U+30FB under 1252, 'a' for U+00E4 under 932).
 TEST_F(CodePageTest, WideToAnsiGivesBackWhatTheCodePageHoldsAndQuestionMarksForTheRest) {
-  using platform::posix::Utf16ToAnsi;
+  using prefix::Utf16ToAnsi;
   EXPECT_EQ(Utf16ToAnsi(u"\u20AC\u00E9\u0410\u30FB"), "\x80\xE9??");
   Use(CodePage::kShiftJis932);
   EXPECT_EQ(Utf16ToAnsi(u"\u0080\uF8F0\uF8F3\u0410\u30FB\u30BD\\"), "\x80\xA0\xFF\x84\x40\x81\x45\x83\x5C\\");

@@ -11,7 +11,7 @@
 
 #include "link_object.h"
 #include "lnk_test_files.h"
-#include "platform/posix/wine_paths.h"
+#include "prefix/drive_mapping.h"
 #include "scratch_folder.h"
 
 namespace tavlek::testing {
@@ -112,8 +112,8 @@ TEST_F(NativeLinkObjectTest, ASaveThatFailsHalfWayLeavesTheOldFile) {
 TEST_F(NativeLinkObjectTest, ASaveReplacesTheFileBehindASymbolicLinkAndKeepsItsMode) {
   ASSERT_TRUE(scratch.MakeFolder("REAL"));
   ASSERT_TRUE(scratch.WriteFile("REAL\\item.lnk", "old"));
-  const std::string real = *platform::posix::ToHostPath(scratch.Path("REAL\\item.lnk"));
-  const std::string alias = *platform::posix::ToHostPath(scratch.Path("item.lnk"));
+  const std::string real = *prefix::ToHostPath(scratch.Path("REAL\\item.lnk"));
+  const std::string alias = *prefix::ToHostPath(scratch.Path("item.lnk"));
   ASSERT_EQ(::symlink(real.c_str(), alias.c_str()), 0);
   std::filesystem::permissions(real, std::filesystem::perms(0640));
   ASSERT_EQ(link.Save(scratch.WidePath("item.lnk")), kOk);

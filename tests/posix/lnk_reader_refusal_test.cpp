@@ -3,13 +3,11 @@
 // limits, blocks of the wrong size and stray bytes.
 #include <gtest/gtest.h>
 
+#include "lnk/link_info.h"
 #include "lnk_test_files.h"
-#include "platform/posix/link_info.h"
 
 namespace tavlek::testing {
 namespace {
-
-namespace lnk = platform::posix::lnk;
 
 TEST(LinkRefusalTest, EveryTruncationIsRefusedExceptAtTheTerminalBlock) {
   const Bytes file = BasicLinkFile();

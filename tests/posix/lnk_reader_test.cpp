@@ -7,15 +7,13 @@
 #include <iterator>
 
 #include "link_object.h"
+#include "lnk/link_info.h"
 #include "lnk_test_files.h"
-#include "platform/posix/code_page.h"
-#include "platform/posix/link_info.h"
+#include "prefix/code_page.h"
 #include "scratch_folder.h"
 
 namespace tavlek::testing {
 namespace {
-
-namespace lnk = platform::posix::lnk;
 
 std::string Fixture(const std::string& name) {
   std::ifstream in(std::string(TAVLEK_FIXTURES_DIR) + "/lnk/" + name, std::ios::binary);

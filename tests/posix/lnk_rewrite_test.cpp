@@ -15,8 +15,6 @@
 namespace tavlek::testing {
 namespace {
 
-namespace lnk = platform::posix::lnk;
-
 constexpr std::uint32_t kRunAsUser = 0x2000;
 constexpr std::uint32_t kAllBlocks[] = {lnk::kEnvironmentBlock,
                                         lnk::kDarwinBlock,

@@ -2,11 +2,9 @@
 
 #include <cctype>
 
-#include "platform/posix/lnk_reader.h"
+#include "lnk/reader.h"
 
 namespace tavlek::testing {
-
-namespace lnk = platform::posix::lnk;
 
 Bytes Hex(const std::string& digits) {
   Bytes bytes;

@@ -6,12 +6,12 @@
 #include <optional>
 #include <string>
 
-#include "platform/posix/link_data.h"
-#include "platform/posix/lnk_bytes.h"
+#include "lnk/bytes.h"
+#include "lnk/link.h"
 
 namespace tavlek::testing {
 
-using platform::posix::lnk::Bytes;
+using lnk::Bytes;
 
 // Bytes from hexadecimal digits; blanks between them are ignored.
 Bytes Hex(const std::string& digits);
@@ -38,7 +38,7 @@ Bytes operator+(Bytes left, const Bytes& right);
 void Put16(Bytes& file, std::size_t offset, std::uint16_t value);
 void Put32(Bytes& file, std::size_t offset, std::uint32_t value);
 
-std::optional<platform::posix::lnk::LinkData> Read(const Bytes& file);
+std::optional<lnk::LinkData> Read(const Bytes& file);
 std::string AsString(const Bytes& bytes);
 Bytes AsBytes(const std::string& text);
 

@@ -3,18 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "link_object.h"
+#include "lnk/bytes.h"
+#include "lnk/id_list.h"
+#include "lnk/link_info.h"
+#include "lnk/target_path.h"
 #include "lnk_test_files.h"
-#include "platform/posix/code_page.h"
-#include "platform/posix/id_list.h"
-#include "platform/posix/link_info.h"
-#include "platform/posix/link_target.h"
-#include "platform/posix/lnk_bytes.h"
+#include "prefix/code_page.h"
 #include "scratch_folder.h"
 
 namespace tavlek::testing {
 namespace {
-
-namespace lnk = platform::posix::lnk;
 
 class LinkWriterTest : public ::testing::Test {
  protected:
@@ -73,7 +71,7 @@ TEST_F(LinkWriterTest, TheTargetIsStoredAsTheSystemObjectStoresIt) {
     SCOPED_TRACE(c.given);
     const auto link = Read(Saved({c.given, "", "", "", 0, 0, 1, ""}));
     ASSERT_TRUE(link.has_value());
-    EXPECT_EQ(link->target_path, platform::posix::AnsiToUtf16(c.stored));
+    EXPECT_EQ(link->target_path, prefix::AnsiToUtf16(c.stored));
     ASSERT_EQ(link->id_list.has_value(), c.id_list);
     if (c.id_list) {
       const Bytes& items = *link->id_list;
@@ -113,7 +111,7 @@ TEST(LinkTargetTest, DrivePathsAreTidiedAndOthersKeptAsGiven) {
       {u"", u""},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(platform::posix::Utf16ToUtf8(c.given));
+    SCOPED_TRACE(prefix::Utf16ToUtf8(c.given));
     EXPECT_EQ(lnk::CanonicalTargetPath(c.given), c.canonical);
   }
 }

@@ -10,13 +10,13 @@
 #include <iterator>
 #include <sstream>
 
-#include "platform/posix/wine_paths.h"
+#include "prefix/drive_mapping.h"
 
 namespace tavlek::testing {
 namespace {
 
 std::string HostPath(const std::string& windows_path) {
-  return platform::posix::ToHostPath(windows_path).value_or("/nonexistent");
+  return prefix::ToHostPath(windows_path).value_or("/nonexistent");
 }
 
 }  // namespace

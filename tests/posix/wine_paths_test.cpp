@@ -1,7 +1,5 @@
 // Windows paths seen the way a Wine prefix sees them: drives, letter case,
 // code pages.
-#include "platform/posix/wine_paths.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,15 +8,16 @@
 #include <fstream>
 #include <string>
 
-#include "platform/posix/code_page.h"
+#include "prefix/code_page.h"
+#include "prefix/drive_mapping.h"
 
 namespace tavlek::testing {
 namespace {
 
-using platform::posix::CodePage;
-using platform::posix::SetActiveCodePage;
-using platform::posix::ToHostPath;
-using platform::posix::ToWindowsPath;
+using prefix::CodePage;
+using prefix::SetActiveCodePage;
+using prefix::ToHostPath;
+using prefix::ToWindowsPath;
 
 class WinePathsTest : public ::testing::Test {
  protected:

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "host_scratch.h"
-#include "platform/posix/wine_paths.h"
+#include "prefix/drive_mapping.h"
 #include "services/deletion_policy.h"
 #include "services/host_table.h"
 #include "system.h"
@@ -23,7 +23,7 @@ class HostLinks : public ::testing::Test {
   void Link(const std::string& target, const std::string& at) {
     ASSERT_EQ(::symlink(Host(target).c_str(), Host(at).c_str()), 0);
   }
-  std::string Host(const std::string& name) const { return *platform::posix::ToHostPath(space_.Path(name)); }
+  std::string Host(const std::string& name) const { return *prefix::ToHostPath(space_.Path(name)); }
 
   testing::ScratchSpace space_;
   DeletionRules rules_;

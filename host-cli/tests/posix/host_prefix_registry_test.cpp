@@ -6,7 +6,7 @@
 #include <string>
 
 #include "host_scratch.h"
-#include "platform/posix/wine_paths.h"
+#include "prefix/drive_mapping.h"
 #include "services/host_table.h"
 
 namespace tavlek::cli {
@@ -15,7 +15,7 @@ namespace {
 constexpr char kShellFoldersPath[] = "\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders\\";
 
 void WriteUserReg(const std::string& programs) {
-  std::ofstream(platform::posix::WinePrefix() + "/user.reg")
+  std::ofstream(prefix::WinePrefix() + "/user.reg")
       << "WINE REGISTRY Version 2\n\n[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Explorer\\\\Shell Folders] "
          "1\n"
       << "\"Programs\"=\"" << programs << "\"\n";

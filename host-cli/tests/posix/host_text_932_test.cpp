@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/posix/code_page.h"
+#include "prefix/code_page.h"
 #include "services/host_table.h"
 
 namespace tavlek::cli {
@@ -16,10 +16,8 @@ constexpr char kTable[] = "\x95\x5C";  // one character whose second byte is a b
 
 class HostText932 : public ::testing::Test {
  protected:
-  HostText932() : table_(MakeHostTable()) {
-    platform::posix::SetActiveCodePage(platform::posix::CodePage::kShiftJis932);
-  }
-  ~HostText932() override { platform::posix::SetActiveCodePage(platform::posix::CodePage::kWestern1252); }
+  HostText932() : table_(MakeHostTable()) { prefix::SetActiveCodePage(prefix::CodePage::kShiftJis932); }
+  ~HostText932() override { prefix::SetActiveCodePage(prefix::CodePage::kWestern1252); }
   TavlekHostServices table_;
 };
 

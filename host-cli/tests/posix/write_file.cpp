@@ -1,12 +1,12 @@
 #include <cstdio>
 
 #include "host_scratch.h"
-#include "platform/posix/wine_paths.h"
+#include "prefix/drive_mapping.h"
 
 namespace tavlek::cli::testing {
 
 bool WriteFileAt(const std::string& windows_path, const std::string& bytes) {
-  const auto host = platform::posix::ToHostPath(windows_path);
+  const auto host = prefix::ToHostPath(windows_path);
   if (!host) return false;
   std::FILE* file = std::fopen(host->c_str(), "wb");
   if (file == nullptr) return false;

@@ -1,0 +1,42 @@
+#include "lnk/link.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace tavlek::lnk {
+namespace {
+
+void DropBlocks(LinkData& link, std::initializer_list<std::uint32_t> signatures) {
+  auto& blocks = link.extra_blocks;
+  blocks.erase(std::remove_if(blocks.begin(), blocks.end(),
+                              [&](const ExtraBlock& block) {
+                                return std::find(signatures.begin(), signatures.end(), block.signature) !=
+                                       signatures.end();
+                              }),
+               blocks.end());
+}
+
+}  // namespace
+
+void Retarget(LinkData& link, std::u16string path, std::optional<Bytes> id_list, std::optional<Bytes> link_info) {
+  link.target_path = std::move(path);
+  link.id_list = std::move(id_list);
+  link.link_info = std::move(link_info);
+  link.file_attributes = 0;
+  link.creation_time = link.access_time = link.write_time = 0;
+  link.file_size = 0;
+  link.text(StringField::kRelativePath).clear();
+  // The new link info is the one to use, so the old order to ignore it goes too.
+  link.flags &= ~(kHasExpString | kHasDarwinId | kForceNoLinkInfo);
+  DropBlocks(link, {kEnvironmentBlock, kDarwinBlock, kTrackerBlock, kSpecialFolderBlock, kKnownFolderBlock,
+                    kAlternateIdListBlock});
+}
+
+void ChangeIconFile(LinkData& link, std::u16string icon_file) {
+  if (icon_file == link.text(StringField::kIconLocation)) return;
+  link.text(StringField::kIconLocation) = std::move(icon_file);
+  link.flags &= ~kHasExpIcon;
+  DropBlocks(link, {kIconEnvironmentBlock});
+}
+
+}  // namespace tavlek::lnk

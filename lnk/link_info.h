@@ -1,0 +1,26 @@
+// The link info structure: the target as a local path on a volume, or as a
+// network share with a path below it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "lnk/bytes.h"
+
+namespace tavlek::lnk {
+
+// Reads one link info. True when it passes every check (sizes inside the
+// file, offsets inside the structure and past its header, every string ending
+// inside its part, volume id and network link whole and inside); then `raw`
+// holds the structure and `path` the target it names: local base path and
+// suffix (the UTF-16 forms when present), or network name and suffix, or
+// nothing. False (cursor not moved) otherwise.
+bool ReadLinkInfo(ByteCursor& cursor, Bytes& raw, std::u16string& path);
+
+// Link info naming `path` as a local path on a volume of `drive_type`, with
+// serial 0, no label and an empty suffix. The path is stored in the ANSI code
+// page, and in UTF-16 as well when the code page cannot hold it.
+Bytes BuildLinkInfo(std::u16string_view path, std::uint32_t drive_type);
+
+}  // namespace tavlek::lnk

@@ -1,0 +1,49 @@
+// The ANSI code page of the posix backend, and the one rule for file names.
+//
+// Windows gives every process an ANSI code page; Wine takes it from the locale.
+// Here it comes from the environment variable TAVLEK_CODEPAGE: 1252 (Western,
+// the default) or 932 (Japanese Shift-JIS, double-byte). As under Wine, file
+// names on the Linux side are UTF-8: a Windows path in the ANSI code page is
+// converted to UTF-8 before it meets the Linux file system, and back.
+//
+// The conversions give what the system's converters give under Wine, with one
+// exception: characters that a code page lacks become '?' here, where Windows
+// may pick a look-alike ("best fit", such as a for U+00E4 under 932).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tavlek::prefix {
+
+enum class CodePage { kWestern1252 = 1252, kShiftJis932 = 932 };
+
+// The code page in force, read from the environment once per process.
+CodePage ActiveCodePage();
+// Tests switch code pages without a new process.
+void SetActiveCodePage(CodePage page);
+
+// 0x81-0x9F and 0xE0-0xFC under 932; none under 1252.
+bool IsLeadByte(unsigned char byte);
+
+// Conversions, total: under 932 a byte pair or byte that names no character
+// becomes U+30FB on the way in (as the system's converter does), and a
+// character the code page lacks becomes '?' on the way out. A lead byte at the
+// end of the text, or before a NUL, stands alone.
+std::u16string AnsiToUtf16(std::string_view ansi);
+std::string Utf16ToAnsi(std::u16string_view text);
+std::string AnsiToUtf8(std::string_view ansi);
+std::string Utf8ToAnsi(std::string_view utf8);
+std::u16string Utf8ToUtf16(std::string_view utf8);
+std::string Utf16ToUtf8(std::u16string_view text);
+
+// True when the code page holds every character of `text`, so that the ANSI
+// form converts back to the same UTF-16.
+bool FitsCodePage(std::u16string_view text);
+
+// CharUpperA: upper-cases zero-terminated ANSI text in place by the code
+// page's rules. Under 932 this includes the double-byte letters (full-width
+// Latin, Greek, Cyrillic, small Roman numerals), each staying two bytes.
+void UpperCaseAnsi(char* text);
+
+}  // namespace tavlek::prefix

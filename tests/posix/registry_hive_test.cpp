@@ -1,0 +1,68 @@
+// String values from the text of a Wine registry file.
+#include "prefix/registry_hive.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace tavlek::prefix {
+namespace {
+
+constexpr char kHive[] =
+    "WINE REGISTRY Version 2\n"
+    ";; All keys relative to REGISTRY\\\\User\\\\S-1-5-21-0-0-0-1000\n"
+    "\n"
+    "#arch=win32\n"
+    "\n"
+    "[Control Panel\\\\International\\\\\\xd83c\\xdf0e] 1797963914\n"
+    "\"Programs\"=\"not this one\"\n"
+    "\n"
+    "[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Explorer\\\\Shell Folders] 1797963917\r\n"
+    "#time=1dd9241cb970d0a\r\n"
+    "\"AppData\"=\"C:\\\\users\\\\me\\\\AppData\\\\Roaming\"\r\n"
+    "\"Cache\"=str(2):\"%USERPROFILE%\\\\Cache\"\r\n"
+    "\"Fonts\"=str(2):\"C:\\\\windows\\\\Fonts\"\r\n"
+    "\"Quoted\"=\"say \\\"hi\\\"\"\r\n"
+    "\"Caf\\x00e9\"=\"Men\\xfc \\x263a\"\r\n"
+    "\"Number\"=dword:00000001\r\n"
+    "@=\"the default\"\r\n"
+    "\"Programs\"=\"C:\\\\users\\\\me\\\\Start Menu\\\\Programs\"\r\n"
+    "\n"
+    "[Software\\\\Other] 1797963917\n"
+    "\"Programs\"=\"nor this one\"\n";
+
+TEST(RegistryHive, FindsStringValuesInTheirKeyOnly) {
+  const std::u16string key = u"software\\MICROSOFT\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+  const struct {
+    std::u16string name;
+    std::optional<std::u16string> value;
+  } cases[] = {
+      {u"Programs", u"C:\\users\\me\\Start Menu\\Programs"},
+      {u"PROGRAMS", u"C:\\users\\me\\Start Menu\\Programs"},
+      {u"AppData", u"C:\\users\\me\\AppData\\Roaming"},
+      {u"Fonts", u"C:\\windows\\Fonts"},
+      {u"Cache", std::nullopt},  // would need %USERPROFILE% expanded
+      {u"Quoted", u"say \"hi\""},
+      {u"Caf\u00e9", u"Men\u00fc \u263a"},
+      {u"Number", std::nullopt},
+      {u"", u"the default"},
+      {u"Missing", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name.begin(), c.name.end()));
+    EXPECT_EQ(hive::ReadString(kHive, key, c.name), c.value);
+  }
+  EXPECT_EQ(hive::ReadString(kHive, u"Software\\Other", u"Programs"), u"nor this one");
+  EXPECT_EQ(hive::ReadString(kHive, u"Software\\Missing", u"Programs"), std::nullopt);
+}
+
+TEST(RegistryHive, KnowsWhichKeysThereAre) {
+  EXPECT_TRUE(hive::HasKey(kHive, u"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"));
+  EXPECT_TRUE(hive::HasKey(kHive, u"Control Panel\\International\\\xd83c\xdf0e"));
+  EXPECT_FALSE(hive::HasKey(kHive, u"Software\\Microsoft"));
+  EXPECT_FALSE(hive::HasKey("", u"Software"));
+  EXPECT_FALSE(hive::HasKey("[Software\\\\Unclosed", u"Software\\Unclosed"));
+}
+
+}  // namespace
+}  // namespace tavlek::prefix
