@@ -29,6 +29,7 @@ void ReportOutcome(const Outcome& outcome, const ParsedCommand& command, const S
   if (settings.json) {
     json::Value json = Head(command.name.c_str(), outcome.status);
     if (!outcome.ok()) json.Set("error", outcome.message);
+    if (outcome.ok() && !outcome.message.empty()) json.Set("message", outcome.message);
     json.Merge(outcome.json);
     json::Value warnings = json::Value::Array();
     for (const std::string& warning : outcome.warnings) warnings.Add(warning);
