@@ -304,7 +304,8 @@ std::string FishCompletion() {
     std::string text = "function " + function + "\n    switch $argv[1]\n";
     for (const CommandDefinition* definition : cli::VisibleCommands()) {
       const std::vector<std::string> words = of(*definition);
-      if (!words.empty()) text += std::string("        case ") + definition->name + "\n            printf '%s\\n' " + Join(words) + "\n";
+      if (!words.empty())
+        text += std::string("        case ") + definition->name + "\n            printf '%s\\n' " + Join(words) + "\n";
     }
     return text + "    end\nend\n\n";
   };
