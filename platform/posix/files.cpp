@@ -1,4 +1,4 @@
-// File services over a Wine prefix (platform/posix/wine_paths.h), with the
+// File services over a Wine prefix (prefix/drive_mapping.h), with the
 // outcomes of DeleteFileA and FindFirstFileA: a folder is never deleted, nor
 // is a read-only file (one without write permission, as Wine maps the
 // attribute); a search matches names without regard to letter case, with the
