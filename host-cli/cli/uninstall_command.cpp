@@ -172,7 +172,7 @@ Outcome Uninstall(Session& session, const ParsedCommand& command) {
     return Outcome::Failed("cannot read the install log " + log + ": " + sys::LastSystemError(), Status::kEnvironment);
   std::string error;
   const auto records = ParseInstallLog(*text, &error);
-  if (!records) return Outcome::Failed(log + ": " + error, Status::kUsage);
+  if (!records) return Outcome::Failed(log + ":" + error, Status::kUsage);
   const Undo undo = UndoOf(*records);
   for (const std::string& folder : undo.programs_folders) {
     if (!paths::SameName(paths::WithTrailingBackslash(folder), session.ProgramsFolder())) {
