@@ -88,6 +88,18 @@ TEST(HostManPage, TheLibrarysPageHasEveryExportAndEverySlotOfTheHeader) {
   for (const std::string& name : names) EXPECT_TRUE(Contains(page, name)) << name;
 }
 
+TEST(HostReadme, TheReadmesTablesHaveEveryCommandAndOption) {
+  const std::string readme = ReadText(TAVLEK_SOURCE_DIR "/README.md");
+  for (const CommandDefinition* definition : VisibleCommands()) {
+    EXPECT_TRUE(Contains(readme, std::string("\n| `") + definition->name)) << definition->name;
+  }
+  for (const OptionDefinition& option : GlobalOptions()) {
+    EXPECT_TRUE(Contains(readme, std::string("| `--") + option.name) ||
+                Contains(readme, std::string(", `--") + option.name))
+        << option.name;
+  }
+}
+
 class HostCompletion : public ::testing::Test {
  protected:
   static std::string Completion(const char* file) {
