@@ -129,15 +129,18 @@ _tavlek_groups() {
   "$program" "${options[@]}" __complete-groups 2>/dev/null
 }
 
+# Readline puts a name after an opening quote as it is, and an unquoted one
+# needs its blanks and backslashes escaped.
 _tavlek_complete_groups() {
-  local typed=$1 name
+  local typed=$1 quoted="" name
   case $typed in
-    \'* | \"*) typed=${typed:1} ;;
+    \'* | \"*) typed=${typed:1} quoted=1 ;;
     *) typed=$(sed 's/\\\(.\)/\1/g' <<<"$typed") ;;
   esac
   COMPREPLY=()
   while IFS= read -r name; do
-    [[ $name == "$typed"* ]] && COMPREPLY+=("$(printf '%q' "$name")")
+    [[ $name == "$typed"* ]] || continue
+    if [[ -n $quoted ]]; then COMPREPLY+=("$name"); else COMPREPLY+=("$(printf '%q' "$name")"); fi
   done < <(_tavlek_groups)
 }
 

@@ -133,11 +133,38 @@ TEST_F(HostCompletion, ZshAndFishReadTheirCompletions) {
   }
 }
 
+TEST_F(HostCompletion, FishOffersThePrefixsGroupsAndTheCommandsOptions) {
+  HostProgram host;
+  ASSERT_EQ(host.Run({"create-group", "Acme Studio\\Tools"}).status, 0);
+  const std::string program = TAVLEK_HOST_PROGRAM;
+  const std::string line = program + " --prefix " + host.prefix();
+  const std::string script = "source " TAVLEK_DOCUMENTS_DIR
+                             "/completions/tavlek.fish\n"
+                             "complete -C'" +
+                             line +
+                             " delete-group '\necho ==\n"
+                             "complete -C'" +
+                             line + " add-item --ic'\n";
+  const std::string file = host.WriteFile("complete.fish", script);
+  const std::string home = host.prefix() + "/..";
+  ASSERT_EQ(std::system(
+                ("HOME=" + home + " XDG_CONFIG_HOME=" + home + " fish --no-config " + file + " >" + file + ".out 2>&1")
+                    .c_str()),
+            0);
+  EXPECT_EQ(ReadText(file + ".out"),
+            "Acme Studio\nAcme Studio\\Tools\n==\n--icon\tthe file that holds the icon\n"
+            "--icon-index\tthe icon's index in that file (0 unless given)\n");
+}
+
 // What the bash completion offers for a command line whose last word is
 // being completed.
 std::string BashOffers(const HostProgram& host, const std::vector<std::string>& words) {
   std::string script = "source '" TAVLEK_DOCUMENTS_DIR "/completions/tavlek'\nCOMP_WORDS=(";
-  for (const std::string& word : words) script += " '" + word + "'";
+  for (const std::string& word : words) {
+    script += " '";
+    for (const char c : word) script += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    script += "'";
+  }
   script += " )\nCOMP_CWORD=$((${#COMP_WORDS[@]} - 1))\n_tavlek\nprintf '%s\\n' \"${COMPREPLY[@]}\"\n";
   const std::string file = host.WriteFile("complete.bash", script);
   const std::string out = file + ".out";
@@ -162,6 +189,9 @@ TEST_F(HostCompletion, BashOffersCommandsOptionsAndThePrefixsGroupsWhereAGroupIs
       {{program, "--prefix", prefix, "add-item", ""}, "Acme\\ Studio\nAcme\\ Studio\\\\Tools\nZeta\n"},
       {{program, "--prefix", prefix, "delete-group", "Acme\\ Studio\\\\"}, "Acme\\ Studio\\\\Tools\n"},
       {{program, "--prefix", prefix, "--log", "x.log", "show", "--window", "normal", "Z"}, "Zeta\n"},
+      // After an opening quote readline inserts the name as it is.
+      {{program, "--prefix", prefix, "delete-group", "'Acme Studio\\T"}, "Acme Studio\\Tools\n"},
+      {{program, "--prefix", prefix, "delete-group", "\"Acme"}, "Acme Studio\nAcme Studio\\Tools\n"},
       {{program, "--prefix", prefix, "add-item", "Zeta", ""}, "\n"},
       {{program, "help", "unin"}, "uninstall\n"},
   };
