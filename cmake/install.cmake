@@ -44,7 +44,11 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/TavlekConfig.cmake ${CMAKE_CURRENT_BIN
 # The repository states no licence, so there is no licence text to ship.
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-if(TAVLEK_TESTS AND NOT WIN32 AND NOT TAVLEK_SANITIZE)
+if(TAVLEK_TESTS AND WIN32)
+  enable_testing()
+  add_test(NAME install_staged
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/packaging/check-install-windows ${CMAKE_BINARY_DIR} ${CMAKE_INSTALL_PREFIX})
+elseif(TAVLEK_TESTS AND NOT TAVLEK_SANITIZE)
   enable_testing()
   # A sanitized library would need a sanitized consumer; the plain build is the one that is installed.
   add_test(NAME install_staged
