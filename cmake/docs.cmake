@@ -8,6 +8,20 @@ endif()
 include(GNUInstallDirs)
 find_program(TAVLEK_SCDOC scdoc REQUIRED)
 find_program(TAVLEK_BASH bash REQUIRED)
+# Where zsh and fish are installed, their completions are read at build time too.
+find_program(TAVLEK_ZSH zsh)
+find_program(TAVLEK_FISH fish)
+set(TAVLEK_SHELL_CHECKS COMMAND ${TAVLEK_BASH} -n ${CMAKE_BINARY_DIR}/doc/completions/tavlek)
+if(TAVLEK_ZSH)
+  list(APPEND TAVLEK_SHELL_CHECKS COMMAND ${TAVLEK_ZSH} -n ${CMAKE_BINARY_DIR}/doc/completions/_tavlek)
+endif()
+if(TAVLEK_FISH)
+  # fish keeps its data below the home folder: the build's own, never the user's.
+  set(TAVLEK_FISH_HOME ${CMAKE_BINARY_DIR}/doc/fish-home)
+  list(APPEND TAVLEK_SHELL_CHECKS COMMAND ${CMAKE_COMMAND} -E env HOME=${TAVLEK_FISH_HOME}
+       XDG_CONFIG_HOME=${TAVLEK_FISH_HOME} XDG_DATA_HOME=${TAVLEK_FISH_HOME}
+       ${TAVLEK_FISH} --no-config -n ${CMAKE_BINARY_DIR}/doc/completions/tavlek.fish)
+endif()
 
 file(GLOB TAVLEK_DOCGEN_SOURCES CONFIGURE_DEPENDS host-cli/docgen/*.cpp)
 add_executable(tavlek_docs ${TAVLEK_DOCGEN_SOURCES})
@@ -45,7 +59,7 @@ add_custom_command(OUTPUT ${TAVLEK_BASH_COMPLETION} ${TAVLEK_ZSH_COMPLETION} ${T
   COMMAND tavlek_docs bash ${TAVLEK_BASH_COMPLETION}
   COMMAND tavlek_docs zsh ${TAVLEK_ZSH_COMPLETION}
   COMMAND tavlek_docs fish ${TAVLEK_FISH_COMPLETION}
-  COMMAND ${TAVLEK_BASH} -n ${TAVLEK_BASH_COMPLETION}
+  ${TAVLEK_SHELL_CHECKS}
   DEPENDS tavlek_docs
   COMMENT "shell completions from the command table"
   VERBATIM)

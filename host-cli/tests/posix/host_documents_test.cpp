@@ -123,12 +123,15 @@ TEST_F(HostCompletion, EveryShellsCompletionKnowsEveryCommandAndOption) {
 }
 
 TEST_F(HostCompletion, ZshAndFishReadTheirCompletions) {
+  const HostProgram scratch;  // a home of their own for the shells
+  const std::string home = scratch.prefix() + "/..";
   for (const auto& [shell, file] : {std::pair<const char*, const char*>{"zsh", "_tavlek"}, {"fish", "tavlek.fish"}}) {
     if (std::system((std::string("command -v ") + shell + " >/dev/null").c_str()) != 0) {
       ADD_FAILURE() << shell << " is not installed (tools/install-deps installs it)";
       continue;
     }
-    const std::string check = std::string(shell) + " -n " TAVLEK_DOCUMENTS_DIR "/completions/" + file;
+    const std::string check = "HOME=" + home + " XDG_CONFIG_HOME=" + home + " XDG_DATA_HOME=" + home + " " + shell +
+                              " -n " TAVLEK_DOCUMENTS_DIR "/completions/" + file;
     EXPECT_EQ(std::system(check.c_str()), 0) << check;
   }
 }
@@ -147,9 +150,9 @@ TEST_F(HostCompletion, FishOffersThePrefixsGroupsAndTheCommandsOptions) {
                              line + " add-item --ic'\n";
   const std::string file = host.WriteFile("complete.fish", script);
   const std::string home = host.prefix() + "/..";
-  ASSERT_EQ(std::system(
-                ("HOME=" + home + " XDG_CONFIG_HOME=" + home + " fish --no-config " + file + " >" + file + ".out 2>&1")
-                    .c_str()),
+  ASSERT_EQ(std::system(("HOME=" + home + " XDG_CONFIG_HOME=" + home + " XDG_DATA_HOME=" + home + " fish --no-config " +
+                         file + " >" + file + ".out 2>&1")
+                            .c_str()),
             0);
   EXPECT_EQ(ReadText(file + ".out"),
             "Acme Studio\nAcme Studio\\Tools\n==\n--icon\tthe file that holds the icon\n"
