@@ -35,7 +35,8 @@ std::vector<CommandDefinition> MenuCommands() {
            false,
            "the desktop menu: sync (make, rewrite and clear out entries), remove (every entry of the prefix), list",
            &CheckMenuAction,
-           &RunMenu}};
+           &RunMenu,
+           "tavlek --prefix ~/.wine menu sync --dry-run"}};
 }
 
 }  // namespace tavlek::cli

@@ -20,6 +20,7 @@ struct Settings {
   std::optional<std::int32_t> group_type;
   bool json = false;
   bool verbose = false;
+  bool quiet = false;  // no report of what was done, no progress line
   bool force_delete = false;
   std::string log_file;
   std::string library_file;  // "" for the library next to this program

@@ -175,7 +175,7 @@ Outcome Uninstall(Session& session, const ParsedCommand& command) {
     return Outcome::Failed("cannot read the install log " + log + ": " + sys::LastSystemError(), Status::kEnvironment);
   std::string error;
   const auto records = ParseInstallLog(*text, &error);
-  if (!records) return Outcome::Failed(log + ": " + error, Status::kUsage);
+  if (!records) return Outcome::Failed(log + ":" + error, Status::kUsage);
   const Undo undo = UndoOf(*records);
   for (const std::string& folder : undo.programs_folders) {
     if (!paths::SameName(paths::WithTrailingBackslash(folder), session.ProgramsFolder())) {
@@ -212,7 +212,8 @@ std::vector<CommandDefinition> UninstallCommands() {
            false,
            "take back what an install log recorded: its items, then its groups if empty",
            &NothingToCheck,
-           &Uninstall}};
+           &Uninstall,
+           "tavlek uninstall acme.log"}};
 }
 
 }  // namespace tavlek::cli

@@ -73,11 +73,12 @@ struct SyncReport {
   int changed = 0;
 
   void Add(const std::string& action, const std::string& link, const std::string& file, const std::string& why = "") {
-    json::Value& entry = actions.Add(json::Value::Object());
+    json::Value entry = json::Value::Object();
     entry.Set("action", action);
     if (!link.empty()) entry.Set("link", Shown(link));
     if (!file.empty()) entry.Set("file", Shown(file));
     if (!why.empty()) entry.Set("reason", Shown(why));
+    actions.Add(std::move(entry));
     lines.push_back(action + " " + Shown(file.empty() ? link : file) + (why.empty() ? "" : ": " + Shown(why)));
   }
 };
@@ -200,11 +201,12 @@ Outcome MenuList(Session& session) {
   json::Value entries = json::Value::Array();
   const auto add = [&](const std::string& state, const std::string& link, const std::string& file,
                        const std::string& writer) {
-    json::Value& entry = entries.Add(json::Value::Object());
+    json::Value entry = json::Value::Object();
     entry.Set("state", state);
     entry.Set("link", Shown(link));
     if (!file.empty()) entry.Set("entry", Shown(file));
     if (!writer.empty()) entry.Set("written_by", writer);
+    entries.Add(std::move(entry));
     outcome.lines.push_back(state + " " + Shown(link) + (file.empty() ? "" : " -> " + Shown(file)));
   };
   std::vector<std::string> seen;
