@@ -139,4 +139,8 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
   return text.str();
 }
 
+std::optional<std::string> LinuxPathOf(const std::string& windows_path) {
+  return prefix::ToHostPath(windows_path);
+}
+
 }  // namespace tavlek::cli::sys
