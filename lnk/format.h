@@ -120,6 +120,22 @@ inline constexpr std::uint8_t kVolumeItemType = 0x2F;
 inline constexpr std::uint8_t kFolderItemType = 0x31;
 inline constexpr std::uint8_t kFileItemType = 0x32;
 inline constexpr std::uint8_t kUnicodeNameItemBit = 0x04;
+inline constexpr std::uint8_t kFileEntryTypeMask = 0x70;    // 0x30: a file entry of any kind
+inline constexpr std::uint8_t kVolumeItemTypeMask = 0x70;   // 0x20: an item below My Computer
+inline constexpr std::uint8_t kShellFolderItemType = 0x2E;  // a shell folder below My Computer, no drive
+inline constexpr std::size_t kItemTypeOffset = 2;
+inline constexpr std::size_t kVolumeItemNameOffset = 3;  // "X:"
+inline constexpr std::size_t kFileEntryNameOffset = 14;
+// The file entry's extension block (its offset in the item's last two bytes):
+// the long name in UTF-16, after fields that grow with the block's version.
+inline constexpr std::uint32_t kFileEntryExtensionSignature = 0xBEEF0004;
+inline constexpr std::size_t kExtensionVersionOffset = 2;
+inline constexpr std::size_t kExtensionSignatureOffset = 4;
+inline constexpr std::size_t kExtensionFixedSize = 18;       // size to the version identifier, included
+inline constexpr std::size_t kExtensionNtfsFieldsSize = 18;  // version 7 and up: file reference and more
+inline constexpr std::size_t kExtensionLongSizeField = 2;    // version 3 and up
+inline constexpr std::size_t kExtensionVersion9Field = 4;    // version 9 and up
+inline constexpr std::size_t kExtensionVersion8Field = 4;    // version 8 and up
 inline constexpr std::uint16_t kFolderAttributes = 0x10;
 inline constexpr std::uint16_t kArchiveAttributes = 0x20;
 

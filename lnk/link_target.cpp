@@ -1,6 +1,7 @@
 #include "lnk/link_target.h"
 
 #include "lnk/format.h"
+#include "lnk/id_list.h"
 #include "prefix/code_page.h"
 #include "prefix/environment.h"
 
@@ -38,6 +39,12 @@ bool TakesTargetFromEnvironment(const LinkData& link) {
   return link.target_path.empty() || (link.flags & kPreferEnvironmentPath) != 0;
 }
 
+// The link info's path, or else the ID list's.
+std::u16string StoredPath(const LinkData& link) {
+  if (!link.target_path.empty() || !link.id_list) return link.target_path;
+  return IdListPath(*link.id_list).value_or(u"");
+}
+
 }  // namespace
 
 std::optional<std::u16string> EnvironmentTarget(const LinkData& link) {
@@ -53,14 +60,14 @@ std::u16string RawTargetOf(const LinkData& link) {
   if (TakesTargetFromEnvironment(link)) {
     if (auto text = EnvironmentTarget(link); text && !text->empty()) return *text;
   }
-  return link.target_path;
+  return StoredPath(link);
 }
 
 std::u16string TargetOf(const LinkData& link) {
   if (TakesTargetFromEnvironment(link)) {
     if (auto text = EnvironmentTarget(link); text && !text->empty()) return prefix::ExpandEnvironmentStrings(*text);
   }
-  return link.target_path;
+  return StoredPath(link);
 }
 
 std::optional<ExtraBlock> BuildEnvironmentBlock(std::u16string_view target) {

@@ -13,9 +13,11 @@
 #include "items_fixture.h"
 #include "link_object.h"
 #include "lnk/format.h"
+#include "lnk/id_list.h"
 #include "lnk/link_target.h"
 #include "lnk/reader.h"
 #include "lnk_test_files.h"
+#include "prefix/code_page.h"
 
 namespace tavlek::testing {
 namespace {
@@ -212,6 +214,25 @@ TEST_F(RealWorldLinkTest, ANewTargetDropsWhatNamedTheOldOneAndKeepsTheRest) {
     EXPECT_EQ(MeaningFlags(after->flags) | kTargetFlags, MeaningFlags(before->flags) | kTargetFlags);
     EXPECT_EQ(after->file_attributes, 0u);
   }
+}
+
+// Where a link names its target both ways, the ID list read as a drive path
+// says what the link info says: the check on the ID list reader that the
+// links naming their target only so cannot give.
+TEST(RealWorldIdListTest, AnIdListReadsAsTheLinkInfoPathBesideIt) {
+  int compared = 0;
+  for (const Recorded& r : RecordedLinks()) {
+    const std::string text = FileText(kRealLinks + "/" + r.file);
+    const auto link = lnk::ReadLink(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    ASSERT_TRUE(link.has_value()) << r.file;
+    if (!link->id_list || link->target_path.empty() || link->target_path[0] == u'\\') continue;
+    const auto path = lnk::IdListPath(*link->id_list);
+    if (!path) continue;  // a shell folder or another namespace on the way
+    SCOPED_TRACE(r.file);
+    ++compared;
+    EXPECT_EQ(prefix::Utf16ToUtf8(*path), prefix::Utf16ToUtf8(link->target_path));
+  }
+  EXPECT_GT(compared, 0);
 }
 
 // Cut anywhere, a link is refused without a byte read past the cut (the
