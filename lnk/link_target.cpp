@@ -65,7 +65,7 @@ std::u16string RawTargetOf(const LinkData& link) {
 
 std::u16string TargetOf(const LinkData& link) {
   if (TakesTargetFromEnvironment(link)) {
-    if (auto text = EnvironmentTarget(link); text && !text->empty()) return prefix::ExpandEnvironmentStrings(*text);
+    if (auto text = EnvironmentTarget(link); text && !text->empty()) return prefix::ExpandEnvironmentText(*text);
   }
   return StoredPath(link);
 }

@@ -172,7 +172,7 @@ std::optional<std::u16string> EnvironmentValue(std::u16string_view name) {
   return Find(Current(), name);
 }
 
-std::u16string ExpandEnvironmentStrings(std::u16string_view text) {
+std::u16string ExpandEnvironmentText(std::u16string_view text) {
   if (text.find(u'%') == std::u16string_view::npos) return std::u16string(text);
   return Expand(Current(), text);
 }

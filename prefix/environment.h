@@ -26,6 +26,6 @@ std::optional<std::u16string> EnvironmentValue(std::u16string_view name);
 // `text` with every %NAME% of a defined variable replaced by its value. An
 // undefined %NAME% stays as written and the scan goes on after its closing
 // percent sign; a percent sign without a partner stays too.
-std::u16string ExpandEnvironmentStrings(std::u16string_view text);
+std::u16string ExpandEnvironmentText(std::u16string_view text);
 
 }  // namespace tavlek::prefix

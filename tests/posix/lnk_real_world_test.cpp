@@ -216,6 +216,29 @@ TEST_F(RealWorldLinkTest, ANewTargetDropsWhatNamedTheOldOneAndKeepsTheRest) {
   }
 }
 
+// A replace that is refused (here: arguments with bytes that name no
+// character of code page 932) leaves the group as it was: the old link byte
+// for byte under its old name, nothing under the new one.
+TEST_F(RealWorldLinkTest, ARefusedReplaceLeavesTheGroupAsItWas) {
+  struct CodePage932 {
+    CodePage932() { prefix::SetActiveCodePage(prefix::CodePage::kShiftJis932); }
+    ~CodePage932() { prefix::SetActiveCodePage(saved); }
+    prefix::CodePage saved = prefix::ActiveCodePage();
+  } code_page;
+  for (const Recorded& r : RecordedLinks()) {
+    SCOPED_TRACE(r.file);
+    ASSERT_TRUE(Place(r));
+    const std::vector<unsigned char> before = FileBytes(LinkPath(r.file));
+    ItemArguments a;
+    a.command_line = "C:\\APP\\RUN.EXE /x \x81\x20";
+    EXPECT_EQ(Replace(Item(r.file), "Renamed", a), 0);
+    EXPECT_EQ(FileBytes(LinkPath(r.file)), before);
+    EXPECT_FALSE(IsFile(LinkPath("Renamed.lnk")));
+    EXPECT_EQ(Replace(Item(r.file), Item(r.file), a), 0);
+    EXPECT_EQ(FileBytes(LinkPath(r.file)), before);
+  }
+}
+
 // Where a link names its target both ways, the ID list read as a drive path
 // says what the link info says: the check on the ID list reader that the
 // links naming their target only so cannot give.

@@ -39,7 +39,7 @@ class UserName {
 };
 
 std::string Expanded(const char16_t* text) {
-  return Utf16ToUtf8(ExpandEnvironmentStrings(text));
+  return Utf16ToUtf8(ExpandEnvironmentText(text));
 }
 
 // Measured with ExpandEnvironmentStringsA under Wine 8.0 in a fresh prefix.
