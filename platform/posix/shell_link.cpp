@@ -51,6 +51,7 @@
 #include "platform/posix/link_file.h"
 #include "prefix/code_page.h"
 #include "prefix/drive_mapping.h"
+#include "prefix/environment.h"
 
 namespace tavlek::platform {
 namespace {
@@ -245,9 +246,10 @@ ComResult NativeShellLink::SetPath(const char* path) {
 
 // Each form of target stored as Windows stores it: a drive path with its ID
 // list and a local link info, a UNC path with a network link info and no
-// ID list, a path with %VARIABLE%s in an environment block alone.
+// ID list, a path with %VARIABLE%s in an environment block alone. Percent
+// signs that name no variable of the prefix are part of a plain path.
 ComResult NativeShellLink::RetargetTo(std::u16string target) {
-  if (lnk::NamesEnvironmentVariable(target)) {
+  if (lnk::NamesEnvironmentVariable(target) && prefix::ExpandEnvironmentText(target) != target) {
     auto block = lnk::BuildEnvironmentBlock(target);
     if (!block) return Refuse(kPathField);
     lnk::RetargetToEnvironment(link_, std::move(*block));

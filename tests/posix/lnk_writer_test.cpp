@@ -87,6 +87,7 @@ TEST_F(LinkWriterTest, EachFormOfTargetIsStoredAsWindowsStoresIt) {
        "C:\\windows\\system32\\notepad.exe"},
       {"%ProgramFiles%\\App\\%NOT_SET%.exe", "%ProgramFiles%\\App\\%NOT_SET%.exe", Form::kEnvironment, 0, 0,
        "C:\\Program Files\\App\\%NOT_SET%.exe"},
+      {"C:\\100%\\%NOT_SET%.EXE", "C:\\100%\\%NOT_SET%.EXE", Form::kLocal, 0x32, 3, nullptr},  // no variable
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.given);
