@@ -11,15 +11,19 @@ namespace {
 
 using Item = std::pair<const std::uint8_t*, std::size_t>;
 
-std::vector<Item> Items(const Bytes& list) {
+// The items up to the terminator; nullopt when one runs past the list or
+// the terminator is missing.
+std::optional<std::vector<Item>> Items(const Bytes& list) {
   std::vector<Item> items;
   ByteCursor cursor(list.data(), list.size());
   std::uint16_t size = 0;
-  while (cursor.Read16(size) && size >= 2 && cursor.Has(size - 2u)) {
+  while (cursor.Read16(size)) {
+    if (size == 0) return items;
+    if (size < 2 || !cursor.Has(size - 2u)) return std::nullopt;
     items.emplace_back(cursor.here() - 2, size);
     cursor.Skip(size - 2u);
   }
-  return items;
+  return std::nullopt;
 }
 
 // The UTF-16 text from `offset` to its NUL inside the item.
@@ -73,8 +77,9 @@ bool IsDriveVolume(const Item& item) {
 }  // namespace
 
 std::optional<std::u16string> IdListPath(const Bytes& list) {
-  const std::vector<Item> items = Items(list);
-  if (items.size() < 2) return std::nullopt;
+  const auto read = Items(list);
+  if (!read || read->size() < 2) return std::nullopt;
+  const std::vector<Item>& items = *read;
   const Item& root = items[0];
   if (root.second != sizeof kMyComputerItem || std::memcmp(root.first, kMyComputerItem, 2) != 0 ||
       root.first[kItemTypeOffset] != kMyComputerItem[kItemTypeOffset] ||

@@ -35,13 +35,20 @@ std::string AnsiField(const Bytes& block) {
   return text;
 }
 
+// The link info's path, unless the link says to ignore its link info.
+const std::u16string& LinkInfoPath(const LinkData& link) {
+  static const std::u16string kNone;
+  return link.link_info && (link.flags & kForceNoLinkInfo) != 0 ? kNone : link.target_path;
+}
+
 bool TakesTargetFromEnvironment(const LinkData& link) {
-  return link.target_path.empty() || (link.flags & kPreferEnvironmentPath) != 0;
+  return LinkInfoPath(link).empty() || (link.flags & kPreferEnvironmentPath) != 0;
 }
 
 // The link info's path, or else the ID list's.
 std::u16string StoredPath(const LinkData& link) {
-  if (!link.target_path.empty() || !link.id_list) return link.target_path;
+  const std::u16string& path = LinkInfoPath(link);
+  if (!path.empty() || !link.id_list) return path;
   return IdListPath(*link.id_list).value_or(u"");
 }
 

@@ -7,7 +7,8 @@
 // "%windir%\system32\notepad.exe", have no link info at all. The
 // environment block is the target when the link has no link info path, or
 // when it says to prefer it (PreferEnvironmentPath); otherwise the link
-// info is, as the environment block then only repeats it. A link with
+// info is, as the environment block then only repeats it. A link info the
+// link says to ignore (ForceNoLinkInfo) names nothing. A link with
 // neither names its target by its ID list alone, which is read when it is
 // the plain form of a drive path (lnk/id_list.h).
 #pragma once
