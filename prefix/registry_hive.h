@@ -17,11 +17,23 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavlek::prefix::hive {
 
+struct HiveValue {
+  std::u16string name;  // empty for the default value
+  std::u16string text;  // as written: an expandable value keeps its %VARIABLE%s
+  bool expandable = false;
+};
+
 bool HasKey(std::string_view hive_text, std::u16string_view key);
+// Every string value of the key, in file order.
+std::vector<HiveValue> ReadStringValues(std::string_view hive_text, std::u16string_view key);
 std::optional<std::u16string> ReadString(std::string_view hive_text, std::u16string_view key,
                                          std::u16string_view value_name);
+
+// Names compare as the registry compares them: ASCII letters without regard to case.
+bool SameName(std::u16string_view left, std::u16string_view right);
 
 }  // namespace tavlek::prefix::hive

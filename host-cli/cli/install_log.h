@@ -43,7 +43,7 @@ class InstallLogWriter {
   std::FILE* file_ = nullptr;
 };
 
-// The records of a log's text; nullopt with "line N: why" for a line that is
+// The records of a log's text; nullopt with "N: why" (N the line) for a line that is
 // not a record.
 std::optional<std::vector<LogRecord>> ParseInstallLog(std::string_view text, std::string* error);
 std::string FormatLogRecord(const LogRecord& record);

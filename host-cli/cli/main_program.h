@@ -13,6 +13,7 @@ namespace tavlek::cli {
 struct CommandLine {
   Settings settings;
   bool help = false;
+  bool version = false;
   std::string command;
   std::vector<std::string> words;  // after the command, global options taken out
 };

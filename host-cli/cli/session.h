@@ -20,9 +20,12 @@ struct Settings {
   std::optional<std::int32_t> group_type;
   bool json = false;
   bool verbose = false;
+  bool quiet = false;  // no report of what was done, no progress line
   bool force_delete = false;
   std::string log_file;
   std::string library_file;  // "" for the library next to this program
+  bool menu = false;         // keep the desktop menu's entries for what is written
+  std::string wine;          // the Wine that entries run; "" for $TAVLEK_WINE, else "wine"
 };
 
 class Session {

@@ -13,6 +13,7 @@
 #include "posix/errors.h"
 #include "prefix/code_page.h"
 #include "prefix/drive_mapping.h"
+#include "prefix/windows_names.h"
 #include "services/windows_path.h"
 #include "system.h"
 
@@ -24,8 +25,15 @@ bool Fail() {
   return false;
 }
 
+// Windows' rules for names hold here as they do under Wine: a name it
+// refuses is never made, opened or deleted, and one it shortens (trailing
+// dots and blanks) is used shortened.
 std::optional<std::string> HostPath(const std::string& path) {
-  auto host = prefix::ToHostPath(path);
+  if (!prefix::IsValidWindowsPath(path)) {
+    RememberError("not a name Windows accepts");
+    return std::nullopt;
+  }
+  auto host = prefix::ToHostPath(prefix::WithoutTrailingDots(path));
   if (!host) {
     RememberError("no such drive in the prefix");
   }
@@ -146,6 +154,10 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
   std::ostringstream text;
   text << file.rdbuf();
   return text.str();
+}
+
+std::optional<std::string> LinuxPathOf(const std::string& windows_path) {
+  return prefix::ToHostPath(windows_path);
 }
 
 }  // namespace tavlek::cli::sys

@@ -36,10 +36,10 @@ TEST(InstallLog, ALineThatIsNoRecordIsNamed) {
     std::string text;
     std::string error;
   } cases[] = {
-      {"group-created\tA\nitem-added\tA\n", "line 2: item-added takes 2 field(s)"},
-      {"\n# c\nfolder-gone\tC:\\x\n", "line 3: unknown record \"folder-gone\""},
-      {"group-created\tA%2\n", "line 1: a bad %XX escape"},
-      {"group-created\tA%zz\n", "line 1: a bad %XX escape"},
+      {"group-created\tA\nitem-added\tA\n", "2: item-added takes 2 field(s)"},
+      {"\n# c\nfolder-gone\tC:\\x\n", "3: unknown record \"folder-gone\""},
+      {"group-created\tA%2\n", "1: a bad %XX escape"},
+      {"group-created\tA%zz\n", "1: a bad %XX escape"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

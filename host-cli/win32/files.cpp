@@ -98,4 +98,8 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
   return text;
 }
 
+std::optional<std::string> LinuxPathOf(const std::string&) {
+  return std::nullopt;
+}
+
 }  // namespace tavlek::cli::sys

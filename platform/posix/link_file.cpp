@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -63,14 +62,6 @@ int CreateTemporary(const std::string& host, mode_t mode, std::string& temporary
     if (descriptor >= 0 || errno != EEXIST) return descriptor;
   }
   return -1;
-}
-
-// The file a symbolic link leads to, so that a save replaces it rather than the link.
-std::string Destination(const std::string& host) {
-  struct stat info;
-  if (::lstat(host.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return host;
-  char resolved[PATH_MAX];
-  return ::realpath(host.c_str(), resolved) != nullptr ? std::string(resolved) : host;
 }
 
 }  // namespace
@@ -149,14 +140,17 @@ ComResult ReplaceFileAtomically(const std::string& given, const lnk::Bytes& byte
   return ReplaceFileAtomically(host, bytes);
 }
 
+// A symbolic link in the last place is an entry of its own: the new file
+// replaces the link, and whatever it leads to (perhaps outside the prefix)
+// stays as it was. Folders on the way are followed. What the mapping saw of
+// the entry says all an lstat would, and that its folder exists.
 ComResult ReplaceFileAtomically(const prefix::HostPath& given, const lnk::Bytes& bytes) {
   using Known = prefix::HostPath::Known;
-  // A missing file, or one that is no symbolic link, is replaced where it is,
-  // in a folder that exists: what the mapping saw says all a stat would.
-  const bool seen = given.known == Known::kMissing || (given.known == Known::kEntry && !S_ISLNK(given.entry.st_mode));
-  const std::string host = seen ? given.path : Destination(given.path);
+  const std::string& host = given.path;
+  const bool seen = given.known != Known::kNothing;
   struct stat old_file = given.entry;
-  const bool replacing = seen ? given.known == Known::kEntry : ::stat(host.c_str(), &old_file) == 0;
+  const bool exists = seen ? given.known == Known::kEntry : ::lstat(host.c_str(), &old_file) == 0;
+  const bool replacing = exists && !S_ISLNK(old_file.st_mode);
   if (replacing && (S_ISDIR(old_file.st_mode) || (old_file.st_mode & 0222) == 0)) return kAccessDenied;
   if (!seen && !IsFolder(FolderOf(host))) return kPathNotFound;
 

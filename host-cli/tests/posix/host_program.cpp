@@ -71,6 +71,10 @@ ProgramRun HostProgram::RunPlain(const std::vector<std::string>& arguments) cons
     ::dup2(::open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666), 1);
     ::dup2(::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666), 2);
     ::setenv("TAVLEK_FOLDER_OPENER", "true", 1);  // show opens nothing on the test's desktop
+    ::setenv("XDG_DATA_HOME", data_home().c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", config_home().c_str(), 1);
+    ::unsetenv("TAVLEK_WINE");
+    for (const auto& [name, value] : environment_) ::setenv(name.c_str(), value.c_str(), 1);
     ::execv(argv[0], argv.data());
     ::_exit(127);
   }
