@@ -213,6 +213,16 @@ TEST_F(FolderNamesTest, AVariantWhoseEventWasLostToAnOverflowedQueueIsFound) {
   EXPECT_EQ(FindFolderEntry(folder_, "flood").outcome, Outcome::kMissing);
 }
 
+// A file system whose changes need not raise events is read on every lookup.
+TEST(FolderNamesFallbackTest, AFolderOnAFileSystemWithoutEventsIsReadEveryTime) {
+  const FolderLookup found = FindFolderEntry("/proc/self", "STATUS");
+  EXPECT_EQ(found.outcome, Outcome::kFound);
+  EXPECT_EQ(found.name, "status");
+  EXPECT_FALSE(prefix::testing::HasNameTable("/proc/self"));
+  EXPECT_EQ(FindFolderEntry("/proc/self", "no such entry").outcome, Outcome::kMissing);
+  EXPECT_EQ(FindFolderEntry("/proc/self/status", "x").outcome, Outcome::kNoFolder) << "a file is no folder";
+}
+
 // A forked child shares the parent's inotify instance: if it drained it, the
 // parent would never see the events it took.
 TEST_F(FolderNamesTest, AForkedChildLeavesTheParentsEventsToTheParent) {
