@@ -36,9 +36,21 @@ bool RemoveEntry(const std::string& path, EntryKind kind);
 // The entries of a folder without "." and "..", in the system's order;
 // nullopt when the folder cannot be read.
 std::optional<std::vector<Entry>> ListFolder(const std::string& path);
-// Reads a whole file (a Linux path natively, a Windows path on Windows).
-std::optional<std::string> ReadWholeFile(const std::string& path);
+// What a whole-file read accepts: a regular file only, or also a pipe (a
+// FIFO, standard input, a shell's <(...)), which is read once as it comes.
+enum class Source { kRegularFile, kFileOrPipe };
+// Reads a whole file of at most `limit` bytes (a Linux path natively, a
+// Windows path on Windows; "-" is standard input). A folder, a device or any
+// other kind of file is refused before it is read, a FIFO without blocking.
+// nullopt and LastSystemError() says why ("is a folder", "holds more than
+// N bytes", the system's reason).
+std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t limit, Source source);
+// Opens a file to append to, made when missing; nullptr (and the reason) for
+// anything that is not a regular file.
+std::FILE* OpenForAppending(const std::string& path);
 std::string LastSystemError();
+// Keeps the reason of errno, for a failure of the C runtime's files.
+void RememberErrno();
 
 // The registry: HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE keys, paths without a
 // leading backslash. Natively the prefix's user.reg and system.reg.
@@ -58,6 +70,18 @@ std::string CurrentDrive();
 // the host and the library alike. Windows has no prefix: false.
 bool UsePrefix(const std::string& folder);
 std::string PrefixInUse();  // "" on Windows
+// The prefix in use as one absolute path, links resolved, for a log to name;
+// "" on Windows.
+std::string PrefixIdentity();
+// Natively: the prefix in use looks like one (a folder with drive_c or
+// dosdevices), or `create` makes it so; false and LastSystemError() names it
+// otherwise. Always true on Windows.
+bool CheckPrefix(bool create);
+// Natively: takes the advisory lock of the prefix in use for the rest of the
+// process, waiting up to `wait_seconds` for another holder, calling `waiting`
+// once when it has to. False and LastSystemError() when the wait runs out or
+// the lock cannot be taken. Always true on Windows.
+bool LockPrefix(double wait_seconds, void (*waiting)(const std::string& holder_lock_file));
 // A new empty folder for throw-away work, as a Windows path; natively it lives
 // in a throw-away prefix that this process uses until RemoveScratchSpace.
 std::optional<std::string> MakeScratchSpace();

@@ -25,6 +25,15 @@ std::string FolderPathTooLong(const std::string& programs_folder, const std::str
 // A successful outcome with the command's name, its result and its events.
 Outcome Succeeded(const Session& session, const ParsedCommand& command, std::int32_t result, std::string message);
 
+// The intents of the install log, written before the library call that may
+// make what they name; false when the log cannot take them.
+bool IntendGroup(Session& session, const std::string& group);
+bool IntendItem(Session& session, const std::string& group, const std::string& item);
+bool IntendReplacement(Session& session, const std::string& group, const std::string& old_item,
+                       const std::string& new_item);
+// The step `what` was not begun, because the install log failed.
+Outcome NotBegun(const Session& session, const std::string& what);
+
 // A whole decimal number within 32 bits.
 std::optional<std::int32_t> ParseNumber(const std::string& text);
 

@@ -27,6 +27,7 @@ std::optional<std::int32_t> WindowShow(const std::string& text) {
 Outcome CreateGroup(Session& session, const ParsedCommand& command) {
   if (auto failed = BindOrFail(session)) return *failed;
   const std::string& group = command.arguments[0];
+  if (!IntendGroup(session, group)) return NotBegun(session, "creating group " + Quoted(group));
   const std::int32_t result = session.api().create_group(0, group.c_str(), "");
   if (result == 0) {
     return LibraryFailure(session, "cannot create group " + Quoted(group),

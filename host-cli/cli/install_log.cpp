@@ -1,5 +1,6 @@
 #include "cli/install_log.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "system.h"
@@ -12,11 +13,25 @@ struct KindName {
   const char* name;
   std::size_t fields;
 };
-constexpr KindName kKinds[] = {{LogKind::kProgramsFolder, "programs-folder", 1},
+constexpr KindName kKinds[] = {{LogKind::kPrefix, "prefix", 1},
+                               {LogKind::kProgramsFolder, "programs-folder", 1},
+                               {LogKind::kMakingFolder, "making-folder", 1},
                                {LogKind::kFolderMade, "folder-made", 1},
+                               {LogKind::kCreatingGroup, "creating-group", 2},
                                {LogKind::kGroupCreated, "group-created", 1},
+                               {LogKind::kAddingItem, "adding-item", 3},
                                {LogKind::kItemAdded, "item-added", 2},
+                               {LogKind::kReplacingItem, "replacing-item", 4},
                                {LogKind::kItemReplaced, "item-replaced", 3}};
+
+bool IsIntent(LogKind kind) {
+  return kind == LogKind::kCreatingGroup || kind == LogKind::kAddingItem || kind == LogKind::kReplacingItem;
+}
+
+// The prefix is a Linux path and stays as it is; every other field is library text.
+bool IsLibraryText(LogKind kind) {
+  return kind != LogKind::kPrefix;
+}
 
 const KindName& Describe(LogKind kind) {
   for (const KindName& entry : kKinds) {
@@ -86,7 +101,11 @@ std::optional<LogRecord> ParseLine(std::string_view line, std::string* why) {
         *why = "a bad %XX escape";
         return std::nullopt;
       }
-      record.fields.push_back(sys::AnsiFromUtf8(*field));
+      record.fields.push_back(IsLibraryText(kind.kind) ? sys::AnsiFromUtf8(*field) : *field);
+    }
+    if (IsIntent(kind.kind) && record.fields.back() != kWasMissing && record.fields.back() != kWasThere) {
+      *why = std::string(kind.name) + " ends in \"" + kWasMissing + "\" or \"" + kWasThere + "\"";
+      return std::nullopt;
     }
     return record;
   }
@@ -100,24 +119,56 @@ InstallLogWriter::~InstallLogWriter() {
   if (file_ != nullptr) std::fclose(file_);
 }
 
+bool InstallLogWriter::Failed(const std::string& what) {
+  if (failure_.empty()) failure_ = what + " the install log " + path_ + ": " + sys::LastSystemError();
+  return false;
+}
+
 bool InstallLogWriter::Open(const std::string& path) {
-  file_ = std::fopen(path.c_str(), "ab");
-  if (file_ == nullptr) return false;
-  std::fseek(file_, 0, SEEK_END);
-  if (std::ftell(file_) == 0) std::fputs("# tavlek install log: one record a line, fields separated by tabs\n", file_);
-  std::fflush(file_);
+  path_ = path;
+  file_ = sys::OpenForAppending(path);
+  if (file_ == nullptr) {
+    failure_ = "the install log " + path + " " + sys::LastSystemError();
+    return false;
+  }
+  if (std::fseek(file_, 0, SEEK_END) != 0) return Failed("cannot seek in");
+  const long size = std::ftell(file_);
+  if (size < 0) return Failed("cannot seek in");
+  if (size == 0) {
+    std::fputs("# tavlek install log: one record a line, fields separated by tabs\n", file_);
+    if (std::fflush(file_) != 0) return Failed("cannot write to");
+  }
   return true;
 }
 
-void InstallLogWriter::Write(const LogRecord& record) {
-  if (file_ == nullptr) return;
-  std::fputs((FormatLogRecord(record) + "\n").c_str(), file_);
-  std::fflush(file_);
+bool InstallLogWriter::Write(const LogRecord& record) {
+  if (file_ == nullptr) return true;
+  if (!failure_.empty()) return false;
+  const std::string line = FormatLogRecord(record) + "\n";
+  errno = 0;
+  if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fflush(file_) != 0) {
+    sys::RememberErrno();
+    return Failed("cannot write to");
+  }
+  return true;
+}
+
+bool InstallLogWriter::Close() {
+  if (file_ == nullptr) return failure_.empty();
+  std::FILE* file = file_;
+  file_ = nullptr;
+  if (std::fclose(file) != 0) {
+    sys::RememberErrno();
+    return Failed("cannot close");
+  }
+  return failure_.empty();
 }
 
 std::string FormatLogRecord(const LogRecord& record) {
   std::string line = Describe(record.kind).name;
-  for (const std::string& field : record.fields) line += "\t" + Encode(sys::Utf8FromAnsi(field));
+  for (const std::string& field : record.fields) {
+    line += "\t" + Encode(IsLibraryText(record.kind) ? sys::Utf8FromAnsi(field) : field);
+  }
   return line;
 }
 

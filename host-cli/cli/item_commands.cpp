@@ -88,6 +88,7 @@ Outcome AddItem(Session& session, const ParsedCommand& command) {
   const std::string& group = command.arguments[0];
   const std::string& item = command.arguments[1];
   ItemFields fields = FieldsOf(command, command.arguments[2]);
+  if (!IntendItem(session, group, item)) return NotBegun(session, "adding item " + Quoted(item));
   const std::int32_t result = session.api().add_item(0, group.c_str(), item.c_str(), fields.command_line.c_str(),
                                                      fields.working_directory.c_str(), fields.icon_file.c_str(),
                                                      fields.icon_index, fields.hotkey.data(), fields.show, 0);
@@ -105,6 +106,9 @@ Outcome ReplaceItem(Session& session, const ParsedCommand& command) {
   const std::string& old_item = command.arguments[1];
   const std::string& new_item = command.arguments[2];
   ItemFields fields = FieldsOf(command, command.arguments[3]);
+  if (!IntendReplacement(session, group, old_item, new_item)) {
+    return NotBegun(session, "replacing item " + Quoted(old_item));
+  }
   session.ExpectReplacement(new_item);
   const std::int32_t result =
       session.api().replace_item(0, group.c_str(), old_item.c_str(), new_item.c_str(), fields.command_line.c_str(),

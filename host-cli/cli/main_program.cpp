@@ -23,6 +23,8 @@ constexpr GlobalOption kGlobalOptions[] = {
     {"log", "FILE", "append every event the library reports to this install log"},
     {"force-delete", nullptr, "let delete-group remove a group that holds more than shortcuts"},
     {"library", "FILE", "the library to load (default: the one next to this program)"},
+    {"create-prefix", nullptr, "make the Wine prefix when it does not exist (natively)"},
+    {"wait", "SECONDS", "how long to wait for another tavlek on the same prefix (default 10)"},
     {"json", nullptr, "report as JSON on standard output"},
     {"verbose", nullptr, "run: report every command of the script"},
     {"help", nullptr, "this text"},
@@ -46,6 +48,13 @@ bool Apply(CommandLine& line, const std::string& name, const std::string& value,
   if (name == "json") s.json = true;
   if (name == "verbose") s.verbose = true;
   if (name == "help") line.help = true;
+  if (name == "create-prefix") s.create_prefix = true;
+  if (name == "wait") {
+    const auto seconds = ParseNumber(value);
+    if (!seconds || *seconds < 0) *error = "--wait takes a whole number of seconds, not " + Quoted(value);
+    if (seconds) s.wait_seconds = *seconds;
+    return seconds && *seconds >= 0;
+  }
   if (name == "group-type") {
     s.group_type = ParseNumber(value);
     if (!s.group_type) *error = "--group-type takes a whole number, not " + Quoted(value);
@@ -163,7 +172,8 @@ int RunHost(int argc, char** argv) {
 
   Session session(line->settings);
   session.BeginCommand();
-  const Outcome outcome = definition->run(session, *command);
+  Outcome outcome = session.Settle(definition->run(session, *command));
+  if (!session.CloseLog() && outcome.ok()) outcome = session.Settle(std::move(outcome));
   Report(outcome, *command, line->settings);
   return static_cast<int>(outcome.status);
 }

@@ -1,5 +1,8 @@
 #include "cli/session.h"
 
+#include "cli/console.h"
+#include "system.h"
+
 namespace tavlek::cli {
 
 Session::Session(Settings settings) : settings_(std::move(settings)) {
@@ -9,22 +12,44 @@ Session::Session(Settings settings) : settings_(std::move(settings)) {
   host.ForgetProgramsFolder();
   host.on_event = [this](const HostEvent& event) { OnEvent(event); };
   host.on_folder_made = [this](const std::string& folder) { OnFolderMade(folder); };
+  host.before_making_folder = [this](const std::string& folder) { return OnFolderMaking(folder); };
 }
 
 Session::~Session() {
   HostContext& host = HostContext::Current();
   host.on_event = nullptr;
   host.on_folder_made = nullptr;
+  host.before_making_folder = nullptr;
+}
+
+namespace {
+
+void SayWaiting(const std::string& lock_file) {
+  PrintLine(stderr, "tavlek: waiting for another tavlek to finish with this prefix (" + lock_file + ")");
+}
+
+}  // namespace
+
+bool Session::Prepare(std::string* error) {
+  if (prepared_) return true;
+  if (!sys::CheckPrefix(settings_.create_prefix) || !sys::LockPrefix(settings_.wait_seconds, &SayWaiting)) {
+    *error = sys::LastSystemError();
+    return false;
+  }
+  prepared_ = true;
+  return true;
 }
 
 bool Session::Bind(std::string* error) {
   if (api_) return true;
-  if (!settings_.log_file.empty()) {
-    if (!log_.Open(settings_.log_file)) {
-      *error = "cannot open the install log " + settings_.log_file;
+  if (!Prepare(error)) return false;
+  if (!settings_.log_file.empty() && !log_.is_open()) {
+    const std::string prefix = sys::PrefixIdentity();
+    if (!log_.Open(settings_.log_file) || (!prefix.empty() && !log_.Write({LogKind::kPrefix, {prefix}})) ||
+        !log_.Write({LogKind::kProgramsFolder, {ProgramsFolder()}})) {
+      *error = log_.failure() + "; nothing was done";
       return false;
     }
-    log_.Write({LogKind::kProgramsFolder, {ProgramsFolder()}});
   }
   auto api = LoadLibraryApi(settings_.library_file, error);
   if (!api) return false;
@@ -39,6 +64,18 @@ bool Session::Bind(std::string* error) {
   }
   api_ = api;
   return true;
+}
+
+bool Session::Intend(const LogRecord& record) {
+  return !logging_ || log_.Write(record);
+}
+
+Outcome Session::Settle(Outcome outcome) const {
+  if (LogFailure().empty() || !outcome.ok()) return outcome;
+  Outcome failed = Outcome::Failed(outcome.message + ", but the install log stops there: " + LogFailure());
+  failed.json = std::move(outcome.json);
+  failed.warnings = std::move(outcome.warnings);
+  return failed;
 }
 
 void Session::BeginCommand() {
@@ -69,6 +106,10 @@ void Session::OnEvent(const HostEvent& event) {
 
 void Session::OnFolderMade(const std::string& folder) {
   if (logging_) log_.Write({LogKind::kFolderMade, {folder}});
+}
+
+bool Session::OnFolderMaking(const std::string& folder) {
+  return Intend({LogKind::kMakingFolder, {folder}});
 }
 
 }  // namespace tavlek::cli

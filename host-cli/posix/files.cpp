@@ -2,13 +2,12 @@
 // library's own mapping (platform/posix/wine_paths.h), names through its code
 // page rules, so the host and the library always see the same files.
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "posix/errors.h"
 #include "prefix/code_page.h"
@@ -120,15 +119,85 @@ std::optional<std::vector<Entry>> ListFolder(const std::string& path) {
   return entries;
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
+namespace {
+
+// What a file that is no regular file is, for the reason of a refusal.
+const char* KindName(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
+bool Refuse(const std::string& why) {
+  RememberError(why);
+  return false;
+}
+
+// Every byte up to the end of the file, at most `limit` of them.
+bool ReadAll(int descriptor, std::size_t limit, std::string& text) {
+  char block[65536];
+  for (;;) {
+    const ssize_t got = ::read(descriptor, block, sizeof block);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return Fail();
+    if (got == 0) return true;
+    if (static_cast<std::size_t>(got) > limit - text.size()) {
+      return Refuse("holds more than " + std::to_string(limit) + " bytes");
+    }
+    text.append(block, static_cast<std::size_t>(got));
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t limit, Source source) {
+  // Opened without blocking, so that a FIFO with no writer is seen for what it
+  // is instead of hanging the host; a pipe that may be read blocks again.
+  const bool standard_input = path == "-";
+  const int descriptor = standard_input ? ::dup(0) : ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) {
     Fail();
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
+  struct stat info;
+  std::string text;
+  bool read = ::fstat(descriptor, &info) == 0 || Fail();
+  if (read && !S_ISREG(info.st_mode)) {
+    const bool pipe_allowed = source == Source::kFileOrPipe && (S_ISFIFO(info.st_mode) || standard_input);
+    read = pipe_allowed ? ::fcntl(descriptor, F_SETFL, 0) == 0 || Fail()
+                        : Refuse(std::string("is ") + KindName(info.st_mode) + ", not a file");
+  }
+  read = read && ReadAll(descriptor, limit, text);
+  ::close(descriptor);
+  if (!read) return std::nullopt;
+  return text;
+}
+
+std::FILE* OpenForAppending(const std::string& path) {
+  const int descriptor = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (descriptor < 0) {
+    if (errno == ENXIO) {
+      Refuse("is a FIFO, not a file");  // one with no reader
+    } else if (errno == EISDIR) {
+      Refuse("is a folder, not a file");
+    } else {
+      Fail();
+    }
+    return nullptr;
+  }
+  struct stat info;
+  std::FILE* file = nullptr;
+  if (::fstat(descriptor, &info) != 0) {
+    Fail();
+  } else if (!S_ISREG(info.st_mode)) {
+    Refuse(std::string("is ") + KindName(info.st_mode) + ", not a file");
+  } else if ((file = ::fdopen(descriptor, "ab")) == nullptr) {
+    Fail();
+  }
+  if (file == nullptr) ::close(descriptor);
+  return file;
 }
 
 }  // namespace tavlek::cli::sys

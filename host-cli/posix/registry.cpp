@@ -12,10 +12,12 @@
 namespace tavlek::cli::sys {
 namespace {
 
+constexpr std::size_t kLargestHive = 256u << 20;  // a busy prefix's system.reg is some ten megabytes
+
 std::optional<std::string> HiveText(std::uint32_t root) {
   const char* file = root == kCurrentUser ? "user.reg" : root == kLocalMachine ? "system.reg" : nullptr;
   if (file == nullptr) return std::nullopt;
-  return ReadWholeFile(prefix::WinePrefix() + "/" + file);
+  return ReadWholeFile(prefix::WinePrefix() + "/" + file, kLargestHive, Source::kRegularFile);
 }
 
 }  // namespace

@@ -31,9 +31,18 @@ int32_t TAVLEK_CALL RemoveFolderTree(const char* folder, int32_t) {
 
 int32_t TAVLEK_CALL CreateFolder(const char* folder) {
   std::vector<std::string> made;
-  const bool present = folders::CreateFolders(paths::WithoutTrailingBackslash(folder), &made);
+  bool refused = false;
+  const auto before = [&](const std::string& path) {
+    refused = Host().before_making_folder && !Host().before_making_folder(path);
+    return !refused;
+  };
+  const bool present = folders::CreateFolders(paths::WithoutTrailingBackslash(folder), &made, before);
   if (Host().on_folder_made) {
     for (const std::string& path : made) Host().on_folder_made(path);
+  }
+  if (refused) {
+    Host().last_failure = std::string("not creating ") + folder + ": the install log cannot record it";
+    return 0;
   }
   return present ? 1 : Failed("creating", folder);
 }

@@ -53,8 +53,10 @@ struct HostContext {
   HandleSpace handles;
   std::function<void(const HostEvent&)> on_event;
   std::function<void(const std::string&)> on_folder_made;  // every folder CreateFolder makes
-  std::string last_refusal;                                // why DeletionVeto last refused
-  std::string last_failure;                                // why a folder service last failed (option 1)
+  // Hears of every folder CreateFolder is about to make; false stops it.
+  std::function<bool(const std::string&)> before_making_folder;
+  std::string last_refusal;  // why DeletionVeto last refused
+  std::string last_failure;  // why a folder service last failed (option 1)
 
   // The Programs folder the library finds with the same services and the
   // same registry flag, ending in a backslash; "" when there is none. Found

@@ -1,9 +1,9 @@
 // String values from the text of a Wine registry file.
+#include "prefix/registry_hive.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "prefix/registry_hive.h"
 
 namespace tavlek::prefix {
 namespace {

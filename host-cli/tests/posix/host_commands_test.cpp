@@ -1,6 +1,8 @@
 // Every command of the tavlek program end to end, natively: the program as a
 // user runs it, the library it loads, and the files in a Wine prefix.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -201,18 +203,28 @@ TEST_F(HostCommands, UninstallingTwiceFindsEverythingGoneAndABadLogIsNamed) {
   EXPECT_TRUE(Contains(run.err, "bad.log: line 2: item-added takes 2 field(s)")) << run.err;
 }
 
-TEST_F(HostCommands, UninstallLeavesAGroupOutsideTheProgramsFolderAndSaysSo) {
+TEST_F(HostCommands, UninstallRemovesAGroupItMadeOutsideTheProgramsFolderOnlyWhenEmpty) {
+  ASSERT_EQ(Run({"create-group", "Kept"}).status, 0);
+  ::mkdir(host_.DrivePath("Existing").c_str(), 0777);
+  const std::string before = host_.Listing();
   const std::string log = host_.WriteFile("install.log", "");
-  ASSERT_EQ(Run({"--log", log, "create-group", "C:\\Apps"}).status, 0);
-  ASSERT_TRUE(host_.Exists("Apps"));
-  const ProgramRun run = Run({"uninstall", log});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_TRUE(IsOneLine(run.err)) << run.err;
-  EXPECT_TRUE(Contains(run.err,
-                       "1 could not be removed (the first: cannot delete group \"C:\\Apps\": refused: C:\\Apps "
-                       "is not below the Programs folder"))
-      << run.err;
-  EXPECT_TRUE(host_.Exists("Apps"));
+  ASSERT_EQ(Run({"--log", log, "create-group", "C:\\Apps\\Acme"}).status, 0);
+  ASSERT_EQ(Run({"--log", log, "create-group", "C:\\Full"}).status, 0);
+  ASSERT_EQ(Run({"--log", log, "create-group", "C:\\Existing"}).status, 0);
+  host_.WriteFile("prefix/drive_c/Full/notes.txt", "mine");
+  ProgramRun run = Run({"uninstall", log});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(host_.Exists("Apps")) << "the group and the folder made on the way to it";
+  EXPECT_TRUE(host_.Exists("Full/notes.txt")) << "a group that holds more stays";
+  EXPECT_TRUE(host_.Exists("Existing")) << "a folder that was there is no group this host made";
+  ::unlink(host_.DrivePath("Full/notes.txt").c_str());
+  run = Run({"uninstall", log});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(host_.Listing(), before);
+
+  run = Run({"delete-group", "C:\\Existing"});
+  EXPECT_EQ(run.status, 1) << "the deletion policy still refuses everything else outside";
+  EXPECT_TRUE(Contains(run.err, "is not below the Programs folder")) << run.err;
 }
 
 TEST_F(HostCommands, TheProgramsFolderOfThePrefixsRegistryIsHonouredUnlessTurnedOff) {
