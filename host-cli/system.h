@@ -34,7 +34,9 @@ bool RemoveEmptyFolder(const std::string& path);
 // Removes a file or a link itself.
 bool RemoveEntry(const std::string& path, EntryKind kind);
 // The entries of a folder without "." and "..", in the system's order;
-// nullopt when the folder cannot be read.
+// nullopt when the folder cannot be read. Natively the temporaries of the
+// library's saves are no entries; removing a folder removes those that a
+// killed save left.
 std::optional<std::vector<Entry>> ListFolder(const std::string& path);
 // What a whole-file read accepts: a regular file only, or also a pipe (a
 // FIFO, standard input, a shell's <(...)), which is read once as it comes.
@@ -45,8 +47,8 @@ enum class Source { kRegularFile, kFileOrPipe };
 // nullopt and LastSystemError() says why ("is a folder", "holds more than
 // N bytes", the system's reason).
 std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t limit, Source source);
-// Opens a file to append to, made when missing; nullptr (and the reason) for
-// anything that is not a regular file.
+// Opens a file to append to (and read), made when missing; nullptr (and the
+// reason) for anything that is not a regular file.
 std::FILE* OpenForAppending(const std::string& path);
 std::string LastSystemError();
 // Keeps the reason of errno, for a failure of the C runtime's files.
@@ -77,11 +79,11 @@ std::string PrefixIdentity();
 // dosdevices), or `create` makes it so; false and LastSystemError() names it
 // otherwise. Always true on Windows.
 bool CheckPrefix(bool create);
-// Natively: takes the advisory lock of the prefix in use for the rest of the
-// process, waiting up to `wait_seconds` for another holder, calling `waiting`
-// once when it has to. False and LastSystemError() when the wait runs out or
+// Natively: takes the advisory lock of the prefix in use (on its folder) for
+// the rest of the process, waiting up to `wait_seconds` for another holder,
+// calling `waiting` once when it has to. False and LastSystemError() when the wait runs out or
 // the lock cannot be taken. Always true on Windows.
-bool LockPrefix(double wait_seconds, void (*waiting)(const std::string& holder_lock_file));
+bool LockPrefix(double wait_seconds, void (*waiting)(const std::string& locked));
 // A new empty folder for throw-away work, as a Windows path; natively it lives
 // in a throw-away prefix that this process uses until RemoveScratchSpace.
 std::optional<std::string> MakeScratchSpace();

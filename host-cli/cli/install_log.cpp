@@ -134,6 +134,12 @@ bool InstallLogWriter::Open(const std::string& path) {
   if (std::fseek(file_, 0, SEEK_END) != 0) return Failed("cannot seek in");
   const long size = std::ftell(file_);
   if (size < 0) return Failed("cannot seek in");
+  if (size > 0 && (std::fseek(file_, -1, SEEK_END) != 0 || std::fgetc(file_) != '\n')) {
+    failure_ = "the install log " + path +
+               " ends in a cut record (was its disk full?): uninstall with it, or "
+               "give another log";
+    return false;
+  }
   if (size == 0) {
     std::fputs("# tavlek install log: one record a line, fields separated by tabs\n", file_);
     if (std::fflush(file_) != 0) return Failed("cannot write to");
@@ -175,7 +181,12 @@ std::string FormatLogRecord(const LogRecord& record) {
 std::optional<std::vector<LogRecord>> ParseInstallLog(std::string_view text, std::string* error) {
   std::vector<LogRecord> records;
   int number = 0;
-  for (std::string_view line : SplitAt(text, '\n')) {
+  std::vector<std::string_view> lines = SplitAt(text, '\n');
+  // A last line without its line end is a record that a full disk cut short:
+  // its step was stopped there, and the intent written before it names what
+  // that step may have made.
+  lines.pop_back();
+  for (std::string_view line : lines) {
     ++number;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty() || line[0] == '#') continue;

@@ -81,7 +81,7 @@ class InstallLogWriter {
 };
 
 // The records of a log's text; nullopt with "line N: why" for a line that is
-// not a record.
+// not a record. A last line without a line end is a cut record and left out.
 std::optional<std::vector<LogRecord>> ParseInstallLog(std::string_view text, std::string* error);
 std::string FormatLogRecord(const LogRecord& record);
 

@@ -24,8 +24,8 @@ Session::~Session() {
 
 namespace {
 
-void SayWaiting(const std::string& lock_file) {
-  PrintLine(stderr, "tavlek: waiting for another tavlek to finish with this prefix (" + lock_file + ")");
+void SayWaiting(const std::string& locked) {
+  PrintLine(stderr, "tavlek: waiting for another tavlek to finish with the prefix " + locked);
 }
 
 }  // namespace

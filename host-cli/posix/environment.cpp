@@ -124,34 +124,49 @@ bool CheckPrefix(bool create) {
 }
 
 namespace {
+
 int lock_descriptor = -1;  // held until the process ends
+
+// The prefix's folder itself is locked, so that the lock leaves nothing in
+// the prefix; where its file system cannot lock a folder (some network file
+// systems), a lock file in it serves.
+int OpenLockable(const std::string& folder, std::string& name) {
+  name = folder;
+  const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor >= 0 && (::flock(descriptor, LOCK_SH | LOCK_NB) == 0 || errno == EWOULDBLOCK)) {
+    ::flock(descriptor, LOCK_UN);
+    return descriptor;
+  }
+  if (descriptor >= 0) ::close(descriptor);
+  name = folder + "/.tavlek-lock";
+  return ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+}
+
 }  // namespace
 
 bool LockPrefix(double wait_seconds, void (*waiting)(const std::string&)) {
   if (lock_descriptor >= 0) return true;
-  const std::string file = PrefixInUse() + "/.tavlek-lock";
-  int descriptor = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (descriptor < 0 && (errno == EROFS || errno == EACCES)) descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  std::string locked;
+  const int descriptor = OpenLockable(PrefixInUse(), locked);
   if (descriptor < 0) {
-    if (errno == EROFS) return true;  // nothing can change a read-only prefix, nor needs to wait
-    RememberError("cannot open the lock file " + file + ": " + std::strerror(errno));
+    RememberError("cannot lock the prefix " + locked + ": " + std::strerror(errno));
     return false;
   }
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(wait_seconds);
   bool told = false;
   while (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
     if (errno != EWOULDBLOCK && errno != EINTR) {
-      RememberError("cannot lock " + file + ": " + std::strerror(errno));
+      RememberError("cannot lock the prefix " + locked + ": " + std::strerror(errno));
       ::close(descriptor);
       return false;
     }
     if (std::chrono::steady_clock::now() >= deadline) {
-      RememberError("another tavlek is still working on the prefix " + PrefixInUse() + " (it holds " + file +
-                    "; --wait SECONDS waits longer)");
+      RememberError("another tavlek is still working on the prefix " + PrefixInUse() +
+                    " (--wait SECONDS waits longer)");
       ::close(descriptor);
       return false;
     }
-    if (!told && waiting != nullptr) waiting(file);
+    if (!told && waiting != nullptr) waiting(locked);
     told = true;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }

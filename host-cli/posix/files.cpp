@@ -12,6 +12,7 @@
 #include "posix/errors.h"
 #include "prefix/code_page.h"
 #include "prefix/drive_mapping.h"
+#include "prefix/save_temporaries.h"
 #include "services/windows_path.h"
 #include "system.h"
 
@@ -72,7 +73,11 @@ bool MakeFolder(const std::string& path) {
 
 bool RemoveEmptyFolder(const std::string& path) {
   const auto host = HostPath(path);
-  return host && (::rmdir(host->c_str()) == 0 || Fail());
+  if (!host) return false;
+  if (::rmdir(host->c_str()) == 0) return true;
+  // A folder whose only entries are what killed saves left is empty.
+  if ((errno != ENOTEMPTY && errno != EEXIST) || prefix::RemoveStaleSaveTemporaries(*host) == 0) return Fail();
+  return ::rmdir(host->c_str()) == 0 || Fail();
 }
 
 bool RemoveEntry(const std::string& path, EntryKind) {
@@ -111,6 +116,7 @@ std::optional<std::vector<Entry>> ListFolder(const std::string& path) {
   std::vector<Entry> entries;
   while (const dirent* entry = ::readdir(folder)) {
     if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+    if (prefix::SaveTemporaryOwner(entry->d_name)) continue;  // a save's, not the user's: never listed
     const auto kind = KindOf(*host, *entry);
     if (!kind) continue;
     entries.push_back({prefix::Utf8ToAnsi(entry->d_name), *kind});
@@ -176,7 +182,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t li
 }
 
 std::FILE* OpenForAppending(const std::string& path) {
-  const int descriptor = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+  const int descriptor = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
   if (descriptor < 0) {
     if (errno == ENXIO) {
       Refuse("is a FIFO, not a file");  // one with no reader
@@ -193,7 +199,7 @@ std::FILE* OpenForAppending(const std::string& path) {
     Fail();
   } else if (!S_ISREG(info.st_mode)) {
     Refuse(std::string("is ") + KindName(info.st_mode) + ", not a file");
-  } else if ((file = ::fdopen(descriptor, "ab")) == nullptr) {
+  } else if ((file = ::fdopen(descriptor, "a+b")) == nullptr) {
     Fail();
   }
   if (file == nullptr) ::close(descriptor);

@@ -143,7 +143,7 @@ std::FILE* OpenForAppending(const std::string& path) {
     Refuse("is a folder, not a file");
     return nullptr;
   }
-  std::FILE* file = std::fopen(path.c_str(), "ab");
+  std::FILE* file = std::fopen(path.c_str(), "a+b");
   if (file == nullptr) {
     RememberError("cannot be opened");
     return nullptr;
