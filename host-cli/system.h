@@ -38,6 +38,8 @@ bool RemoveEntry(const std::string& path, EntryKind kind);
 // library's saves are no entries; removing a folder removes those that a
 // killed save left.
 std::optional<std::vector<Entry>> ListFolder(const std::string& path);
+// Natively removes what killed saves left in a folder; nothing on Windows.
+void RemoveLeftovers(const std::string& folder);
 // What a whole-file read accepts: a regular file only, or also a pipe (a
 // FIFO, standard input, a shell's <(...)), which is read once as it comes.
 enum class Source { kRegularFile, kFileOrPipe };

@@ -131,6 +131,9 @@ bool InstallLogWriter::Open(const std::string& path) {
     failure_ = "the install log " + path + " " + sys::LastSystemError();
     return false;
   }
+  // Unbuffered: a record is written by one call or not at all, and nothing
+  // of a failed one waits in a buffer to be written later, out of its place.
+  if (std::setvbuf(file_, nullptr, _IONBF, 0) != 0) return Failed("cannot set up");
   if (std::fseek(file_, 0, SEEK_END) != 0) return Failed("cannot seek in");
   const long size = std::ftell(file_);
   if (size < 0) return Failed("cannot seek in");

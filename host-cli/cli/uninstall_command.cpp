@@ -149,6 +149,7 @@ class Uninstaller {
   void RemoveItems(const std::vector<LoggedItem>& items) {
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
       const std::string what = "item " + Quoted(it->item) + " of group " + Quoted(it->group);
+      sys::RemoveLeftovers(GroupFolderPath(session_.ProgramsFolder(), it->group));  // of a save killed here
       if (!sys::KindOf(ItemLinkPath(session_.ProgramsFolder(), it->group, it->item))) {
         Note("already gone: " + what);
       } else if (Call([&] { return session_.api().delete_item(0, it->group.c_str(), it->item.c_str(), 0); })) {

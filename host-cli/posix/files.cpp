@@ -80,6 +80,10 @@ bool RemoveEmptyFolder(const std::string& path) {
   return ::rmdir(host->c_str()) == 0 || Fail();
 }
 
+void RemoveLeftovers(const std::string& folder) {
+  if (const auto host = HostPath(folder)) prefix::RemoveStaleSaveTemporaries(*host);
+}
+
 bool RemoveEntry(const std::string& path, EntryKind) {
   const auto host = HostPath(path);
   return host && (::unlink(host->c_str()) == 0 || Fail());

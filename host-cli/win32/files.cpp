@@ -57,6 +57,8 @@ bool RemoveEmptyFolder(const std::string& path) {
   return RemoveDirectoryA(SystemForm(path).c_str()) != 0 || Fail();
 }
 
+void RemoveLeftovers(const std::string&) {}
+
 bool RemoveEntry(const std::string& path, EntryKind kind) {
   const std::string name = SystemForm(path);
   const auto attributes = Attributes(name);
