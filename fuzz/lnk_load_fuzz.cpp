@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "lnk/format.h"
 #include "lnk/reader.h"
 #include "lnk/writer.h"
 
@@ -16,12 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!written) std::abort();  // whatever was read fits its fields again
   const auto again = lnk::ReadLink(written->data(), written->size());
   if (!again) std::abort();
-  if (again->target_path != link->target_path || again->strings != link->strings || again->id_list != link->id_list ||
-      again->link_info != link->link_info || again->extra_blocks.size() != link->extra_blocks.size() ||
-      again->hotkey != link->hotkey || again->show_command != link->show_command ||
-      again->icon_index != link->icon_index) {
-    std::abort();
-  }
+  // The same link, every kept block byte for byte; only the layout bits of
+  // the flags are worked out again by the writer.
+  if ((again->flags & ~lnk::kLayoutFlags) != (link->flags & ~lnk::kLayoutFlags)) std::abort();
+  lnk::LinkData expected = *link;
+  expected.flags = again->flags;
+  if (*again != expected) std::abort();
   if (lnk::WriteLink(*again) != written) std::abort();
   return 0;
 }

@@ -1,7 +1,7 @@
 // What the command-line host needs of the operating system. Paths are Windows
 // paths in the ANSI code page on both builds: the Windows backend (win32/) hands
 // them to the system, the posix backend (posix/) maps them into the Wine prefix
-// the way the library's own posix layer does (platform/posix/wine_paths.h).
+// the way the library's own posix backend does (prefix/drive_mapping.h).
 // Failures are results; LastSystemError() says why the last failing call failed.
 #pragma once
 
@@ -102,6 +102,15 @@ std::string FileNameFromAnsi(std::string_view ansi);
 // Library text as it goes to the console (natively UTF-8; Windows unchanged).
 std::string ConsoleFromAnsi(std::string_view ansi);
 bool IsTerminal(std::FILE* stream);
+
+// ANSI text by the rules of the code page in force, as the library meets them:
+// the next character (a double-byte character is one; NUL stays), equality
+// apart from letter case, upper case in place, and the key that types a
+// character (virtual-key code, shift state in the high byte; -1 for none).
+const char* NextCharacter(const char* at);
+bool EqualIgnoringCase(const std::string& left, const std::string& right);
+void UpperCase(std::string& text);
+std::int16_t KeyForCharacter(char character);
 
 // Loading the library: Windows by ordinal, natively by name.
 using Module = void*;

@@ -4,6 +4,14 @@
 #include <utility>
 
 namespace tavlek::lnk {
+
+bool LinkData::operator==(const LinkData& other) const {
+  return flags == other.flags && file_attributes == other.file_attributes && creation_time == other.creation_time &&
+         access_time == other.access_time && write_time == other.write_time && file_size == other.file_size &&
+         icon_index == other.icon_index && show_command == other.show_command && hotkey == other.hotkey &&
+         id_list == other.id_list && link_info == other.link_info && target_path == other.target_path &&
+         strings == other.strings && extra_blocks == other.extra_blocks;
+}
 namespace {
 
 void DropBlocks(LinkData& link, std::initializer_list<std::uint32_t> signatures) {

@@ -18,6 +18,9 @@ namespace tavlek::lnk {
 struct ExtraBlock {
   std::uint32_t signature = 0;
   Bytes bytes;  // the whole block, its size and signature included
+
+  bool operator==(const ExtraBlock& other) const { return signature == other.signature && bytes == other.bytes; }
+  bool operator!=(const ExtraBlock& other) const { return !(*this == other); }
 };
 
 struct LinkData {
@@ -38,6 +41,10 @@ struct LinkData {
 
   std::u16string& text(StringField field) { return strings[static_cast<int>(field)]; }
   const std::u16string& text(StringField field) const { return strings[static_cast<int>(field)]; }
+
+  // Every field, the kept bytes included: two equal values write the same file.
+  bool operator==(const LinkData& other) const;
+  bool operator!=(const LinkData& other) const { return !(*this == other); }
 };
 
 // A new target with its freshly built ID list and link info (either may be

@@ -1,5 +1,5 @@
 // File-system services, with Windows paths. The posix backend maps them into a
-// Wine prefix (see platform/posix/wine_paths.h).
+// Wine prefix (see prefix/drive_mapping.h).
 #pragma once
 
 #include <vector>

@@ -6,7 +6,7 @@
 // drive C:. Backslashes become slashes, and each component is found without
 // regard to letter case, as Windows does: an existing entry is used with its
 // own spelling, a missing one keeps the caller's. Names are converted from the
-// ANSI code page to UTF-8 (platform/posix/code_page.h).
+// ANSI code page to UTF-8 (prefix/code_page.h).
 #pragma once
 
 #include <optional>
@@ -14,6 +14,9 @@
 #include <string_view>
 
 namespace tavlek::prefix {
+
+// Where a prefix keeps Windows, as GetWindowsDirectoryA names it.
+inline constexpr char kWindowsDirectory[] = "C:\\windows";
 
 std::string WinePrefix();
 

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "fake_shell_link.h"
 #include "library_fixture.h"
+#include "scratch_folder.h"
 
 namespace tavlek::testing {
 namespace {
@@ -13,31 +15,47 @@ using BoundaryTest = LibraryTest;
 
 struct GuardedCall {
   const char* name;
-  std::function<std::int32_t()> call;
+  std::function<std::int32_t(const std::string& group)> call;
 };
 
+// Each operation on a group that exists, holding a link "Run.lnk".
 std::vector<GuardedCall> EveryGuardedOperation() {
   static char hotkey[] = "CTRL+ALT+F5";
   static char name[64] = "untouched";
   return {
-      {"TavlekCreateGroupEx", [] { return TavlekCreateGroupEx(1, "Games", ""); }},
-      {"TavlekDeleteGroup", [] { return TavlekDeleteGroup(1, "Games"); }},
-      {"TavlekGetGroupNames start", [] { return TavlekGetGroupNames(1, name, 1); }},
-      {"TavlekGetGroupNames next", [] { return TavlekGetGroupNames(1, name, 0); }},
-      {"TavlekShow", [] { return TavlekShow(1, "Games", 1); }},
+      {"TavlekCreateGroupEx", [](const std::string& g) { return TavlekCreateGroupEx(1, (g + "\\New").c_str(), ""); }},
+      {"TavlekDeleteGroup", [](const std::string& g) { return TavlekDeleteGroup(1, g.c_str()); }},
+      {"TavlekGetGroupNames start", [](const std::string&) { return TavlekGetGroupNames(1, name, 1); }},
+      {"TavlekGetGroupNames next", [](const std::string&) { return TavlekGetGroupNames(1, name, 0); }},
+      {"TavlekShow", [](const std::string& g) { return TavlekShow(1, g.c_str(), 1); }},
       {"TavlekAddItemEx",
-       [] { return TavlekAddItemEx(1, "Games", "Run", "C:\\RUN.EXE", "C:\\", "", 0, hotkey, 1, 0); }},
+       [](const std::string& g) {
+         return TavlekAddItemEx(1, (g + "\\New").c_str(), "Run2", "C:\\RUN.EXE", "C:\\", "", 0, hotkey, 1, 0);
+       }},
       {"TavlekReplaceItem",
-       [] { return TavlekReplaceItem(1, "Games", "Run", "Go", "C:\\GO.EXE", "C:\\", "", 0, hotkey, 1, 0); }},
-      {"TavlekDeleteItem", [] { return TavlekDeleteItem(1, "Games", "Run", 0); }},
+       [](const std::string& g) {
+         return TavlekReplaceItem(1, g.c_str(), "Run", "Go", "C:\\GO.EXE", "C:\\", "", 0, hotkey, 1, 0);
+       }},
+      {"TavlekDeleteItem", [](const std::string& g) { return TavlekDeleteItem(1, g.c_str(), "Run", 0); }},
   };
 }
 
-TEST_F(BoundaryTest, EveryOperationBeforeSetupReturnsZeroAndCallsNoHostService) {
+// Before set-up nothing is asked of the host, no link object is made, no
+// folder or file is made, changed or removed, and nothing is resolved.
+TEST_F(BoundaryTest, EveryOperationBeforeSetupReturnsZeroAndTouchesNothing) {
+  ScratchFolder scratch;
+  ASSERT_TRUE(scratch.MakeFolder("Games"));
+  ASSERT_TRUE(scratch.WriteFile("Games\\Run.lnk", "link bytes"));
+  FakeShellLinks links;
   for (const GuardedCall& operation : EveryGuardedOperation()) {
     SCOPED_TRACE(operation.name);
-    EXPECT_EQ(operation.call(), 0);
+    EXPECT_EQ(operation.call(scratch.Path("Games")), 0);
     EXPECT_TRUE(host.calls.empty()) << host.calls.front();
+    EXPECT_EQ(links.objects_created(), 0);
+    EXPECT_EQ(scratch.Names(), std::vector<std::string>{"Games"});
+    EXPECT_EQ(scratch.ReadFile("Games\\Run.lnk"), "link bytes");
+    EXPECT_FALSE(scratch.Exists("Games\\New"));
+    EXPECT_FALSE(scratch.Exists("Games\\Go.lnk"));
   }
   EXPECT_FALSE(folders::State().resolved);
 }

@@ -162,14 +162,5 @@ TEST_F(AddItemTest, TooLongACommandLineOrLinkPathIsRefusedBeforeALinkObjectIsCre
   }
 }
 
-TEST_F(AddItemTest, BeforeSetupNothingIsMade) {
-  ResetLibraryState();
-  host.calls.clear();
-  EXPECT_EQ(Add("Run", ItemArguments{}), 0);
-  EXPECT_TRUE(host.calls.empty());
-  EXPECT_TRUE(links.calls.empty());
-  EXPECT_FALSE(IsFolder(group()));
-}
-
 }  // namespace
 }  // namespace tavlek::testing

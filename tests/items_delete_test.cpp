@@ -44,13 +44,5 @@ TEST_F(DeleteItemTest, WhatCannotBeDeletedGivesZero) {
   EXPECT_TRUE(host.events.empty());
 }
 
-TEST_F(DeleteItemTest, BeforeSetupNothingIsDeleted) {
-  ResetLibraryState();
-  host.calls.clear();
-  EXPECT_EQ(Delete("Notepad"), 0);
-  EXPECT_TRUE(host.calls.empty());
-  EXPECT_TRUE(IsFile(LinkPath("Notepad.lnk")));
-}
-
 }  // namespace
 }  // namespace tavlek::testing

@@ -9,7 +9,7 @@
 namespace tavlek::testing {
 
 // The file system's own path of a Windows path: natively through the Wine
-// prefix in force (platform/posix/wine_paths.h), the same path under Wine.
+// prefix in force (prefix/drive_mapping.h), the same path under Wine.
 std::filesystem::path HostPath(const std::string& windows_path);
 
 // Creating makes the missing parents too, as a careful host does, and answers

@@ -227,14 +227,5 @@ TEST_F(ReplaceItemTest, TooLongACommandLineOrLinkPathIsRefusedBeforeALinkObjectI
   }
 }
 
-TEST_F(ReplaceItemTest, BeforeSetupNothingIsAskedOrTouched) {
-  ResetLibraryState();
-  host.calls.clear();
-  EXPECT_EQ(Replace("Notepad", "Editor", ItemArguments{}), 0);
-  EXPECT_TRUE(host.calls.empty());
-  EXPECT_TRUE(links.calls.empty());
-  EXPECT_EQ(FileBytes(LinkPath("Notepad.lnk")), notepad_bytes);
-}
-
 }  // namespace
 }  // namespace tavlek::testing

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/text.h"
+#include "system.h"
 
 namespace tavlek::cli {
 namespace {
@@ -77,7 +77,7 @@ KeyResult CharacterKey(const std::string& word) {
     return Refuse("\"" + word + "\" cannot be the key: the characters " + kRefusedCharacters +
                   " are refused (on the keypad write NUM + or NUM *)");
   }
-  const std::int16_t key = platform::KeyForCharacter(word[0]);
+  const std::int16_t key = sys::KeyForCharacter(word[0]);
   if (key == -1) return Refuse("no key of the keyboard layout types \"" + word + "\"");
   return {static_cast<std::uint16_t>(key & 0xFF), ""};
 }
@@ -128,7 +128,7 @@ HotkeyReading Refused(std::string why) {
 
 HotkeyReading ReadHotkeyText(const std::string& original) {
   std::string text = original;
-  platform::UpperCaseInPlace(text.data());
+  sys::UpperCase(text);
 
   const std::size_t end1 = PartEnd(text, 0);
   const std::string first = Word(Words(std::string_view(text).substr(0, end1)), 0);

@@ -12,7 +12,6 @@
 #include <cstring>
 #include <thread>
 
-#include "platform/files.h"
 #include "posix/errors.h"
 #include "prefix/code_page.h"
 #include "prefix/drive_mapping.h"
@@ -38,9 +37,7 @@ std::intptr_t OwnerWindow(std::intptr_t) {
 }
 
 std::string WindowsDirectory() {
-  char directory[262];
-  const unsigned length = platform::WindowsDirectory(directory, sizeof directory);
-  return length > 0 && length < sizeof directory ? std::string(directory, length) : "";
+  return prefix::kWindowsDirectory;
 }
 
 std::string CurrentDrive() {

@@ -1,5 +1,5 @@
 // File services over the Wine prefix: every Windows path goes through the
-// library's own mapping (platform/posix/wine_paths.h), names through its code
+// library's own mapping (prefix/drive_mapping.h), names through its code
 // page rules, so the host and the library always see the same files.
 #include <dirent.h>
 #include <fcntl.h>

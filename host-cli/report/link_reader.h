@@ -1,5 +1,5 @@
-// Reading a shortcut's fields back from its link file, through the platform's
-// link object: the system's on Windows, the library's own natively.
+// Reading a shortcut's fields back from its link file: natively with the
+// library's link format (posix/), on Windows with the system's object (win32/).
 #pragma once
 
 #include <cstdint>

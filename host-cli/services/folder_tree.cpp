@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/text.h"
 #include "services/windows_path.h"
 #include "system.h"
 
@@ -13,7 +12,7 @@ namespace {
 std::vector<std::string> Characters(const std::string& text) {
   std::vector<std::string> characters;
   for (const char* at = text.c_str(); *at != '\0';) {
-    const char* next = platform::NextChar(at);
+    const char* next = sys::NextCharacter(at);
     characters.emplace_back(at, next);
     at = next;
   }

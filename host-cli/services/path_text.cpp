@@ -3,12 +3,14 @@
 #include <cctype>
 #include <cstring>
 
-#include "platform/text.h"
+#include "system.h"
 
 namespace tavlek::cli::text {
 namespace {
 
-using platform::NextChar;
+const char* NextChar(const char* at) {
+  return sys::NextCharacter(at);
+}
 
 // The start of the last character, or nullptr for "".
 const char* LastChar(const char* text) {

@@ -2,7 +2,6 @@
 
 #include <cctype>
 
-#include "platform/text.h"
 #include "system.h"
 
 namespace tavlek::cli::paths {
@@ -17,7 +16,7 @@ std::vector<std::string> Pieces(const std::string& text) {
   std::vector<std::string> pieces(1);
   const char* at = text.c_str();
   while (*at != '\0') {
-    const char* next = platform::NextChar(at);
+    const char* next = sys::NextCharacter(at);
     if (next == at + 1 && IsSeparator(*at)) {
       pieces.emplace_back();
     } else {
@@ -67,7 +66,7 @@ std::string Join(const SplitPath& path) {
 }
 
 bool SameName(const std::string& left, const std::string& right) {
-  return platform::CompareTextIgnoringCase(left.c_str(), right.c_str()) == 0;
+  return sys::EqualIgnoringCase(left, right);
 }
 
 bool IsAtOrBelow(const SplitPath& inner, const SplitPath& outer) {
@@ -84,7 +83,7 @@ bool IsStrictlyBelow(const SplitPath& inner, const SplitPath& outer) {
 
 bool EndsWithBackslash(const std::string& text) {
   const char* last = nullptr;
-  for (const char* at = text.c_str(); *at != '\0'; at = platform::NextChar(at)) last = at;
+  for (const char* at = text.c_str(); *at != '\0'; at = sys::NextCharacter(at)) last = at;
   return last != nullptr && *last == '\\' && last[1] == '\0';
 }
 
@@ -106,7 +105,7 @@ std::string ExtensionOf(const std::string& name) {
   const std::vector<std::string> pieces = Pieces(name);
   const std::string& last = pieces.back();
   std::string::size_type dot = std::string::npos;
-  for (const char* at = last.c_str(); *at != '\0'; at = platform::NextChar(at)) {
+  for (const char* at = last.c_str(); *at != '\0'; at = sys::NextCharacter(at)) {
     if (*at == '.') dot = static_cast<std::string::size_type>(at - last.c_str());
   }
   return dot == std::string::npos ? "" : last.substr(dot + 1);

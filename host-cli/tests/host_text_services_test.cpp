@@ -72,55 +72,44 @@ TEST(HostTextServices, JoinPathPutsOneBackslashBetweenAndRefusesWhatWouldNotFit)
 }
 
 TEST(HostTextServices, InPlaceEditsStayInsideTheirBuffer) {
+  using Edit = std::int32_t (*)(char*);
+  const Edit set_backslash = [](char* path) { return Table().SetTrailingBackslash(path, 1); };
+  const Edit quote = [](char* path) { return Table().CommandLineForm(path); };
+  const Edit remove_backslash = [](char* path) { return Table().RemoveTrailingBackslash(path); };
+  const Edit normalize = [](char* command) { return Table().NormalizeCommandText(command); };
   const std::string almost_full = "C:\\" + Repeat('p', 259);  // 262 characters: room for one more
   const std::string full = "C:\\" + Repeat('p', 260);         // 263 characters: no room
-  const TextCase set_backslash[] = {
-      {"C:\\Games", "C:\\Games\\", 1},
-      {"C:\\Games\\", "C:\\Games\\", 1},
-      {"", "\\", 1},
-      {almost_full, almost_full + "\\", 1},
-      {full, full, 0},
+  const struct {
+    const char* slot;
+    Edit edit;
+    TextCase c;
+  } cases[] = {
+      {"SetTrailingBackslash", set_backslash, {"C:\\Games", "C:\\Games\\", 1}},
+      {"SetTrailingBackslash", set_backslash, {"C:\\Games\\", "C:\\Games\\", 1}},
+      {"SetTrailingBackslash", set_backslash, {"", "\\", 1}},
+      {"SetTrailingBackslash", set_backslash, {almost_full, almost_full + "\\", 1}},
+      {"SetTrailingBackslash", set_backslash, {full, full, 0}},
+      {"CommandLineForm", quote, {"C:\\Program Files\\Acme", "\"C:\\Program Files\\Acme\"", 1}},
+      {"CommandLineForm", quote, {"C:\\Acme\tTools", "\"C:\\Acme\tTools\"", 1}},
+      {"CommandLineForm", quote, {"C:\\Acme", "C:\\Acme", 1}},
+      {"CommandLineForm", quote, {"\"C:\\Program Files\"", "\"C:\\Program Files\"", 1}},
+      // 262 characters and two quotes would not fit
+      {"CommandLineForm", quote, {"C:\\ " + Repeat('q', 258), "C:\\ " + Repeat('q', 258), 0}},
+      {"RemoveTrailingBackslash", remove_backslash, {"C:\\Games\\", "C:\\Games", 1}},
+      {"RemoveTrailingBackslash", remove_backslash, {"C:\\Games", "C:\\Games", 1}},
+      {"RemoveTrailingBackslash", remove_backslash, {"C:\\", "C:\\", 1}},
+      {"RemoveTrailingBackslash", remove_backslash, {"\\", "\\", 1}},
+      {"RemoveTrailingBackslash", remove_backslash, {"", "", 1}},
+      {"NormalizeCommandText", normalize, {"  C:\\APP\\RUN.EXE /S \t", "C:\\APP\\RUN.EXE /S", 1}},
+      {"NormalizeCommandText", normalize, {"C:\\Program Files\\App.exe\" /S", "C:\\Program Files\\App.exe\" /S", 1}},
+      {"NormalizeCommandText", normalize, {" \t ", "", 1}},
   };
-  for (const TextCase& c : set_backslash) {
-    SCOPED_TRACE("SetTrailingBackslash " + c.input);
-    GuardedBuffer path(TAVLEK_PATH_BUFFER, c.input);
-    EXPECT_EQ(Table().SetTrailingBackslash(path.data(), 1), c.result);
-    EXPECT_EQ(path.text(), c.expected);
-    EXPECT_TRUE(path.GuardIntact());
-  }
-  const TextCase quote[] = {
-      {"C:\\Program Files\\Acme", "\"C:\\Program Files\\Acme\"", 1},
-      {"C:\\Acme\tTools", "\"C:\\Acme\tTools\"", 1},
-      {"C:\\Acme", "C:\\Acme", 1},
-      {"\"C:\\Program Files\"", "\"C:\\Program Files\"", 1},
-      {"C:\\ " + Repeat('q', 258), "C:\\ " + Repeat('q', 258), 0},  // 262 characters and two quotes
-  };
-  for (const TextCase& c : quote) {
-    SCOPED_TRACE("CommandLineForm " + c.input);
-    GuardedBuffer path(TAVLEK_PATH_BUFFER, c.input);
-    EXPECT_EQ(Table().CommandLineForm(path.data()), c.result);
-    EXPECT_EQ(path.text(), c.expected);
-    EXPECT_TRUE(path.GuardIntact());
-  }
-  const TextCase remove_backslash[] = {
-      {"C:\\Games\\", "C:\\Games", 1}, {"C:\\Games", "C:\\Games", 1}, {"C:\\", "C:\\", 1}, {"\\", "\\", 1}, {"", "", 1},
-  };
-  for (const TextCase& c : remove_backslash) {
-    SCOPED_TRACE("RemoveTrailingBackslash " + c.input);
-    GuardedBuffer path(TAVLEK_PATH_BUFFER, c.input);
-    EXPECT_EQ(Table().RemoveTrailingBackslash(path.data()), c.result);
-    EXPECT_EQ(path.text(), c.expected);
-  }
-  const TextCase normalize[] = {
-      {"  C:\\APP\\RUN.EXE /S \t", "C:\\APP\\RUN.EXE /S", 1},
-      {"C:\\Program Files\\App.exe\" /S", "C:\\Program Files\\App.exe\" /S", 1},
-      {" \t ", "", 1},
-  };
-  for (const TextCase& c : normalize) {
-    SCOPED_TRACE("NormalizeCommandText " + c.input);
-    GuardedBuffer command(TAVLEK_PATH_BUFFER, c.input);
-    EXPECT_EQ(Table().NormalizeCommandText(command.data()), c.result);
-    EXPECT_EQ(command.text(), c.expected);
+  for (const auto& row : cases) {
+    SCOPED_TRACE(std::string(row.slot) + " " + row.c.input.substr(0, 40));
+    GuardedBuffer buffer(TAVLEK_PATH_BUFFER, row.c.input);
+    EXPECT_EQ(row.edit(buffer.data()), row.c.result);
+    EXPECT_EQ(buffer.text(), row.c.expected);
+    EXPECT_TRUE(buffer.GuardIntact());
   }
 }
 

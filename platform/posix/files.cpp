@@ -1,4 +1,4 @@
-// File services over a Wine prefix (platform/posix/wine_paths.h), with the
+// File services over a Wine prefix (prefix/drive_mapping.h), with the
 // outcomes of DeleteFileA and FindFirstFileA: a folder is never deleted, nor
 // is a read-only file (one without write permission, as Wine maps the
 // attribute); a search matches names without regard to letter case, with the
@@ -24,7 +24,6 @@
 
 namespace tavlek::platform {
 namespace {
-constexpr char kWindowsDirectory[] = "C:\\windows";
 
 std::size_t CharacterLength(const char* at) {
   return prefix::IsLeadByte(static_cast<unsigned char>(*at)) && at[1] != '\0' ? 2 : 1;
@@ -87,9 +86,9 @@ std::optional<std::string> HostFilePath(const char* path) {
 }  // namespace
 
 unsigned WindowsDirectory(char* out, unsigned capacity) {
-  constexpr unsigned length = sizeof kWindowsDirectory - 1;
+  constexpr unsigned length = sizeof prefix::kWindowsDirectory - 1;
   if (capacity < length + 1) return length + 1;
-  std::memcpy(out, kWindowsDirectory, length + 1);
+  std::memcpy(out, prefix::kWindowsDirectory, length + 1);
   return length;
 }
 

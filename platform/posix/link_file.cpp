@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "platform/posix/system_errors.h"
 #include "prefix/code_page.h"
 #include "prefix/drive_mapping.h"
 #include "prefix/save_temporaries.h"
@@ -32,13 +33,9 @@ ComResult MissingResult(const std::string& host) {
 }
 
 ComResult WriteResult(int error) {
-  switch (error) {
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG: return kDiskFull;
-    case EACCES:
-    case EPERM:
-    case EROFS: return kAccessDenied;
+  switch (WindowsErrorOf(error)) {
+    case WindowsError::kDiskFull: return kDiskFull;
+    case WindowsError::kAccessDenied: return kAccessDenied;
     default: return kFail;
   }
 }
@@ -103,8 +100,12 @@ bool EndsInSeparator(const WideChar* path) {
 ComResult ReadWholeFile(const std::string& host, std::size_t limit, lnk::Bytes& out) {
   const int descriptor = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return MissingResult(host);
-    return errno == EACCES || errno == EPERM ? kAccessDenied : kFail;
+    switch (WindowsErrorOf(errno)) {
+      case WindowsError::kFileNotFound:
+      case WindowsError::kPathNotFound: return MissingResult(host);
+      case WindowsError::kAccessDenied: return kAccessDenied;
+      default: return kFail;
+    }
   }
   struct stat info;
   ComResult result = kOk;

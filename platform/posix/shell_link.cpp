@@ -1,6 +1,6 @@
 // The native shell link object: our ShellLink and PersistFile on one object
 // with one reference count, reading and writing genuine shell link files
-// (platform/posix/lnk_reader.h, lnk_writer.h) in the Wine prefix.
+// (lnk/reader.h, lnk/writer.h) in the Wine prefix.
 //
 // It follows the system object as measured under Wine, except where that
 // would cut text or report a failure as success:

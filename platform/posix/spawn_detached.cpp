@@ -12,6 +12,8 @@
 
 extern char** environ;
 
+#include "platform/posix/system_errors.h"
+
 namespace tavlek::platform::posix {
 namespace {
 
@@ -21,14 +23,12 @@ bool IsExecutableFile(const std::string& path) {
 }
 
 unsigned StartResultOf(int error) {
-  switch (error) {
-    case 0: return kStarted;
-    case ENOENT: return kStartFileNotFound;
-    case ENOTDIR: return kStartPathNotFound;
-    case EACCES:
-    case EPERM: return kStartAccessDenied;
-    case ENOMEM:
-    case EAGAIN: return kStartOutOfResources;
+  switch (WindowsErrorOf(error)) {
+    case WindowsError::kNone: return kStarted;
+    case WindowsError::kFileNotFound: return kStartFileNotFound;
+    case WindowsError::kPathNotFound: return kStartPathNotFound;
+    case WindowsError::kAccessDenied: return kStartAccessDenied;
+    case WindowsError::kOutOfMemory: return kStartOutOfResources;
     default: return kStartBadFormat;
   }
 }

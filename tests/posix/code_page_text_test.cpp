@@ -69,25 +69,8 @@ TEST_F(CodePageTest, NextCharStepsOverDoubleByteCharactersUnder932Only) {
   EXPECT_EQ(Steps(text), std::vector<int>(text.size(), 1));
 }
 
-TEST_F(CodePageTest, UpperCaseFollowsCodePage1252) {
-  EXPECT_EQ(Upper("\xE4\xF6\xFC\xE9\xFF"), "\xC4\xD6\xDC\xC9\x9F");
-  // Every byte that changes, and what it becomes; all others stay.
-  std::string all;
-  for (int byte = 1; byte < 256; ++byte) all.push_back(static_cast<char>(byte));
-  const std::string upper = Upper(all);
-  std::string changed;
-  for (std::size_t i = 0; i < all.size(); ++i) {
-    if (upper[i] != all[i]) changed += all.substr(i, 1) + upper.substr(i, 1);
-  }
-  std::string expected;
-  for (char c = 'a'; c <= 'z'; ++c) expected += std::string{c, static_cast<char>(c - 0x20)};
-  expected += "\x9A\x8A\x9C\x8C\x9E\x8E";
-  for (int byte = 0xE0; byte <= 0xFE; ++byte) {
-    if (byte != 0xF7) expected += std::string{static_cast<char>(byte), static_cast<char>(byte - 0x20)};
-  }
-  expected += "\xFF\x9F";
-  EXPECT_EQ(changed, expected);
-}
+// Upper case under 1252 is checked for every byte in both builds
+// (keyboard_layout_test.cpp): under Wine against the system, here against ours.
 
 TEST_F(CodePageTest, UpperCaseUnder932ChangesDoubleByteLettersAndNeverATrailByte) {
   Use(CodePage::kShiftJis932);
@@ -107,6 +90,8 @@ TEST_F(CodePageTest, UpperCaseUnder932ChangesDoubleByteLettersAndNeverATrailByte
        "B"},
       {"\x82\xA0\x81\x5F\xB1\x81\x41", "\x82\xA0\x81\x5F\xB1\x81\x41"},  // no case
       {"\xE4", "\xE4"},                                                  // a lone lead byte
+      {"\x82\x61x\x81\x7A", "\x82\x61X\x81\x7A"},  // full-width B is upper already; its trail byte is 'a'
+      {"a\xE4\xB1\x81", "A\xE4\xB1\x81"},          // E4 B1 is a pair; a lead byte ends the text
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -98,15 +98,15 @@ TEST_F(LinkRewriteTest, SettingTheSameTargetAndIconKeepsEverything) {
       },
       &file);
   const auto original = Read(RichLink());
-  EXPECT_EQ(link.flags, original->flags);
-  EXPECT_EQ(link.id_list, original->id_list);
-  EXPECT_EQ(link.link_info, original->link_info);
-  EXPECT_EQ(link.text(lnk::StringField::kRelativePath), u".\\RUN.EXE");
-  EXPECT_EQ(link.text(lnk::StringField::kName), u"Kept description");
-  EXPECT_EQ(link.text(lnk::StringField::kArguments), u"/NEW");
-  EXPECT_EQ(link.icon_index, 5);
+  ASSERT_TRUE(original.has_value());
+  // Only what was set differs; every kept part (flags, ID list, link info,
+  // relative path, description, each block) stays byte for byte.
+  lnk::LinkData expected = *original;
+  expected.text(lnk::StringField::kArguments) = u"/NEW";
+  expected.icon_index = 5;
+  expected.show_command = 1;
+  EXPECT_EQ(link, expected);
   EXPECT_EQ(link.hotkey, 0x0674);  // not set, so as loaded
-  EXPECT_EQ(Signatures(link), Signatures(*original));
 }
 
 TEST_F(LinkRewriteTest, ANewTargetDropsWhatNamesTheOldOne) {

@@ -1,6 +1,7 @@
 #include "lnk_test_files.h"
 
 #include <cctype>
+#include <cstdio>
 
 #include "lnk/reader.h"
 
@@ -95,3 +96,40 @@ Bytes AsBytes(const std::string& text) {
 }
 
 }  // namespace tavlek::testing
+
+namespace tavlek::lnk {
+namespace {
+
+std::string Printable(const std::u16string& text) {
+  std::string out;
+  for (char16_t unit : text) {
+    if (unit >= 0x20 && unit < 0x7F) {
+      out += static_cast<char>(unit);
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned>(unit));
+      out += escaped;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+void PrintTo(const LinkData& link, std::ostream* out) {
+  static const char* const kNames[kStringFieldCount] = {"name", "relative", "working", "arguments", "icon"};
+  *out << "{flags 0x" << std::hex << link.flags << std::dec << ", target \"" << Printable(link.target_path) << "\"";
+  for (int i = 0; i < kStringFieldCount; ++i) {
+    if (!link.strings[i].empty()) *out << ", " << kNames[i] << " \"" << Printable(link.strings[i]) << "\"";
+  }
+  *out << ", icon index " << link.icon_index << ", show " << link.show_command << ", hotkey 0x" << std::hex
+       << link.hotkey << std::dec;
+  *out << ", id list " << (link.id_list ? std::to_string(link.id_list->size()) + " bytes" : "none");
+  *out << ", link info " << (link.link_info ? std::to_string(link.link_info->size()) + " bytes" : "none");
+  *out << ", blocks [";
+  for (const ExtraBlock& block : link.extra_blocks)
+    *out << " 0x" << std::hex << block.signature << std::dec << "/" << block.bytes.size();
+  *out << " ]}";
+}
+
+}  // namespace tavlek::lnk

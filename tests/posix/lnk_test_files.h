@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "lnk/bytes.h"
@@ -43,3 +44,10 @@ std::string AsString(const Bytes& bytes);
 Bytes AsBytes(const std::string& text);
 
 }  // namespace tavlek::testing
+
+namespace tavlek::lnk {
+
+// How GoogleTest shows a link value in a failed comparison.
+void PrintTo(const LinkData& link, std::ostream* out);
+
+}  // namespace tavlek::lnk

@@ -1,19 +1,19 @@
+// On Windows a shortcut is read by the system's own shell link object.
 #include "report/link_reader.h"
+
+#include <objbase.h>
+#include <shlobj.h>
+#include <windows.h>
 
 #include <cstdio>
 #include <vector>
 
-#include "platform/shell_link.h"
-#include "platform/text.h"
-
 namespace tavlek::cli {
 namespace {
 
-using platform::ComResult;
-
 constexpr int kFieldCapacity = 1024;
 
-std::string Hex(ComResult result) {
+std::string Hex(HRESULT result) {
   char text[16];
   std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(result));
   return text;
@@ -22,29 +22,31 @@ std::string Hex(ComResult result) {
 template <typename Getter>
 std::string Field(Getter get) {
   char buffer[kFieldCapacity] = "";
-  if (get(buffer, kFieldCapacity) != platform::kOk) buffer[0] = '\0';
+  if (get(buffer, kFieldCapacity) != S_OK) buffer[0] = '\0';
   buffer[kFieldCapacity - 1] = '\0';
   return buffer;
 }
 
 // The references of one read, each given back once.
 struct References {
-  platform::ShellLink* link = nullptr;
-  platform::PersistFile* file = nullptr;
+  IShellLinkA* link = nullptr;
+  IPersistFile* file = nullptr;
   ~References() {
     if (file != nullptr) file->Release();
     if (link != nullptr) link->Release();
   }
 };
 
-LinkFields FieldsOf(platform::ShellLink& link) {
+LinkFields FieldsOf(IShellLinkA& link) {
   LinkFields fields;
-  fields.target = Field([&](char* out, int size) { return link.GetPath(out, size); });
+  fields.target = Field([&](char* out, int size) { return link.GetPath(out, size, nullptr, 0); });
   fields.arguments = Field([&](char* out, int size) { return link.GetArguments(out, size); });
   fields.working_directory = Field([&](char* out, int size) { return link.GetWorkingDirectory(out, size); });
   fields.description = Field([&](char* out, int size) { return link.GetDescription(out, size); });
   fields.icon_file = Field([&](char* out, int size) { return link.GetIconLocation(out, size, &fields.icon_index); });
-  link.GetHotkey(&fields.hotkey);
+  WORD hotkey = 0;
+  link.GetHotkey(&hotkey);
+  fields.hotkey = hotkey;
   link.GetShowCmd(&fields.show_command);
   return fields;
 }
@@ -52,26 +54,27 @@ LinkFields FieldsOf(platform::ShellLink& link) {
 }  // namespace
 
 std::optional<LinkFields> ReadLinkFile(const std::string& path, std::string* error) {
-  platform::InitializeCom();
+  CoInitialize(nullptr);  // once per thread; later calls only count
   References references;
-  ComResult result = platform::CreateSystemShellLink(&references.link);
-  if (result != platform::kOk) {
+  HRESULT result = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                    reinterpret_cast<void**>(&references.link));
+  if (result != S_OK) {
     *error = "no link object (" + Hex(result) + ")";
     return std::nullopt;
   }
-  result =
-      references.link->QueryInterface(platform::InterfaceId::kPersistFile, reinterpret_cast<void**>(&references.file));
-  if (result != platform::kOk) {
+  result = references.link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&references.file));
+  if (result != S_OK) {
     *error = "the link object cannot load files (" + Hex(result) + ")";
     return std::nullopt;
   }
-  std::vector<platform::WideChar> wide(path.size() + 1);
-  if (platform::AnsiToWide(path.c_str(), wide.data(), static_cast<int>(wide.size())) == 0) {
+  const int units = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
+  std::vector<wchar_t> wide(static_cast<std::size_t>(units > 0 ? units : 1));
+  if (units == 0 || MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide.data(), units) == 0) {
     *error = "the path cannot be converted";
     return std::nullopt;
   }
-  result = references.file->Load(wide.data(), platform::kReadOnly);
-  if (result != platform::kOk) {
+  result = references.file->Load(wide.data(), STGM_READ);
+  if (result != S_OK) {
     *error = "not a readable shortcut (" + Hex(result) + ")";
     return std::nullopt;
   }
