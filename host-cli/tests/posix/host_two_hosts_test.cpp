@@ -30,17 +30,24 @@ std::string Folded(std::string text) {
   return text;
 }
 
-// The names in a folder that another name there equals but for letter case.
+// Every pair of names in the tree that are equal but for letter case.
 std::vector<std::string> CaseDuplicates(const std::string& folder) {
   std::vector<std::string> names;
+  std::vector<std::string> duplicates;
   if (DIR* listing = ::opendir(folder.c_str())) {
-    while (const dirent* entry = ::readdir(listing)) names.push_back(entry->d_name);
+    while (const dirent* entry = ::readdir(listing)) {
+      const std::string name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      names.push_back(name);
+      if (entry->d_type == DT_DIR) {
+        for (const std::string& below : CaseDuplicates(folder + "/" + name)) duplicates.push_back(below);
+      }
+    }
     ::closedir(listing);
   }
-  std::vector<std::string> duplicates;
   for (std::size_t i = 0; i < names.size(); ++i) {
     for (std::size_t j = i + 1; j < names.size(); ++j) {
-      if (Folded(names[i]) == Folded(names[j])) duplicates.push_back(names[i] + " / " + names[j]);
+      if (Folded(names[i]) == Folded(names[j])) duplicates.push_back(folder + ": " + names[i] + " / " + names[j]);
     }
   }
   return duplicates;
@@ -69,17 +76,7 @@ TEST(HostTwoHosts, RacingOnCaseVariantNamesTheyTakeTurnsAndLeaveNoCaseDuplicate)
     const ProgramRun ran_b = host.Wait(b, "second");
     EXPECT_EQ(ran_a.status, 0) << ran_a.err;
     EXPECT_EQ(ran_b.status, 0) << ran_b.err;
-    const std::string programs = host.DrivePath("windows/Start Menu/Programs");
     EXPECT_EQ(CaseDuplicates(host.DrivePath("windows")), std::vector<std::string>{});
-    EXPECT_EQ(CaseDuplicates(programs), std::vector<std::string>{});
-    for (const std::string& acme : {"Acme", "ACME"}) {
-      for (int i = 0; i < 6; ++i) {
-        for (const std::string& tools : {"Tools ", "tools "}) {
-          const std::string group = programs + "/" + acme + "/" + tools + std::to_string(i);
-          EXPECT_EQ(CaseDuplicates(group), std::vector<std::string>{}) << group;
-        }
-      }
-    }
   }
 }
 
