@@ -96,6 +96,13 @@ std::string AnsiFromUtf8(std::string_view utf8);
 std::string Utf8FromAnsi(std::string_view ansi);
 // A command-line argument as the library's text (natively argv is UTF-8).
 std::string AnsiFromArgument(const char* argument);
+// Whether one UTF-8 character has a place in the ANSI code page, so that it
+// reaches the library unchanged.
+bool FitsAnsi(std::string_view utf8_character);
+int AnsiCodePage();
+// Natively arguments are UTF-8 and must be checked on their way to the
+// library; on Windows they are ANSI already.
+bool ArgumentsAreUtf8();
 // A file name given as library text, in the form the file system takes
 // (natively UTF-8; Windows unchanged).
 std::string FileNameFromAnsi(std::string_view ansi);

@@ -5,6 +5,7 @@
 #include "cli/command.h"
 #include "cli/command_helpers.h"
 #include "cli/console.h"
+#include "script/script_text.h"
 #include "system.h"
 
 namespace tavlek::cli {
@@ -162,7 +163,15 @@ int RunHost(int argc, char** argv) {
   if (definition == nullptr) return Usage("unknown command " + Quoted(line->command) + " (tavlek --help lists them)");
 
   std::vector<std::string> words;
-  for (const std::string& word : line->words) words.push_back(sys::AnsiFromArgument(word.c_str()));
+  for (std::size_t i = 0; i < line->words.size(); ++i) {
+    const std::string& word = line->words[i];
+    if (sys::ArgumentsAreUtf8()) {
+      if (auto problem = TextProblem(word, &sys::FitsAnsi)) {
+        return Usage("argument " + std::to_string(i + 1) + " of " + line->command + ", " + *problem);
+      }
+    }
+    words.push_back(sys::AnsiFromArgument(word.c_str()));
+  }
   auto command = ShapeCommand(*definition, words, std::vector<bool>(words.size(), true), &error);
   if (!command) return Usage(error + "; usage: tavlek " + UsageOf(*definition));
   if (auto bad = definition->check(*command)) return Usage(*bad);

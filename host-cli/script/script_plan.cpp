@@ -64,7 +64,7 @@ bool WalkScript(std::string_view text, PlanError* error, const std::function<boo
   ForEachLine(text, [&](std::string_view line) {
     ++number;
     std::string why;
-    const auto words = SplitScriptLine(line, variables, &why);
+    const auto words = SplitScriptLine(line, variables, &why, &sys::FitsAnsi);
     if (words && words->empty()) return true;
     if (words && (*words)[0].text == "set" && !(*words)[0].quoted) {
       if (auto bad = SetVariable(*words, variables)) {

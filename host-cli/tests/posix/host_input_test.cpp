@@ -164,5 +164,57 @@ TEST(HostInput, AMissingPrefixIsRefusedUnlessItIsToBeMade) {
   }
 }
 
+// Text that the library would get changed is refused where it is written,
+// and nothing of the script runs.
+TEST(HostInput, TextTheCodePageCannotHoldIsRefusedWithItsLineAndColumn) {
+  const struct {
+    const char* what;
+    std::string script;
+    std::string where;
+  } cases[] = {
+      {"Latin-1, not UTF-8", "create-group Acme\nadd-item Acme Caf\xE9 C:\\cafe.exe\n",
+       "text.tavlek:2: column 18: the byte 0xE9 is not UTF-8"},
+      {"a NUL in a word", std::string("create-group Acme\ncreate-group Ac\0me\n", 36),
+       "text.tavlek:2: column 16: a NUL character"},
+      {"Japanese under 1252", "create-group Acme\ncreate-group \"\xE6\x97\xA5\xE6\x9C\xAC\"\n",
+       "text.tavlek:2: column 15: the character U+65E5 has no place in the ANSI code page 1252"},
+      {"a variable doubled",
+       "set A 0123456789abcdef\n" +
+           [] {
+             std::string doubling;
+             for (int i = 0; i < 12; ++i) doubling += "set A \"${A}${A}\"\n";
+             return doubling + "create-group ${A}\n";
+           }(),
+       "text.tavlek:8: column 12: the word grows past 1024 bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    HostProgram host;
+    const ProgramRun run = host.Run({"run", host.WriteFile("text.tavlek", c.script)});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(IsOneLine(run.err)) << run.err;
+    EXPECT_TRUE(Contains(run.err, c.where)) << run.err;
+    EXPECT_FALSE(host.Exists("windows/Start Menu")) << "nothing of the script ran";
+  }
+
+  HostProgram host;
+  ProgramRun run = host.Run({"create-group", "Acme\\\xE6\x97\xA5\xE6\x9C\xAC"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_TRUE(Contains(run.err, "argument 1 of create-group, column 6: the character U+65E5 has no place")) << run.err;
+  run = host.Run({"add-item", "Acme", "Caf\xE9", "C:\\cafe.exe"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_TRUE(Contains(run.err, "argument 2 of add-item, column 4: the byte 0xE9 is not UTF-8")) << run.err;
+  EXPECT_FALSE(host.Exists("windows/Start Menu"));
+
+  RunOptions japanese;
+  japanese.environment = {"TAVLEK_CODEPAGE=932"};
+  run = host.Run({"create-group", "Acme\\\xE6\x97\xA5\xE6\x9C\xAC"}, japanese);
+  EXPECT_EQ(run.status, 0) << "code page 932 holds it: " << run.err;
+  EXPECT_TRUE(host.Exists("windows/Start Menu/Programs/Acme/\xE6\x97\xA5\xE6\x9C\xAC"));
+  run = host.Run({"create-group", "Caf\xC3\xA9"});
+  EXPECT_EQ(run.status, 0) << "code page 1252 holds it: " << run.err;
+  EXPECT_TRUE(host.Exists("windows/Start Menu/Programs/Caf\xC3\xA9"));
+}
+
 }  // namespace
 }  // namespace tavlek::cli
