@@ -102,7 +102,7 @@ std::optional<std::u16string> SectionKey(std::string_view line) {
 }
 
 // The value of a string value line for `name`, if this line is one.
-std::optional<std::u16string> StringValue(std::string_view line, std::u16string_view name) {
+std::optional<Value> StringValue(std::string_view line, std::u16string_view name) {
   std::size_t at = 0;
   std::u16string found_name;
   if (line.substr(0, 2) == "@=") {
@@ -125,8 +125,8 @@ std::optional<std::u16string> StringValue(std::string_view line, std::u16string_
   if (rest.empty() || rest[0] != '"') return std::nullopt;
   std::size_t value_at = 1;
   auto value = Unescape(rest, value_at, '"');
-  if (value && expandable && value->find(u'%') != std::u16string::npos) return std::nullopt;
-  return value;
+  if (!value) return std::nullopt;
+  return Value{std::move(*value), expandable};
 }
 
 }  // namespace
@@ -138,8 +138,7 @@ bool HasKey(std::string_view hive_text, std::u16string_view key) {
   return false;
 }
 
-std::optional<std::u16string> ReadString(std::string_view hive_text, std::u16string_view key,
-                                         std::u16string_view value_name) {
+std::optional<Value> ReadValue(std::string_view hive_text, std::u16string_view key, std::u16string_view value_name) {
   bool in_key = false;
   for (std::string_view line : Lines(hive_text)) {
     if (auto section = SectionKey(line)) {
@@ -150,6 +149,13 @@ std::optional<std::u16string> ReadString(std::string_view hive_text, std::u16str
     if (auto value = StringValue(line, value_name)) return value;
   }
   return std::nullopt;
+}
+
+std::optional<std::u16string> ReadString(std::string_view hive_text, std::u16string_view key,
+                                         std::u16string_view value_name) {
+  auto value = ReadValue(hive_text, key, value_name);
+  if (!value || (value->expandable && value->text.find(u'%') != std::u16string::npos)) return std::nullopt;
+  return std::move(value->text);
 }
 
 }  // namespace tavlek::prefix::hive

@@ -11,7 +11,7 @@
 // Inside quotes a backslash escapes: \\ \" \n \r \t \0, and \xHHHH is one
 // UTF-16 unit (up to four hex digits). Keys and value names compare without
 // regard to letter case. Only string values are read: plain ones, and
-// expandable ones (str(2)) that hold no %VARIABLE% to expand.
+// expandable ones (str(2)), whose %VARIABLE%s the reader leaves to the caller.
 #pragma once
 
 #include <optional>
@@ -20,7 +20,15 @@
 
 namespace tavlek::prefix::hive {
 
+struct Value {
+  std::u16string text;
+  bool expandable;  // str(2): its %VARIABLE%s are still to be expanded
+};
+
 bool HasKey(std::string_view hive_text, std::u16string_view key);
+// A string value as it is written, expandable or not.
+std::optional<Value> ReadValue(std::string_view hive_text, std::u16string_view key, std::u16string_view value_name);
+// A plain value, or an expandable one with nothing to expand.
 std::optional<std::u16string> ReadString(std::string_view hive_text, std::u16string_view key,
                                          std::u16string_view value_name);
 

@@ -155,7 +155,12 @@ const std::string& HostContext::ProgramsFolder() {
 
 std::optional<std::string> ReadRegistryValue(std::uint32_t root, const std::string& key_path,
                                              const std::string& value) {
-  auto text = sys::ReadRegistryText(root, StripBackslashes(key_path), value);
+  const std::string key = StripBackslashes(key_path);
+  if (root == kCurrentUser && paths::SameName(key, kShellFoldersKey)) {
+    auto text = sys::ReadRegistryText(root, kUserShellFoldersKey, value);
+    if (text && !text->empty() && text->size() < TAVLEK_REGISTRY_BUFFER) return text;
+  }
+  auto text = sys::ReadRegistryText(root, key, value);
   if (!text || text->size() >= TAVLEK_REGISTRY_BUFFER) return std::nullopt;
   return text;
 }
@@ -163,7 +168,8 @@ std::optional<std::string> ReadRegistryValue(std::uint32_t root, const std::stri
 bool RegistryAvailableFor(intptr_t root, intptr_t key_path) {
   if (static_cast<std::uint32_t>(root) != kCurrentUser || key_path != reinterpret_cast<intptr_t>(kShellFoldersKey))
     return false;
-  return sys::RegistryKeyExists(kCurrentUser, kShellFoldersKey);
+  return sys::RegistryKeyExists(kCurrentUser, kShellFoldersKey) ||
+         sys::RegistryKeyExists(kCurrentUser, kUserShellFoldersKey);
 }
 
 TavlekHostServices MakeHostTable() {

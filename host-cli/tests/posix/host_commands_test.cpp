@@ -239,6 +239,35 @@ TEST_F(HostCommands, TheProgramsFolderOfThePrefixsRegistryIsHonouredUnlessTurned
   EXPECT_TRUE(host_.Exists(Programs("Acme/Draw.lnk")));
 }
 
+TEST_F(HostCommands, TheProgramsFolderComesFromUserShellFoldersFirstExpandedWithTheUsersEnvironment) {
+  const std::string explorer = "[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Explorer\\\\";
+  const std::string shell_folders = explorer + "Shell Folders] 1\n\"Programs\"=\"C:\\\\mirror\\\\Programs\"\n\n";
+  const std::string environment =
+      "[Volatile Environment] 1\n\"APPDATA\"=\"C:\\\\users\\\\zo\\xeb\\\\AppData\\\\Roaming\"\n"
+      "\"USERPROFILE\"=\"C:\\\\users\\\\zo\\xeb\"\n\n";
+  const struct {
+    const char* what;
+    std::string user_shell_folders;
+    std::string folder;
+  } cases[] = {
+      {"%APPDATA%", "\"Programs\"=str(2):\"%APPDATA%\\\\Start Menu\\\\Programs\"",
+       "users/zo\xC3\xAB/AppData/Roaming/Start Menu/Programs/"},
+      {"%USERPROFILE%, any case", "\"programs\"=str(2):\"%UserProfile%\\\\Menu\"", "users/zo\xC3\xAB/Menu/"},
+      {"a plain value", "\"Programs\"=\"C:\\\\Plain\"", "Plain/"},
+      {"an unknown variable: Shell Folders", "\"Programs\"=str(2):\"%NOWHERE%\\\\Programs\"", "mirror/Programs/"},
+      {"no value there: Shell Folders", "\"Desktop\"=\"C:\\\\Desktop\"", "mirror/Programs/"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    HostProgram host;
+    host.WriteFile("prefix/user.reg", "WINE REGISTRY Version 2\n\n" + shell_folders + explorer +
+                                          "User Shell Folders] 1\n" + c.user_shell_folders + "\n\n" + environment);
+    const ProgramRun run = host.Run({"add-item", "Acme", "Draw", "C:\\draw.exe"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(host.Exists(c.folder + "Acme/Draw.lnk")) << host.Listing();
+  }
+}
+
 TEST_F(HostCommands, ShowNeedsTheGroupsFolder) {
   ProgramRun run = Run({"show", "Acme"});
   EXPECT_EQ(run.status, 1);
