@@ -31,6 +31,9 @@ bool OpensAsFolder(const std::string& path);
 // Creates one folder whose parent exists (natively also a missing drive root).
 bool MakeFolder(const std::string& path);
 bool RemoveEmptyFolder(const std::string& path);
+// Why no file can be written in an existing folder (a read-only file system,
+// no permission, a full disk, in the system's words); "" when none is seen.
+std::string WhyNothingCanBeWrittenIn(const std::string& folder);
 // Removes a file or a link itself.
 bool RemoveEntry(const std::string& path, EntryKind kind);
 // The entries of a folder without "." and "..", in the system's order;

@@ -20,6 +20,8 @@ std::optional<Outcome> BindOrFail(Session& session);
 // A library call returned 0: `what` failed, for the host's own finding
 // (`detail`) and the reason its services kept, if there are any.
 Outcome LibraryFailure(const Session& session, const std::string& what, const std::string& detail = "");
+// The longest link path the library saves: its wide form holds 260 units.
+inline constexpr std::size_t kLongestLinkPath = 259;
 // Why a group's folder path cannot be composed, when it is too long; "" else.
 std::string FolderPathTooLong(const std::string& programs_folder, const std::string& group);
 // A successful outcome with the command's name, its result and its events.

@@ -2,13 +2,12 @@
 #include "cli/command.h"
 #include "cli/command_helpers.h"
 #include "cli/hotkey_reading.h"
+#include "cli/refusal_reason.h"
 #include "cli/session.h"
 #include "system.h"
 
 namespace tavlek::cli {
 namespace {
-
-constexpr std::size_t kLongestLinkPath = 259;  // the link path's wide form holds 260 units
 
 struct NamedNumber {
   const char* name;
@@ -73,14 +72,9 @@ void WarnAboutHotkey(const std::string& hotkey, Outcome& outcome) {
                              " is refused, so the shortcut has none: " + reading.refusal);
 }
 
-Outcome ItemFailure(Session& session, const std::string& what, const std::string& group, const std::string& item) {
-  const std::string link = ItemLinkPath(session.ProgramsFolder(), group, item);
-  if (link.size() > kLongestLinkPath) {
-    return LibraryFailure(session, what,
-                          "its link path would be " + std::to_string(link.size()) + " characters long, and at most " +
-                              std::to_string(kLongestLinkPath) + " fit");
-  }
-  return LibraryFailure(session, what);
+Outcome ItemFailure(Session& session, const std::string& what, const std::string& group, const std::string& item,
+                    const std::string& command_line) {
+  return LibraryFailure(session, what, WhyNoItem(session, group, item, command_line));
 }
 
 Outcome AddItem(Session& session, const ParsedCommand& command) {
@@ -93,7 +87,8 @@ Outcome AddItem(Session& session, const ParsedCommand& command) {
                                                      fields.working_directory.c_str(), fields.icon_file.c_str(),
                                                      fields.icon_index, fields.hotkey.data(), fields.show, 0);
   if (result == 0)
-    return ItemFailure(session, "cannot add item " + Quoted(item) + " to group " + Quoted(group), group, item);
+    return ItemFailure(session, "cannot add item " + Quoted(item) + " to group " + Quoted(group), group, item,
+                       fields.command_line);
   Outcome outcome = Succeeded(session, command, result, "added item " + Quoted(item) + " to group " + Quoted(group));
   if (HasEvent(session.events(), TAVLEK_EVENT_GROUP_CREATED)) outcome.message += " (group created)";
   WarnAboutHotkey(command.Option("hotkey"), outcome);
@@ -118,7 +113,7 @@ Outcome ReplaceItem(Session& session, const ParsedCommand& command) {
   if (result == 0) {
     const std::string old_link = ItemLinkPath(session.ProgramsFolder(), group, old_item);
     if (!sys::KindOf(old_link)) return LibraryFailure(session, what, "there is no " + old_link);
-    return ItemFailure(session, what, group, new_item);
+    return ItemFailure(session, what, group, new_item, fields.command_line);
   }
   Outcome outcome = Succeeded(session, command, result,
                               "replaced item " + Quoted(old_item) + " of group " + Quoted(group) +

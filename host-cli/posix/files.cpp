@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +14,7 @@
 #include "prefix/code_page.h"
 #include "prefix/drive_mapping.h"
 #include "prefix/save_temporaries.h"
+#include "prefix/windows_names.h"
 #include "services/windows_path.h"
 #include "system.h"
 
@@ -25,6 +27,12 @@ bool Fail() {
 }
 
 std::optional<std::string> HostPath(const std::string& path) {
+  // Names that Windows refuses are refused here too, so that the prefix
+  // holds only what Windows itself could have made.
+  if (!prefix::IsValidWindowsPath(path)) {
+    RememberError("the path holds a character that Windows forbids in names");
+    return std::nullopt;
+  }
   auto host = prefix::ToHostPath(path);
   if (!host) {
     RememberError("no such drive in the prefix");
@@ -78,6 +86,17 @@ bool RemoveEmptyFolder(const std::string& path) {
   // A folder whose only entries are what killed saves left is empty.
   if ((errno != ENOTEMPTY && errno != EEXIST) || prefix::RemoveStaleSaveTemporaries(*host) == 0) return Fail();
   return ::rmdir(host->c_str()) == 0 || Fail();
+}
+
+std::string WhyNothingCanBeWrittenIn(const std::string& folder) {
+  const auto host = HostPath(folder);
+  if (!host) return "";
+  if (::access(host->c_str(), W_OK) != 0) return std::strerror(errno);
+  struct statvfs space;
+  if (::statvfs(host->c_str(), &space) == 0 && (space.f_bavail == 0 || space.f_favail == 0)) {
+    return std::strerror(ENOSPC);
+  }
+  return "";
 }
 
 void RemoveLeftovers(const std::string& folder) {

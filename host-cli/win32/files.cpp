@@ -59,6 +59,15 @@ bool RemoveEmptyFolder(const std::string& path) {
 
 void RemoveLeftovers(const std::string&) {}
 
+std::string WhyNothingCanBeWrittenIn(const std::string& folder) {
+  ULARGE_INTEGER available;
+  const std::string root = paths::WithTrailingBackslash(folder);
+  if (GetDiskFreeSpaceExA(root.c_str(), &available, nullptr, nullptr) != 0 && available.QuadPart == 0) {
+    return "the disk is full";
+  }
+  return "";  // a folder's read-only attribute means nothing to the files in it
+}
+
 bool RemoveEntry(const std::string& path, EntryKind kind) {
   const std::string name = SystemForm(path);
   const auto attributes = Attributes(name);
