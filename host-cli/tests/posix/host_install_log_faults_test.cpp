@@ -5,11 +5,14 @@
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <thread>
@@ -132,6 +135,54 @@ TEST(HostInstallLogFaults, AHostKilledAtAnyMomentLeavesALogThatTakesEverythingBa
     ASSERT_EQ(host.Listing(), before) << undo.out;
   }
   EXPECT_GT(killed, 0) << "no run was killed before its end";
+}
+
+TEST(HostInstallLogFaults, ALogNamesItsPrefixAndIsRefusedForAnother) {
+  HostProgram first;
+  HostProgram second;
+  ASSERT_EQ(second.Run({"add-item", "Acme", "Draw", "C:\\draw.exe"}).status, 0) << "the same item, the other's own";
+  const std::string before = second.Listing();
+  const std::string log = first.Root() + "/install.log";
+  ASSERT_EQ(first.Run({"--log", log, "add-item", "Acme", "Draw", "C:\\draw.exe"}).status, 0);
+  std::ifstream text(log);
+  const std::string content((std::istreambuf_iterator<char>(text)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(Contains(content, "prefix\t" + first.prefix() + "\n")) << content;
+
+  const ProgramRun run = second.Run({"uninstall", log});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(IsOneLine(run.err)) << run.err;
+  EXPECT_TRUE(Contains(
+      run.err, "the log was written for the prefix " + first.prefix() + ", but " + second.prefix() + " is in use"))
+      << run.err;
+  EXPECT_EQ(second.Listing(), before);
+  EXPECT_EQ(first.Run({"uninstall", log}).status, 0);
+}
+
+// What a killed save leaves: the tree and the deletion policy see nothing of
+// it, and the next save into that folder removes it once its process is gone.
+TEST(HostInstallLogFaults, TemporariesOfKilledSavesBlockNothing) {
+  HostProgram host;
+  ASSERT_EQ(host.Run({"add-item", "Acme", "Draw", "C:\\draw.exe"}).status, 0);
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  const std::string folder = host.DrivePath("windows/Start Menu/Programs/Acme/");
+  const std::string stale = ".tavlek-save-" + std::to_string(gone) + "-1";
+  const std::string live = ".tavlek-save-" + std::to_string(::getpid()) + "-7";  // a save of this running test
+  for (const std::string& name : {stale, live}) std::ofstream(folder + name) << "half a link";
+
+  ProgramRun run = host.Run({"--json", "tree"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(Contains(run.out, ".tavlek-save")) << run.out;
+  ASSERT_EQ(host.Run({"add-item", "Acme", "Paint", "C:\\paint.exe"}).status, 0);
+  EXPECT_FALSE(host.Exists("windows/Start Menu/Programs/Acme/" + stale)) << "its process is gone";
+  EXPECT_TRUE(host.Exists("windows/Start Menu/Programs/Acme/" + live)) << "its process may still rename it";
+
+  ::unlink((folder + live).c_str());
+  std::ofstream(folder + stale) << "half a link";
+  run = host.Run({"delete-group", "Acme"});
+  EXPECT_EQ(run.status, 0) << "no file of the user's: " << run.err;
+  EXPECT_FALSE(host.Exists("windows/Start Menu/Programs/Acme"));
 }
 
 }  // namespace
