@@ -78,7 +78,7 @@ void PrintHelp() {
     const std::string shape = std::string("--") + option.name + (option.value ? std::string(" ") + option.value : "");
     std::printf("  %-22s %s\n", shape.c_str(), option.help);
   }
-  std::printf("\nexit status: 0 done, 1 failed, 2 usage error, 3 no library or file\n");
+  std::printf("\nexit status: 0 done, 1 failed, 2 usage error, 3 no library, file or prefix\n");
 }
 
 void Report(const Outcome& outcome, const ParsedCommand& command, const Settings& settings) {
