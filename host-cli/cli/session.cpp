@@ -51,6 +51,14 @@ bool Session::Bind(std::string* error) {
       return false;
     }
   }
+  return BindLibrary(error);
+}
+
+bool Session::BindForProbe(std::string* error) {
+  return api_ || BindLibrary(error);
+}
+
+bool Session::BindLibrary(std::string* error) {
   auto api = LoadLibraryApi(settings_.library_file, error);
   if (!api) return false;
   const TavlekHostServices table = MakeHostTable();

@@ -44,6 +44,9 @@ class Session {
   // Prepares, then loads and binds the library on the first call; false and
   // `error` when it cannot be loaded or the log cannot be opened.
   bool Bind(std::string* error);
+  // Binds the library for throw-away work in a scratch folder, which needs
+  // no prefix, no lock and no log.
+  bool BindForProbe(std::string* error);
   const LibraryApi& api() const { return *api_; }
 
   // Starts a command: forgets the previous command's events and reasons.
@@ -70,6 +73,7 @@ class Session {
   const std::string& ProgramsFolder() { return HostContext::Current().ProgramsFolder(); }
 
  private:
+  bool BindLibrary(std::string* error);
   void OnEvent(const HostEvent& event);
   void OnFolderMade(const std::string& folder);
   bool OnFolderMaking(const std::string& folder);

@@ -157,6 +157,9 @@ TEST(HostInput, AMissingPrefixIsRefusedUnlessItIsToBeMade) {
   EXPECT_NE(::stat((home + "/.wine").c_str(), &info), 0);
   EXPECT_NE(::stat((empty + "/drive_c").c_str(), &info), 0);
 
+  const ProgramRun probe = host.RunPlain({"--prefix", missing, "hotkey", "ctrl+alt+f5"});
+  EXPECT_EQ(probe.status, 0) << "a hotkey needs no prefix: " << probe.err;
+
   for (const std::string& folder : {missing, empty}) {
     const ProgramRun run = host.RunPlain({"--prefix", folder, "--create-prefix", "add-item", "A", "B", "C:\\b.exe"});
     EXPECT_EQ(run.status, 0) << run.err;
