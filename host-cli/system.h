@@ -43,8 +43,9 @@ bool RemoveEntry(const std::string& path, EntryKind kind);
 std::optional<std::vector<Entry>> ListFolder(const std::string& path);
 // Natively removes what killed saves left in a folder; nothing on Windows.
 void RemoveLeftovers(const std::string& folder);
-// What a whole-file read accepts: a regular file only, or also a pipe (a
-// FIFO, standard input, a shell's <(...)), which is read once as it comes.
+// What a whole-file read accepts: a regular file only, or also a pipe that
+// a shell made (standard input, <(...), /dev/stdin), read once as it comes; a
+// named FIFO is no file, since it may have no writer and read as empty.
 enum class Source { kRegularFile, kFileOrPipe };
 // Reads a whole file of at most `limit` bytes (a Linux path natively, a
 // Windows path on Windows; "-" is standard input). A folder, a device or any

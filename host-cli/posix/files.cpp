@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -164,6 +165,15 @@ bool Refuse(const std::string& why) {
   return false;
 }
 
+// A pipe that a shell made (standard input, <(...), /dev/fd/N): its writer is
+// there already. A named FIFO may have none, and would read as empty.
+bool IsPipe(int descriptor, const struct stat& info) {
+  constexpr long kPipeFileSystem = 0x50495045;  // PIPEFS_MAGIC
+  struct statfs file_system;
+  return S_ISFIFO(info.st_mode) && ::fstatfs(descriptor, &file_system) == 0 &&
+         static_cast<long>(file_system.f_type) == kPipeFileSystem;
+}
+
 // Every byte up to the end of the file, at most `limit` of them.
 bool ReadAll(int descriptor, std::size_t limit, std::string& text) {
   char block[65536];
@@ -194,7 +204,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t li
   std::string text;
   bool read = ::fstat(descriptor, &info) == 0 || Fail();
   if (read && !S_ISREG(info.st_mode)) {
-    const bool pipe_allowed = source == Source::kFileOrPipe && (S_ISFIFO(info.st_mode) || standard_input);
+    const bool pipe_allowed = source == Source::kFileOrPipe && (IsPipe(descriptor, info) || standard_input);
     read = pipe_allowed ? ::fcntl(descriptor, F_SETFL, 0) == 0 || Fail()
                         : Refuse(std::string("is ") + KindName(info.st_mode) + ", not a file");
   }

@@ -74,6 +74,7 @@ TEST(HostInput, FoldersFifosAndDevicesWhereAFileBelongsAreRefusedWithTheReason) 
   const Case cases[] = {
       {"a folder as the script", {"run", "@"}, "script", "folder", "is a folder, not a file"},
       {"a device as the script", {"run", "@"}, "script", "/dev/zero", "is a device, not a file"},
+      {"a FIFO as the script", {"run", "@"}, "script", "fifo", "is a FIFO, not a file"},
       {"a folder as the log to undo", {"uninstall", "@"}, "log", "folder", "is a folder, not a file"},
       {"a FIFO as the log to undo", {"uninstall", "@"}, "log", "fifo", "is a FIFO, not a file"},
       {"a device as the log to undo", {"uninstall", "@"}, "log", "/dev/zero", "is a device, not a file"},
