@@ -259,6 +259,9 @@ Outcome Uninstall(Session& session, const ParsedCommand& command) {
   if (auto failed = BindOrFail(session)) return *failed;
 
   Outcome outcome;
+  if (undo.prefixes.empty() && !prefix.empty()) {
+    outcome.warnings.push_back("the log names no prefix (an older one?): it is taken for " + prefix);
+  }
   Uninstaller uninstaller(session, outcome);
   uninstaller.RemoveItems(undo.items);
   uninstaller.RemoveFolders(undo.groups, undo.folders);

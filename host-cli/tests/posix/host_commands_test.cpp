@@ -198,6 +198,9 @@ TEST_F(HostCommands, UninstallingTwiceFindsEverythingGoneAndABadLogIsNamed) {
       Run({"--no-registry", "uninstall", host_.WriteFile("other.log", "programs-folder\tC:\\Elsewhere\\\n")});
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(Contains(run.err, "the log was written for the Programs folder C:\\Elsewhere\\")) << run.err;
+  run = Run({"uninstall", host_.WriteFile("old.log", "item-added\tAcme\tDraw\n")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Contains(run.err, "warning: the log names no prefix (an older one?): it is taken for ")) << run.err;
   run = Run({"uninstall", host_.WriteFile("bad.log", "# log\nitem-added\tonly-a-group\n")});
   EXPECT_EQ(run.status, 2);
   EXPECT_TRUE(Contains(run.err, "bad.log: line 2: item-added takes 2 field(s)")) << run.err;
