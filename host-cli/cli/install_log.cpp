@@ -22,7 +22,10 @@ constexpr KindName kKinds[] = {{LogKind::kPrefix, "prefix", 1},
                                {LogKind::kAddingItem, "adding-item", 3},
                                {LogKind::kItemAdded, "item-added", 2},
                                {LogKind::kReplacingItem, "replacing-item", 4},
-                               {LogKind::kItemReplaced, "item-replaced", 3}};
+                               {LogKind::kItemReplaced, "item-replaced", 3},
+                               {LogKind::kGroupNotCreated, "group-not-created", 1},
+                               {LogKind::kItemNotAdded, "item-not-added", 2},
+                               {LogKind::kItemNotReplaced, "item-not-replaced", 3}};
 
 bool IsIntent(LogKind kind) {
   return kind == LogKind::kCreatingGroup || kind == LogKind::kAddingItem || kind == LogKind::kReplacingItem;

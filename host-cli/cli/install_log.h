@@ -12,6 +12,9 @@
 //   item-added       Acme  Draw                           event 7
 //   replacing-item   Acme  Draw  Draw 2  new              before a replace; the new name's link was missing
 //   item-replaced    Acme  Draw  Draw 2                   event 8, and the new name
+//   group-not-created  Acme                               the library refused: the intents
+//   item-not-added     Acme  Draw                           of that step made nothing
+//   item-not-replaced  Acme  Draw  Draw 2
 //
 // Each change is written as an intent before the call that makes it and
 // confirmed after it, every record flushed before the next step, so that a
@@ -41,7 +44,10 @@ enum class LogKind {
   kAddingItem,
   kItemAdded,
   kReplacingItem,
-  kItemReplaced
+  kItemReplaced,
+  kGroupNotCreated,  // the intents of a step that the library refused: nothing of them was made
+  kItemNotAdded,
+  kItemNotReplaced
 };
 
 // The last field of an intent: whether what it would make was missing.

@@ -24,6 +24,7 @@ constexpr std::size_t kLargestLog = 64u << 20;  // some million records; anythin
 struct LoggedItem {
   std::string group;
   std::string item;
+  bool confirmed = false;  // by the library's event, not only by an intent
 };
 
 struct Undo {
@@ -32,6 +33,7 @@ struct Undo {
   std::vector<LoggedItem> items;     // in the order they were added
   std::vector<std::string> groups;   // in the order they were created
   std::vector<std::string> folders;  // in the order they were made
+  std::vector<std::string> confirmed_groups;
 };
 
 bool SameItem(const LoggedItem& left, const std::string& group, const std::string& item) {
@@ -44,10 +46,29 @@ void AddOnce(std::vector<std::string>& list, const std::string& text) {
   }
 }
 
-void AddItemOnce(std::vector<LoggedItem>& items, const std::string& group, const std::string& item) {
-  if (std::none_of(items.begin(), items.end(), [&](const LoggedItem& known) { return SameItem(known, group, item); })) {
-    items.push_back({group, item});
+void AddItemOnce(std::vector<LoggedItem>& items, const std::string& group, const std::string& item, bool confirmed) {
+  const auto known =
+      std::find_if(items.begin(), items.end(), [&](const LoggedItem& logged) { return SameItem(logged, group, item); });
+  if (known == items.end()) {
+    items.push_back({group, item, confirmed});
+  } else {
+    known->confirmed = known->confirmed || confirmed;
   }
+}
+
+// An intent the library refused made nothing: forgotten unless an event
+// confirmed the same item or group before.
+void Forget(std::vector<LoggedItem>& items, const std::string& group, const std::string& item) {
+  items.erase(
+      std::remove_if(items.begin(), items.end(),
+                     [&](const LoggedItem& logged) { return !logged.confirmed && SameItem(logged, group, item); }),
+      items.end());
+}
+
+void ForgetGroup(Undo& undo, const std::string& group) {
+  const auto same = [&](const std::string& known) { return paths::SameName(known, group); };
+  if (std::any_of(undo.confirmed_groups.begin(), undo.confirmed_groups.end(), same)) return;
+  undo.groups.erase(std::remove_if(undo.groups.begin(), undo.groups.end(), same), undo.groups.end());
 }
 
 // A logged item now goes by its new name; an entry the intent of the
@@ -55,6 +76,7 @@ void AddItemOnce(std::vector<LoggedItem>& items, const std::string& group, const
 void Rename(std::vector<LoggedItem>& items, std::size_t at, const std::string& new_name) {
   const std::string group = items[at].group;
   items[at].item = new_name;
+  items[at].confirmed = true;
   for (std::size_t i = items.size(); i-- > 0;) {
     if (i != at && SameItem(items[i], group, new_name)) items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
   }
@@ -84,16 +106,24 @@ Undo UndoOf(const std::vector<LogRecord>& records) {
       case LogKind::kCreatingGroup:
         if (was_missing) AddOnce(undo.groups, f[0]);
         break;
-      case LogKind::kGroupCreated: AddOnce(undo.groups, f[0]); break;
-      case LogKind::kAddingItem:
-        if (was_missing) AddItemOnce(undo.items, f[0], f[1]);
+      case LogKind::kGroupCreated:
+        AddOnce(undo.groups, f[0]);
+        AddOnce(undo.confirmed_groups, f[0]);
         break;
-      case LogKind::kItemAdded: AddItemOnce(undo.items, f[0], f[1]); break;
+      case LogKind::kAddingItem:
+        if (was_missing) AddItemOnce(undo.items, f[0], f[1], false);
+        break;
+      case LogKind::kItemAdded: AddItemOnce(undo.items, f[0], f[1], true); break;
       case LogKind::kReplacingItem:
-        if (is_known && was_missing) AddItemOnce(undo.items, f[0], f[2]);
+        if (is_known && was_missing) AddItemOnce(undo.items, f[0], f[2], false);
         break;
       case LogKind::kItemReplaced:
         if (is_known && !f[2].empty()) Rename(undo.items, at, f[2]);
+        break;
+      case LogKind::kGroupNotCreated: ForgetGroup(undo, f[0]); break;
+      case LogKind::kItemNotAdded: Forget(undo.items, f[0], f[1]); break;
+      case LogKind::kItemNotReplaced:
+        if (!SameItem({f[0], f[1]}, f[0], f[2])) Forget(undo.items, f[0], f[2]);
         break;
     }
   }

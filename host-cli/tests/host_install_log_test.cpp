@@ -21,6 +21,9 @@ TEST(InstallLog, RecordsSurviveTheirTextWithAwkwardCharacters) {
       {LogKind::kCreatingGroup, {"Acme", kWasMissing}},
       {LogKind::kAddingItem, {"Acme", "Draw", kWasThere}},
       {LogKind::kReplacingItem, {"Acme", "Draw", "Draw 2", kWasMissing}},
+      {LogKind::kGroupNotCreated, {"Acme"}},
+      {LogKind::kItemNotAdded, {"Acme", "Draw"}},
+      {LogKind::kItemNotReplaced, {"Acme", "Draw", "Draw 2"}},
   };
   std::string text = "# heading\n";
   for (const LogRecord& record : records) text += FormatLogRecord(record) + "\r\n";

@@ -158,6 +158,24 @@ TEST(HostInstallLogFaults, ALogNamesItsPrefixAndIsRefusedForAnother) {
   EXPECT_EQ(first.Run({"uninstall", log}).status, 0);
 }
 
+// A step the library refused made nothing: what its intents named, the user
+// may make later, and uninstall keeps it.
+TEST(HostInstallLogFaults, WhatARefusedStepNamedStaysTheUsersToMake) {
+  HostProgram host;
+  const std::string log = host.Root() + "/install.log";
+  const std::string too_long = "C:\\" + std::string(300, 'x') + ".exe";
+  EXPECT_EQ(host.Run({"--log", log, "add-item", "Acme", "Draw", too_long}).status, 1);
+  EXPECT_EQ(host.Run({"--log", log, "create-group", "Acme\\Bad?"}).status, 1);
+  ASSERT_EQ(host.Run({"add-item", "Acme", "Paint", "C:\\paint.exe"}).status, 0);
+  ASSERT_EQ(host.Run({"--log", log, "replace-item", "Acme", "Paint", "Brush", too_long}).status, 1);
+  ASSERT_EQ(host.Run({"add-item", "Acme", "Draw", "C:\\draw.exe"}).status, 0) << "the user's own, afterwards";
+  ASSERT_EQ(host.Run({"add-item", "Acme", "Brush", "C:\\brush.exe"}).status, 0);
+  const std::string before = host.Listing();
+  const ProgramRun run = host.Run({"uninstall", log});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(host.Listing(), before) << run.out;
+}
+
 // What a killed save leaves: the tree and the deletion policy see nothing of
 // it, and the next save into that folder removes it once its process is gone.
 TEST(HostInstallLogFaults, TemporariesOfKilledSavesBlockNothing) {
