@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "services/windows_path.h"
 #include "system.h"
 
 namespace tavlek::cli {
@@ -182,6 +183,23 @@ std::string FormatLogRecord(const LogRecord& record) {
     line += "\t" + Encode(IsLibraryText(record.kind) ? sys::Utf8FromAnsi(field) : field);
   }
   return line;
+}
+
+std::string WrittenElsewhere(const std::vector<LogRecord>& records, const std::string& prefix,
+                             const std::string& programs_folder) {
+  for (const LogRecord& record : records) {
+    const std::string& written_for = record.fields[0];
+    if (record.kind == LogKind::kPrefix && written_for != prefix) {
+      return "the log was written for the prefix " + written_for + ", but " + prefix + " is in use (give --prefix " +
+             written_for + ")";
+    }
+    if (record.kind == LogKind::kProgramsFolder &&
+        !paths::SameName(paths::WithTrailingBackslash(written_for), programs_folder)) {
+      return "the log was written for the Programs folder " + written_for + ", but " + programs_folder +
+             " is in force (give the same prefix and registry options)";
+    }
+  }
+  return "";
 }
 
 std::optional<std::vector<LogRecord>> ParseInstallLog(std::string_view text, std::string* error) {

@@ -86,6 +86,15 @@ class InstallLogWriter {
   std::string failure_;
 };
 
+// No log of ours grows larger: some million records.
+inline constexpr std::size_t kLargestInstallLog = 64u << 20;
+
+// Why a log's records belong to another prefix (its absolute path; "" on
+// Windows) or Programs folder than these: "the log was written for ..."; ""
+// when they do not.
+std::string WrittenElsewhere(const std::vector<LogRecord>& records, const std::string& prefix,
+                             const std::string& programs_folder);
+
 // The records of a log's text; nullopt with "line N: why" for a line that is
 // not a record. A last line without a line end is a cut record and left out.
 std::optional<std::vector<LogRecord>> ParseInstallLog(std::string_view text, std::string* error);

@@ -45,13 +45,32 @@ bool Session::Bind(std::string* error) {
   if (!Prepare(error)) return false;
   if (!settings_.log_file.empty() && !log_.is_open()) {
     const std::string prefix = sys::PrefixIdentity();
-    if (!log_.Open(settings_.log_file) || (!prefix.empty() && !log_.Write({LogKind::kPrefix, {prefix}})) ||
+    if (!log_.Open(settings_.log_file)) {
+      *error = log_.failure() + "; nothing was done";
+      return false;
+    }
+    if (std::string why = LogIsForAnother(prefix); !why.empty()) {
+      *error = "not adding to the install log " + settings_.log_file + ": " + why + "; nothing was done";
+      return false;
+    }
+    if ((!prefix.empty() && !log_.Write({LogKind::kPrefix, {prefix}})) ||
         !log_.Write({LogKind::kProgramsFolder, {ProgramsFolder()}})) {
       *error = log_.failure() + "; nothing was done";
       return false;
     }
   }
   return BindLibrary(error);
+}
+
+// One log takes back the runs of one prefix and Programs folder: what it
+// already holds from others would make uninstall refuse all of it.
+std::string Session::LogIsForAnother(const std::string& prefix) {
+  const auto text = sys::ReadWholeFile(settings_.log_file, kLargestInstallLog, sys::Source::kRegularFile);
+  if (!text) return "it cannot be read: " + sys::LastSystemError();
+  std::string error;
+  const auto records = ParseInstallLog(*text, &error);
+  if (!records) return "it is no install log (" + error + ")";
+  return WrittenElsewhere(*records, prefix, ProgramsFolder());
 }
 
 bool Session::BindForProbe(std::string* error) {

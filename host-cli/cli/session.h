@@ -74,6 +74,7 @@ class Session {
 
  private:
   bool BindLibrary(std::string* error);
+  std::string LogIsForAnother(const std::string& prefix);
   void OnEvent(const HostEvent& event);
   void OnFolderMade(const std::string& folder);
   bool OnFolderMaking(const std::string& folder);

@@ -19,8 +19,6 @@
 namespace tavlek::cli {
 namespace {
 
-constexpr std::size_t kLargestLog = 64u << 20;  // some million records; anything larger is no log of ours
-
 struct LoggedItem {
   std::string group;
   std::string item;
@@ -264,7 +262,7 @@ class Uninstaller {
 
 Outcome Uninstall(Session& session, const ParsedCommand& command) {
   const std::string& log = command.arguments[0];
-  const auto text = sys::ReadWholeFile(sys::FileNameFromAnsi(log), kLargestLog, sys::Source::kRegularFile);
+  const auto text = sys::ReadWholeFile(sys::FileNameFromAnsi(log), kLargestInstallLog, sys::Source::kRegularFile);
   if (!text) {
     return Outcome::Failed("cannot read the install log " + log + ": " + sys::LastSystemError(), Status::kEnvironment);
   }
@@ -274,18 +272,8 @@ Outcome Uninstall(Session& session, const ParsedCommand& command) {
   if (!session.Prepare(&error)) return Outcome::Failed(error, Status::kEnvironment);
   const Undo undo = UndoOf(*records);
   const std::string prefix = sys::PrefixIdentity();
-  for (const std::string& written_for : undo.prefixes) {
-    if (written_for != prefix) {
-      return Outcome::Failed("the log was written for the prefix " + written_for + ", but " + prefix +
-                             " is in use (give --prefix " + written_for + ")");
-    }
-  }
-  for (const std::string& folder : undo.programs_folders) {
-    if (!paths::SameName(paths::WithTrailingBackslash(folder), session.ProgramsFolder())) {
-      return Outcome::Failed("the log was written for the Programs folder " + folder + ", but " +
-                             session.ProgramsFolder() + " is in force (give the same prefix and registry options)");
-    }
-  }
+  const std::string elsewhere = WrittenElsewhere(*records, prefix, session.ProgramsFolder());
+  if (!elsewhere.empty()) return Outcome::Failed(elsewhere);
   if (auto failed = BindOrFail(session)) return *failed;
 
   Outcome outcome;

@@ -155,6 +155,10 @@ TEST(HostInstallLogFaults, ALogNamesItsPrefixAndIsRefusedForAnother) {
       run.err, "the log was written for the prefix " + first.prefix() + ", but " + second.prefix() + " is in use"))
       << run.err;
   EXPECT_EQ(second.Listing(), before);
+  const ProgramRun append = second.Run({"--log", log, "create-group", "Other"});
+  EXPECT_EQ(append.status, 3) << "one log, one prefix";
+  EXPECT_TRUE(Contains(append.err, "the log was written for the prefix " + first.prefix())) << append.err;
+  EXPECT_EQ(second.Listing(), before);
   EXPECT_EQ(first.Run({"uninstall", log}).status, 0);
 }
 
