@@ -10,7 +10,7 @@
 namespace tavlek::cli {
 namespace {
 
-constexpr std::size_t kLargestScript = 16u << 20;  // held whole, with its plan
+constexpr std::size_t kLargestScript = 16u << 20;  // held whole while it runs
 
 struct Tally {
   int groups = 0;
@@ -88,7 +88,7 @@ Outcome RunScript(Session& session, const ParsedCommand& command) {
     for (const std::string& warning : step.warnings) outcome.warnings.push_back(where + warning);
     if (!step.ok()) {
       outcome.status = step.status;
-      outcome.message = where + step.message + " (done before it: " + tally.Text() + ")";
+      outcome.message = where + step.message + " (done so far: " + tally.Text() + ")";
       outcome.json.Set("line", planned.line);
       return false;
     }

@@ -82,7 +82,7 @@ TEST(HostInstallLogFaults, AFullDiskFailsTheRunWithTheReasonAndUninstallStillTak
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(IsOneLine(run.err)) << run.err;
   EXPECT_TRUE(Contains(run.err, "No space left on device")) << run.err;
-  EXPECT_TRUE(Contains(run.err, "done before it: ")) << run.err;
+  EXPECT_TRUE(Contains(run.err, "done so far: ")) << run.err;
   EXPECT_FALSE(Contains(run.out, "ran ")) << "a run whose log failed is no success";
 
   run = host.Run({"--log", log, "create-group", "Later"});
