@@ -53,15 +53,6 @@ bool UsePrefix(const std::string&) {
 std::string PrefixInUse() {
   return "";
 }
-std::string PrefixIdentity() {
-  return "";
-}
-bool CheckPrefix(bool) {
-  return true;
-}
-bool LockPrefix(double, void (*)(const std::string&)) {
-  return true;
-}
 
 std::optional<std::string> MakeScratchSpace() {
   if (scratch_folder) return scratch_folder;
