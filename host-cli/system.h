@@ -53,6 +53,8 @@ enum class Source { kRegularFile, kFileOrPipe };
 // nullopt and LastSystemError() says why ("is a folder", "holds more than
 // N bytes", the system's reason).
 std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t limit, Source source);
+// Cuts a file opened by OpenForAppending back to `size` bytes.
+bool TruncateFile(std::FILE* file, long size);
 // Opens a file to append to (and read), made when missing; nullptr (and the
 // reason) for anything that is not a regular file.
 std::FILE* OpenForAppending(const std::string& path);

@@ -97,10 +97,6 @@ bool IntendReplacement(Session& session, const std::string& group, const std::st
   return session.Intend({LogKind::kReplacingItem, {group, old_item, new_item, Before(there)}});
 }
 
-void Retract(Session& session, const LogRecord& record) {
-  session.Intend(record);  // one the log cannot take leaves an intent that names too much, never too little
-}
-
 Outcome NotBegun(const Session& session, const std::string& what) {
   return Outcome::Failed("not " + what + ": " + session.LogFailure() + "; nothing was done");
 }

@@ -34,8 +34,6 @@ bool IntendGroup(Session& session, const std::string& group);
 bool IntendItem(Session& session, const std::string& group, const std::string& item);
 bool IntendReplacement(Session& session, const std::string& group, const std::string& old_item,
                        const std::string& new_item);
-// After the library refused a step: what its intents named was not made.
-void Retract(Session& session, const LogRecord& record);
 // The step `what` was not begun, because the install log failed.
 Outcome NotBegun(const Session& session, const std::string& what);
 

@@ -31,7 +31,7 @@ Outcome CreateGroup(Session& session, const ParsedCommand& command) {
   if (!IntendGroup(session, group)) return NotBegun(session, "creating group " + Quoted(group));
   const std::int32_t result = session.api().create_group(0, group.c_str(), "");
   if (result == 0) {
-    Retract(session, {LogKind::kGroupNotCreated, {group}});
+    session.Refused({LogKind::kGroupNotCreated, {group}});
     return LibraryFailure(session, "cannot create group " + Quoted(group), WhyNoGroup(session, group));
   }
   const bool created = HasEvent(session.events(), TAVLEK_EVENT_GROUP_CREATED);

@@ -147,10 +147,23 @@ bool InstallLogWriter::Open(const std::string& path) {
                "give another log";
     return false;
   }
+  size_ = size;
   if (size == 0) {
-    std::fputs("# tavlek install log: one record a line, fields separated by tabs\n", file_);
-    if (std::fflush(file_) != 0) return Failed("cannot write to");
+    const std::string heading = "# tavlek install log: one record a line, fields separated by tabs\n";
+    if (std::fwrite(heading.data(), 1, heading.size(), file_) != heading.size() || std::fflush(file_) != 0) {
+      sys::RememberErrno();
+      return Failed("cannot write to");
+    }
+    size_ += static_cast<long>(heading.size());
   }
+  return true;
+}
+
+bool InstallLogWriter::RollBack(long size) {
+  if (file_ == nullptr || size == size_) return true;
+  if (!failure_.empty()) return false;
+  if (!sys::TruncateFile(file_, size)) return Failed("cannot take records back from");
+  size_ = size;
   return true;
 }
 
@@ -163,6 +176,7 @@ bool InstallLogWriter::Write(const LogRecord& record) {
     sys::RememberErrno();
     return Failed("cannot write to");
   }
+  size_ += static_cast<long>(line.size());
   return true;
 }
 

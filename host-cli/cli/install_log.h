@@ -20,7 +20,10 @@
 // confirmed after it, every record flushed before the next step, so that a
 // host killed at any moment leaves a log that names everything it may have
 // made: uninstall takes back what was confirmed, and what was intended where
-// nothing was there before.
+// nothing was there before. A step that the library refuses is taken back
+// from the log when it made nothing, and retracted (the *-not-* records) when
+// it made something on the way, such as the group of an item. A run's prefix
+// and Programs folder records come before its first intent.
 //
 // A '%', a tab, a line break or another control character inside a field is
 // written as %XX.
@@ -73,6 +76,11 @@ class InstallLogWriter {
   // Writes and flushes one record. False once any write has failed: a log
   // with a hole is never written on, so it cannot seem whole.
   bool Write(const LogRecord& record);
+  // The log's length in bytes now, to roll back to.
+  long size() const { return size_; }
+  // Takes back every record after `size`: the records of a step that made
+  // nothing. False (and failure()) when it cannot.
+  bool RollBack(long size);
   // Closes the file, checked; true when nothing failed at any time.
   bool Close();
   // Why the log failed ("" while it has not).
@@ -82,6 +90,7 @@ class InstallLogWriter {
   bool Failed(const std::string& what);
 
   std::FILE* file_ = nullptr;
+  long size_ = 0;
   std::string path_;
   std::string failure_;
 };

@@ -87,8 +87,8 @@ Outcome AddItem(Session& session, const ParsedCommand& command) {
                                                      fields.working_directory.c_str(), fields.icon_file.c_str(),
                                                      fields.icon_index, fields.hotkey.data(), fields.show, 0);
   if (result == 0) {
-    Retract(session, {LogKind::kItemNotAdded, {group, item}});
-    if (!HasEvent(session.events(), TAVLEK_EVENT_GROUP_CREATED)) Retract(session, {LogKind::kGroupNotCreated, {group}});
+    session.Refused({LogKind::kItemNotAdded, {group, item}});
+    if (!HasEvent(session.events(), TAVLEK_EVENT_GROUP_CREATED)) session.Refused({LogKind::kGroupNotCreated, {group}});
     return ItemFailure(session, "cannot add item " + Quoted(item) + " to group " + Quoted(group), group, item,
                        fields.command_line);
   }
@@ -114,7 +114,7 @@ Outcome ReplaceItem(Session& session, const ParsedCommand& command) {
                                  fields.hotkey.data(), fields.show, 0);
   const std::string what = "cannot replace item " + Quoted(old_item) + " of group " + Quoted(group);
   if (result == 0) {
-    Retract(session, {LogKind::kItemNotReplaced, {group, old_item, new_item}});
+    session.Refused({LogKind::kItemNotReplaced, {group, old_item, new_item}});
     const std::string old_link = ItemLinkPath(session.ProgramsFolder(), group, old_item);
     if (!sys::KindOf(old_link)) return LibraryFailure(session, what, "there is no " + old_link);
     return ItemFailure(session, what, group, new_item, fields.command_line);

@@ -44,22 +44,26 @@ bool Session::Bind(std::string* error) {
   if (api_) return true;
   if (!Prepare(error)) return false;
   if (!settings_.log_file.empty() && !log_.is_open()) {
-    const std::string prefix = sys::PrefixIdentity();
     if (!log_.Open(settings_.log_file)) {
       *error = log_.failure() + "; nothing was done";
       return false;
     }
-    if (std::string why = LogIsForAnother(prefix); !why.empty()) {
+    if (std::string why = LogIsForAnother(sys::PrefixIdentity()); !why.empty()) {
       *error = "not adding to the install log " + settings_.log_file + ": " + why + "; nothing was done";
-      return false;
-    }
-    if ((!prefix.empty() && !log_.Write({LogKind::kPrefix, {prefix}})) ||
-        !log_.Write({LogKind::kProgramsFolder, {ProgramsFolder()}})) {
-      *error = log_.failure() + "; nothing was done";
       return false;
     }
   }
   return BindLibrary(error);
+}
+
+// The records that say for which Start menu the records after them are:
+// written before the first intent of a run, so that a run that makes
+// nothing leaves the log as it was.
+bool Session::WriteLogHeading() {
+  heading_at_ = log_.size();
+  const std::string prefix = sys::PrefixIdentity();
+  return (prefix.empty() || log_.Write({LogKind::kPrefix, {prefix}})) &&
+         log_.Write({LogKind::kProgramsFolder, {ProgramsFolder()}});
 }
 
 // One log takes back the runs of one prefix and Programs folder: what it
@@ -94,7 +98,19 @@ bool Session::BindLibrary(std::string* error) {
 }
 
 bool Session::Intend(const LogRecord& record) {
-  return !logging_ || log_.Write(record);
+  if (!logging_ || !log_.is_open()) return true;
+  if (!step_start_) step_start_ = log_.size();
+  if (!heading_at_ && !WriteLogHeading()) return false;
+  return log_.Write(record);
+}
+
+void Session::Refused(const LogRecord& retraction) {
+  if (!logging_ || !step_start_) return;
+  if (made_in_step_ || !events_.empty()) {
+    log_.Write(retraction);  // a retraction the log cannot take leaves an intent that names too much, never too little
+  } else if (log_.RollBack(*step_start_) && heading_at_ && *heading_at_ >= *step_start_) {
+    heading_at_.reset();  // taken back with the step: the next intent writes it again
+  }
 }
 
 Outcome Session::Settle(Outcome outcome) const {
@@ -106,6 +122,8 @@ Outcome Session::Settle(Outcome outcome) const {
 }
 
 void Session::BeginCommand() {
+  step_start_.reset();
+  made_in_step_ = false;
   events_.clear();
   replacement_.clear();
   HostContext::Current().last_failure.clear();
@@ -132,6 +150,7 @@ void Session::OnEvent(const HostEvent& event) {
 }
 
 void Session::OnFolderMade(const std::string& folder) {
+  made_in_step_ = true;
   if (logging_) log_.Write({LogKind::kFolderMade, {folder}});
 }
 

@@ -63,6 +63,10 @@ class Session {
   // Writes what the next library call may make to the log before the call.
   // False when the log cannot take it: the call must not be made then.
   bool Intend(const LogRecord& record);
+  // The library refused the step now running, whose intents are `retraction`:
+  // when the step made nothing, its records are taken back, so the log is as
+  // it was before it; else `retraction` says that those intents made nothing.
+  void Refused(const LogRecord& retraction);
   // Why the install log failed during this run; "" while it has not.
   const std::string& LogFailure() const { return log_.failure(); }
   // The outcome of a step, failed if the install log could not record it.
@@ -75,6 +79,7 @@ class Session {
  private:
   bool BindLibrary(std::string* error);
   std::string LogIsForAnother(const std::string& prefix);
+  bool WriteLogHeading();
   void OnEvent(const HostEvent& event);
   void OnFolderMade(const std::string& folder);
   bool OnFolderMaking(const std::string& folder);
@@ -86,6 +91,9 @@ class Session {
   std::string replacement_;
   bool logging_ = true;
   bool prepared_ = false;
+  std::optional<long> step_start_;  // the log's size before the step's first intent
+  std::optional<long> heading_at_;  // where this run's prefix and Programs folder records begin
+  bool made_in_step_ = false;       // a folder made or an event reported during the step
 };
 
 }  // namespace tavlek::cli

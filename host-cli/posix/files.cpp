@@ -214,6 +214,10 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t li
   return text;
 }
 
+bool TruncateFile(std::FILE* file, long size) {
+  return (std::fflush(file) == 0 && ::ftruncate(::fileno(file), size) == 0) || Fail();
+}
+
 std::FILE* OpenForAppending(const std::string& path) {
   const int descriptor = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
   if (descriptor < 0) {

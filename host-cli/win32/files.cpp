@@ -148,6 +148,12 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t li
   return text;
 }
 
+bool TruncateFile(std::FILE* file, long size) {
+  if (std::fflush(file) == 0 && _chsize_s(_fileno(file), size) == 0) return true;
+  RememberError("cannot be cut back");
+  return false;
+}
+
 std::FILE* OpenForAppending(const std::string& path) {
   const DWORD attributes = GetFileAttributesA(path.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {

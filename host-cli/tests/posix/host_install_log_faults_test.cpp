@@ -30,6 +30,11 @@ bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
+std::string ReadAll(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
 bool IsOneLine(const std::string& text) {
   return !text.empty() && text.find('\n') == text.size() - 1;
 }
@@ -168,10 +173,12 @@ TEST(HostInstallLogFaults, WhatARefusedStepNamedStaysTheUsersToMake) {
   HostProgram host;
   const std::string log = host.Root() + "/install.log";
   const std::string too_long = "C:\\" + std::string(300, 'x') + ".exe";
-  EXPECT_EQ(host.Run({"--log", log, "add-item", "Acme", "Draw", too_long}).status, 1);
-  EXPECT_EQ(host.Run({"--log", log, "create-group", "Acme\\Bad?"}).status, 1);
+  EXPECT_EQ(host.Run({"--log", log, "add-item", "Acme", "Draw", too_long}).status, 1) << "Acme is made, Draw not";
   ASSERT_EQ(host.Run({"add-item", "Acme", "Paint", "C:\\paint.exe"}).status, 0);
+  const std::string log_before = ReadAll(log);
+  EXPECT_EQ(host.Run({"--log", log, "create-group", "Acme\\Bad?"}).status, 1);
   ASSERT_EQ(host.Run({"--log", log, "replace-item", "Acme", "Paint", "Brush", too_long}).status, 1);
+  EXPECT_EQ(ReadAll(log), log_before) << "steps that made nothing leave the log as it was";
   ASSERT_EQ(host.Run({"add-item", "Acme", "Draw", "C:\\draw.exe"}).status, 0) << "the user's own, afterwards";
   ASSERT_EQ(host.Run({"add-item", "Acme", "Brush", "C:\\brush.exe"}).status, 0);
   const std::string before = host.Listing();
