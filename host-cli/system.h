@@ -31,6 +31,9 @@ bool OpensAsFolder(const std::string& path);
 // Creates one folder whose parent exists (natively also a missing drive root).
 bool MakeFolder(const std::string& path);
 bool RemoveEmptyFolder(const std::string& path);
+// Why a file or folder name does not fit the file system (natively one of
+// more than 255 bytes of UTF-8); "" when it fits.
+std::string WhyNameDoesNotFit(const std::string& name);
 // Why no file can be written in an existing folder (a read-only file system,
 // no permission, a full disk, in the system's words); "" when none is seen.
 std::string WhyNothingCanBeWrittenIn(const std::string& folder);

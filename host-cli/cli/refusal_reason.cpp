@@ -47,11 +47,23 @@ std::string WhyNothingCanBeMadeIn(const std::string& folder) {
 
 }  // namespace
 
+// The first name of a path that the file system cannot take.
+std::string NameThatDoesNotFit(const std::string& path) {
+  const auto split = paths::Split(path);
+  if (!split) return "";
+  for (const std::string& name : split->components) {
+    if (std::string why = sys::WhyNameDoesNotFit(name); !why.empty()) return "the name " + Quoted(name) + ": " + why;
+  }
+  return "";
+}
+
 std::string WhyNoGroup(Session& session, const std::string& group) {
   const std::string& programs = session.ProgramsFolder();
   if (std::string why = FolderPathTooLong(programs, group); !why.empty()) return why;
   if (std::string why = ForbiddenIn("group name", group, true); !why.empty()) return why;
-  return WhyNothingCanBeMadeIn(GroupFolderPath(programs, group));
+  const std::string folder = GroupFolderPath(programs, group);
+  if (std::string why = NameThatDoesNotFit(folder); !why.empty()) return why;
+  return WhyNothingCanBeMadeIn(folder);
 }
 
 std::string WhyNoItem(Session& session, const std::string& group, const std::string& item,
@@ -70,7 +82,8 @@ std::string WhyNoItem(Session& session, const std::string& group, const std::str
   if (item.find('\\') != std::string::npos || item.find('/') != std::string::npos) {
     return "the item name " + Quoted(item) + " holds a path separator";
   }
-  return WhyNoGroup(session, group);
+  if (std::string why = WhyNoGroup(session, group); !why.empty()) return why;
+  return NameThatDoesNotFit(link);
 }
 
 }  // namespace tavlek::cli

@@ -3,6 +3,7 @@
 // page rules, so the host and the library always see the same files.
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
@@ -87,6 +88,13 @@ bool RemoveEmptyFolder(const std::string& path) {
   // A folder whose only entries are what killed saves left is empty.
   if ((errno != ENOTEMPTY && errno != EEXIST) || prefix::RemoveStaleSaveTemporaries(*host) == 0) return Fail();
   return ::rmdir(host->c_str()) == 0 || Fail();
+}
+
+std::string WhyNameDoesNotFit(const std::string& name) {
+  const std::size_t bytes = prefix::AnsiToUtf8(name).size();
+  if (bytes <= NAME_MAX) return "";
+  return "it is " + std::to_string(bytes) + " bytes long as a Linux file name, and at most " +
+         std::to_string(NAME_MAX) + " fit";
 }
 
 std::string WhyNothingCanBeWrittenIn(const std::string& folder) {

@@ -59,6 +59,10 @@ bool RemoveEmptyFolder(const std::string& path) {
 
 void RemoveLeftovers(const std::string&) {}
 
+std::string WhyNameDoesNotFit(const std::string&) {
+  return "";  // a path the library takes holds no longer name than Windows allows
+}
+
 std::string WhyNothingCanBeWrittenIn(const std::string& folder) {
   ULARGE_INTEGER available;
   const std::string root = paths::WithTrailingBackslash(folder);

@@ -23,6 +23,13 @@ bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
+// `count` characters of two bytes each in UTF-8, one in the code page.
+std::string Accents(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += "\xC3\xA9";
+  return text;
+}
+
 bool IsOneLine(const std::string& text) {
   return !text.empty() && text.find('\n') == text.size() - 1;
 }
@@ -45,6 +52,12 @@ TEST(HostRefusalReason, ARefusalOfTheLibraryNamesTheRuleItBroke) {
       {"a forbidden group name",
        {"create-group", "Acme?"},
        "the group name \"Acme?\" holds \"?\", which Windows forbids"},
+      {"a name too long for Linux",
+       {"create-group", "Acme\\" + Accents(150)},
+       "the name \"" + Accents(150) + "\": it is 300 bytes long as a Linux file name, and at most 255 fit"},
+      {"an item name too long for Linux",
+       {"add-item", "Acme", Accents(130), "C:\\draw.exe"},
+       "it is 264 bytes long as a Linux file name"},
       {"a file in the way",
        {"add-item", "Blocked\\Deeper", "Draw", "C:\\draw.exe"},
        "C:\\windows\\Start Menu\\Programs\\Blocked is a file, not a folder"},
