@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "posix/errors.h"
+#include "posix/hive_files.h"
 #include "system.h"
 
 namespace tavlek::cli::sys {
@@ -47,11 +48,16 @@ bool MakeFolders(const std::string& path) {
 // A registry file that is there but no regular file would hang or flood the
 // reading of it: named now, before anything runs.
 bool HivesAreFiles(const std::string& folder) {
-  for (const char* hive : {"user.reg", "system.reg"}) {
+  for (const char* hive : kHiveFiles) {
     const std::string path = folder + "/" + hive;
     struct stat info;
-    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    if (::stat(path.c_str(), &info) != 0) continue;  // a prefix without it has no registry there
+    if (!S_ISREG(info.st_mode)) {
       RememberError(path + " is " + (S_ISDIR(info.st_mode) ? "a folder" : "no regular file") + ", not a registry file");
+      return false;
+    }
+    if (static_cast<unsigned long long>(info.st_size) > kLargestHive) {
+      RememberError(path + " holds more than " + std::to_string(kLargestHive) + " bytes, more than a registry file");
       return false;
     }
   }

@@ -3,6 +3,7 @@
 // file has no registry for that root.
 #include <optional>
 
+#include "posix/hive_files.h"
 #include "prefix/code_page.h"
 #include "prefix/drive_mapping.h"
 #include "prefix/registry_hive.h"
@@ -12,10 +13,8 @@
 namespace tavlek::cli::sys {
 namespace {
 
-constexpr std::size_t kLargestHive = 256u << 20;  // a busy prefix's system.reg is some ten megabytes
-
 std::optional<std::string> HiveText(std::uint32_t root) {
-  const char* file = root == kCurrentUser ? "user.reg" : root == kLocalMachine ? "system.reg" : nullptr;
+  const char* file = root == kCurrentUser ? kHiveFiles[0] : root == kLocalMachine ? kHiveFiles[1] : nullptr;
   if (file == nullptr) return std::nullopt;
   return ReadWholeFile(prefix::WinePrefix() + "/" + file, kLargestHive, Source::kRegularFile);
 }

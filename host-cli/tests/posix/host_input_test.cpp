@@ -1,6 +1,7 @@
 // What the host reads, end to end: a script from a pipe in every form a shell
 // makes one, and, where a file belongs, folders, FIFOs, devices and over-large
 // files refused with the reason, in time, and with the prefix untouched.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -88,6 +89,7 @@ TEST(HostInput, FoldersFifosAndDevicesWhereAFileBelongsAreRefusedWithTheReason) 
       {"a FIFO as user.reg", {"create-group", "A"}, "user.reg", "fifo", "user.reg is no regular file"},
       {"a device as user.reg", {"create-group", "A"}, "user.reg", "/dev/zero", "user.reg is no regular file"},
       {"a folder as system.reg", {"tree"}, "system.reg", "folder", "system.reg is a folder"},
+      {"a huge user.reg", {"create-group", "A"}, "user.reg", "huge", "user.reg holds more than 268435456 bytes"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -99,6 +101,10 @@ TEST(HostInput, FoldersFifosAndDevicesWhereAFileBelongsAreRefusedWithTheReason) 
       ASSERT_EQ(::mkdir(place.c_str(), 0777), 0);
     } else if (std::string(c.odd) == "fifo") {
       ASSERT_EQ(::mkfifo(place.c_str(), 0666), 0);
+    } else if (std::string(c.odd) == "huge") {
+      const int file = ::open(place.c_str(), O_WRONLY | O_CREAT, 0666);
+      ASSERT_EQ(::ftruncate(file, (256 << 20) + 1), 0) << "sparse: it takes no room";
+      ::close(file);
     } else {
       ASSERT_EQ(::symlink(c.odd, place.c_str()), 0);
     }
