@@ -83,6 +83,9 @@ std::string CurrentDrive();
 // the host and the library alike. Windows has no prefix: false.
 bool UsePrefix(const std::string& folder);
 std::string PrefixInUse();  // "" on Windows
+// Natively: the Linux path that a Windows path of the prefix names (as the
+// file services map it); nullopt on Windows and for a path on no drive.
+std::optional<std::string> LinuxPathOf(const std::string& windows_path);
 // The prefix in use as one absolute path, links resolved, for a log to name;
 // "" on Windows.
 std::string PrefixIdentity();
@@ -92,8 +95,8 @@ std::string PrefixIdentity();
 bool CheckPrefix(bool create);
 // Natively: takes the advisory lock of the prefix in use (on its folder) for
 // the rest of the process, waiting up to `wait_seconds` for another holder,
-// calling `waiting` once when it has to. False and LastSystemError() when the wait runs out or
-// the lock cannot be taken. Always true on Windows.
+// calling `waiting` once when it has to. False and LastSystemError() when the
+// wait runs out or the lock cannot be taken. Always true on Windows.
 bool LockPrefix(double wait_seconds, void (*waiting)(const std::string& locked));
 // A new empty folder for throw-away work, as a Windows path; natively it lives
 // in a throw-away prefix that this process uses until RemoveScratchSpace.
@@ -118,6 +121,9 @@ std::string FileNameFromAnsi(std::string_view ansi);
 // Library text as it goes to the console (natively UTF-8; Windows unchanged).
 std::string ConsoleFromAnsi(std::string_view ansi);
 bool IsTerminal(std::FILE* stream);
+// A terminal that shows ANSI colour sequences (natively not TERM=dumb;
+// Windows: never, as older consoles print them as text).
+bool TerminalShowsColour(std::FILE* stream);
 
 // ANSI text by the rules of the code page in force, as the library meets them:
 // the next character (a double-byte character is one; NUL stays), equality
@@ -132,7 +138,8 @@ std::int16_t KeyForCharacter(char character);
 using Module = void*;
 Module LoadModule(const std::string& file);  // nullptr on failure
 void* FindExport(Module module, const char* name, int ordinal);
-// Where the library is looked for first: next to this program.
+// The library to load: next to this program (the build tree, Windows), else
+// natively by its SONAME through the program's RUNPATH.
 std::string DefaultLibraryFile();
 
 }  // namespace tavlek::cli::sys

@@ -22,6 +22,9 @@ struct Outcome {
   std::string message;             // one line: what was done, or why it failed
   std::vector<std::string> lines;  // further output (a tree, group names)
   std::vector<std::string> warnings;
+  // The desktop menu could not be kept in step (the warnings say why): the
+  // command's work stands, and under --menu the program fails at its end.
+  bool menu_out_of_step = false;
   json::Value json = json::Value::Object();
 
   static Outcome Failed(std::string why, Status status = Status::kFailed) {
@@ -37,6 +40,7 @@ struct OptionDefinition {
   const char* name;   // without the leading "--"
   const char* value;  // the value's name in the usage text; nullptr for a flag
   const char* help;
+  char short_name = 0;  // the one-letter form ("-h"), global options only
 };
 
 struct ParsedCommand {
@@ -59,6 +63,12 @@ struct CommandDefinition {
   // Checks option values without touching anything; the reason when one is bad.
   std::function<std::optional<std::string>(const ParsedCommand&)> check;
   std::function<Outcome(Session&, const ParsedCommand&)> run;
+  // One command line that shows the command at work, for its help and the man page.
+  const char* example = "";
+  // An argument that may follow the required ones ("help [COMMAND]").
+  const char* optional_argument = nullptr;
+  // Left out of the help, the man page and the completions: the completions' own feed.
+  bool hidden = false;
 };
 
 // The check of a command whose options need none.
@@ -66,7 +76,11 @@ inline std::optional<std::string> NothingToCheck(const ParsedCommand&) {
   return std::nullopt;
 }
 
+// Every command, and the options that come before any command (or anywhere
+// on the command line, but never in a script). Help, man page and
+// completions are all made from these two tables.
 const std::vector<CommandDefinition>& Commands();
+const std::vector<OptionDefinition>& GlobalOptions();
 const CommandDefinition* FindCommand(const std::string& name);
 std::string UsageOf(const CommandDefinition& definition);
 
@@ -83,5 +97,8 @@ std::vector<CommandDefinition> TreeCommands();
 std::vector<CommandDefinition> HotkeyCommands();
 std::vector<CommandDefinition> ScriptCommands();
 std::vector<CommandDefinition> UninstallCommands();
+std::vector<CommandDefinition> MenuCommands();
+std::vector<CommandDefinition> HelpCommands();
+std::vector<CommandDefinition> CompletionCommands();
 
 }  // namespace tavlek::cli

@@ -30,11 +30,12 @@ std::string Quoted(const std::string& text) {
 json::Value EventsJson(const std::vector<HostEvent>& events) {
   json::Value list = json::Value::Array();
   for (const HostEvent& event : events) {
-    json::Value& entry = list.Add(json::Value::Object());
+    json::Value entry = json::Value::Object();
     entry.Set("event", EventName(event.code));
     entry.Set("code", static_cast<int>(event.code));
     entry.Set("group", event.group);
     if (event.has_item) entry.Set("item", event.item);
+    list.Add(std::move(entry));
   }
   return list;
 }

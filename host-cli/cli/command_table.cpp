@@ -21,13 +21,35 @@ std::string ArgumentNames(const CommandDefinition& definition) {
 const std::vector<CommandDefinition>& Commands() {
   static const std::vector<CommandDefinition> commands = [] {
     std::vector<CommandDefinition> all;
-    for (auto family :
-         {&GroupCommands, &ItemCommands, &TreeCommands, &HotkeyCommands, &ScriptCommands, &UninstallCommands}) {
+    for (auto family : {&GroupCommands, &ItemCommands, &TreeCommands, &HotkeyCommands, &ScriptCommands,
+                        &UninstallCommands, &MenuCommands, &HelpCommands, &CompletionCommands}) {
       for (CommandDefinition& definition : family()) all.push_back(std::move(definition));
     }
     return all;
   }();
   return commands;
+}
+
+const std::vector<OptionDefinition>& GlobalOptions() {
+  static const std::vector<OptionDefinition> options = {
+      {"prefix", "FOLDER", "the Wine prefix whose Start menu is managed (natively; default $WINEPREFIX, else ~/.wine)"},
+      {"registry", nullptr, "find the Programs folder in the registry first (the default)"},
+      {"no-registry", nullptr, "take the Windows folder's Start Menu\\Programs instead"},
+      {"group-type", "N", "the group type given to the library"},
+      {"log", "FILE", "append what is made to this install log, for uninstall"},
+      {"force-delete", nullptr, "let delete-group remove a group that holds more than shortcuts"},
+      {"library", "FILE", "the library to load (default: the one installed with this program)"},
+      {"create-prefix", nullptr, "natively: make the Wine prefix when it does not exist"},
+      {"wait", "SECONDS", "how long to wait for another tavlek on the same prefix (default 10)"},
+      {"menu", nullptr, "natively: give every shortcut written below Programs its desktop menu entry"},
+      {"wine", "COMMAND", "the Wine that menu entries run (default $TAVLEK_WINE, else wine)"},
+      {"json", nullptr, "report as one JSON object on standard output, errors too"},
+      {"quiet", nullptr, "no report of what was done and no progress line; errors and warnings still", 'q'},
+      {"verbose", nullptr, "run: report every command of the script", 'v'},
+      {"help", nullptr, "the help: of the program, or of the command it follows", 'h'},
+      {"version", nullptr, "the program's version", 'V'},
+  };
+  return options;
 }
 
 const CommandDefinition* FindCommand(const std::string& name) {
@@ -40,6 +62,7 @@ const CommandDefinition* FindCommand(const std::string& name) {
 std::string UsageOf(const CommandDefinition& definition) {
   std::string usage = definition.name;
   if (!definition.arguments.empty()) usage += " " + ArgumentNames(definition);
+  if (definition.optional_argument != nullptr) usage += std::string(" [") + definition.optional_argument + "]";
   for (const OptionDefinition& option : definition.options) {
     usage += std::string(" [--") + option.name + (option.value != nullptr ? std::string(" ") + option.value : "") + "]";
   }
@@ -88,10 +111,11 @@ std::optional<ParsedCommand> ShapeCommand(const CommandDefinition& definition, c
       return std::nullopt;
     }
   }
-  if (command.arguments.size() != definition.arguments.size()) {
+  const std::size_t most = definition.arguments.size() + (definition.optional_argument != nullptr ? 1 : 0);
+  if (command.arguments.size() < definition.arguments.size() || command.arguments.size() > most) {
     const bool too_few = command.arguments.size() < definition.arguments.size();
-    *error = definition.arguments.empty() ? std::string(definition.name) + " takes no arguments"
-             : too_few                    ? std::string(definition.name) + " needs " + ArgumentNames(definition)
+    *error = most == 0 ? std::string(definition.name) + " takes no arguments"
+             : too_few ? std::string(definition.name) + " needs " + ArgumentNames(definition)
                        : "too many arguments for " + std::string(definition.name) + " " + ArgumentNames(definition) +
                              " (quote a text that holds blanks)";
     return std::nullopt;

@@ -1,11 +1,36 @@
 #include "cli/console.h"
 
+#include <cstdlib>
+
 #include "system.h"
 
 namespace tavlek::cli {
 namespace {
 constexpr std::size_t kWidestProgress = 78;
+constexpr char kErrorColour[] = "\033[1;31m";
+constexpr char kWarningColour[] = "\033[1;35m";
+constexpr char kPlain[] = "\033[0m";
+
+void PrintDiagnostic(const char* colour, const std::string& prefix, const std::string& ansi) {
+  const bool coloured = ColourWanted(stderr);
+  PrintLine(stderr, (coloured ? colour + prefix + kPlain : prefix) + " " + ansi);
+}
+
 }  // namespace
+
+bool ColourWanted(std::FILE* stream) {
+  const char* no_colour = std::getenv("NO_COLOR");
+  if (no_colour != nullptr && *no_colour != '\0') return false;
+  return sys::TerminalShowsColour(stream);
+}
+
+void PrintError(const std::string& ansi) {
+  PrintDiagnostic(kErrorColour, "tavlek:", ansi);
+}
+
+void PrintWarning(const std::string& ansi) {
+  PrintDiagnostic(kWarningColour, "tavlek: warning:", ansi);
+}
 
 void PrintLine(std::FILE* stream, const std::string& ansi) {
   const std::string text = sys::ConsoleFromAnsi(ansi) + "\n";
@@ -13,7 +38,7 @@ void PrintLine(std::FILE* stream, const std::string& ansi) {
   std::fflush(stream);
 }
 
-Progress::Progress() : enabled_(sys::IsTerminal(stderr)) {}
+Progress::Progress(bool wanted) : enabled_(wanted && sys::IsTerminal(stderr)) {}
 
 void Progress::Show(const std::string& ansi) {
   if (!enabled_) return;

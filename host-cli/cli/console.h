@@ -9,11 +9,18 @@ namespace tavlek::cli {
 
 void PrintLine(std::FILE* stream, const std::string& ansi);
 
+// Diagnostics on standard error, in one form: "tavlek: message" (a message
+// about a file starts "FILE:LINE: ") and "tavlek: warning: message". The
+// prefix is in colour on a terminal that shows it, never when NO_COLOR is set.
+void PrintError(const std::string& ansi);
+void PrintWarning(const std::string& ansi);
+bool ColourWanted(std::FILE* stream);
+
 // "[3/12] line 7: add-item ..." on standard error, rewritten in place; a
 // line of output clears it first. Nothing at all when it is not a terminal.
 class Progress {
  public:
-  Progress();
+  explicit Progress(bool wanted = true);
   ~Progress() { Clear(); }
   Progress(const Progress&) = delete;
   Progress& operator=(const Progress&) = delete;

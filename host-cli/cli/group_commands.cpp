@@ -1,6 +1,7 @@
 // create-group, delete-group, groups and show.
 #include "cli/command.h"
 #include "cli/command_helpers.h"
+#include "cli/desktop_menu.h"
 #include "cli/refusal_reason.h"
 #include "cli/session.h"
 #include "services/folder_tree.h"
@@ -48,7 +49,9 @@ Outcome DeleteGroup(Session& session, const ParsedCommand& command) {
         session, "cannot delete group " + Quoted(group),
         programs ? "the Programs folder itself is never deleted" : FolderPathTooLong(session.ProgramsFolder(), group));
   }
-  return Succeeded(session, command, result, "deleted group " + Quoted(group));
+  Outcome outcome = Succeeded(session, command, result, "deleted group " + Quoted(group));
+  MenuAfterRemoval(session, GroupFolderPath(session.ProgramsFolder(), group), outcome);
+  return outcome;
 }
 
 Outcome ListGroups(Session& session, const ParsedCommand& command) {
@@ -97,22 +100,32 @@ std::vector<CommandDefinition> GroupCommands() {
        true,
        "create a group's folder (nested names make every level)",
        &NothingToCheck,
-       &CreateGroup},
+       &CreateGroup,
+       "tavlek create-group 'Acme Studio\\Tools'"},
       {"delete-group",
        {"GROUP"},
        {},
        true,
        "delete a group with its shortcuts (see the deletion policy)",
        &NothingToCheck,
-       &DeleteGroup},
-      {"groups", {}, {}, false, "walk the names of the groups in the Programs folder", &NothingToCheck, &ListGroups},
+       &DeleteGroup,
+       "tavlek delete-group 'Acme Studio'"},
+      {"groups",
+       {},
+       {},
+       false,
+       "walk the names of the groups in the Programs folder",
+       &NothingToCheck,
+       &ListGroups,
+       "tavlek --prefix ~/.wine groups"},
       {"show",
        {"GROUP"},
        {{"window", "HOW", "show, maximized, normal (the default), minimized, restore, or a number"}},
        true,
        "bring a group's folder window up",
        &CheckWindowShow,
-       &ShowGroup},
+       &ShowGroup,
+       "tavlek show 'Acme Studio' --window maximized"},
   };
 }
 

@@ -87,7 +87,8 @@ std::vector<CommandDefinition> HotkeyCommands() {
            false,
            "the value a hotkey text gives, or which rule refuses it",
            &NothingToCheck,
-           &ExplainHotkey}};
+           &ExplainHotkey,
+           "tavlek hotkey ctrl+alt+f5"}};
 }
 
 }  // namespace tavlek::cli

@@ -231,7 +231,7 @@ std::optional<std::vector<LogRecord>> ParseInstallLog(std::string_view text, std
     std::string why;
     auto record = ParseLine(line, &why);
     if (!record) {
-      *error = "line " + std::to_string(number) + ": " + why;
+      *error = std::to_string(number) + ": " + why;
       return std::nullopt;
     }
     records.push_back(std::move(*record));

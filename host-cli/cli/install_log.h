@@ -104,8 +104,9 @@ inline constexpr std::size_t kLargestInstallLog = 64u << 20;
 std::string WrittenElsewhere(const std::vector<LogRecord>& records, const std::string& prefix,
                              const std::string& programs_folder);
 
-// The records of a log's text; nullopt with "line N: why" for a line that is
-// not a record. A last line without a line end is a cut record and left out.
+// The records of a log's text; nullopt with "N: why" (N the line) for a line
+// that is not a record. A last line without a line end is a cut record and
+// left out.
 std::optional<std::vector<LogRecord>> ParseInstallLog(std::string_view text, std::string* error);
 std::string FormatLogRecord(const LogRecord& record);
 

@@ -1,9 +1,11 @@
 // add-item, replace-item and delete-item.
 #include "cli/command.h"
 #include "cli/command_helpers.h"
+#include "cli/desktop_menu.h"
 #include "cli/hotkey_reading.h"
 #include "cli/refusal_reason.h"
 #include "cli/session.h"
+#include "services/windows_path.h"
 #include "system.h"
 
 namespace tavlek::cli {
@@ -95,6 +97,7 @@ Outcome AddItem(Session& session, const ParsedCommand& command) {
   Outcome outcome = Succeeded(session, command, result, "added item " + Quoted(item) + " to group " + Quoted(group));
   if (HasEvent(session.events(), TAVLEK_EVENT_GROUP_CREATED)) outcome.message += " (group created)";
   WarnAboutHotkey(command.Option("hotkey"), outcome);
+  MenuAfterWrite(session, ItemLinkPath(session.ProgramsFolder(), group, item), "", outcome);
   return outcome;
 }
 
@@ -123,6 +126,9 @@ Outcome ReplaceItem(Session& session, const ParsedCommand& command) {
                               "replaced item " + Quoted(old_item) + " of group " + Quoted(group) +
                                   (old_item != new_item ? " by " + Quoted(new_item) : ""));
   WarnAboutHotkey(command.Option("hotkey"), outcome);
+  const std::string old_link = ItemLinkPath(session.ProgramsFolder(), group, old_item);
+  const std::string new_link = ItemLinkPath(session.ProgramsFolder(), group, new_item);
+  MenuAfterWrite(session, new_link, paths::SameName(old_link, new_link) ? "" : old_link, outcome);
   return outcome;
 }
 
@@ -137,7 +143,9 @@ Outcome DeleteItem(Session& session, const ParsedCommand& command) {
     if (!sys::KindOf(link)) return LibraryFailure(session, what, "there is no " + link);
     return LibraryFailure(session, what);
   }
-  return Succeeded(session, command, result, "deleted item " + Quoted(item) + " of group " + Quoted(group));
+  Outcome outcome = Succeeded(session, command, result, "deleted item " + Quoted(item) + " of group " + Quoted(group));
+  MenuAfterRemoval(session, ItemLinkPath(session.ProgramsFolder(), group, item), outcome);
+  return outcome;
 }
 
 }  // namespace
@@ -150,15 +158,24 @@ std::vector<CommandDefinition> ItemCommands() {
        true,
        "add a shortcut to a group (the group is created when missing)",
        &CheckItemOptions,
-       &AddItem},
+       &AddItem,
+       "tavlek add-item 'Acme Studio' Studio '\"C:\\Program Files\\Acme\\studio.exe\" /nosplash' --hotkey CTRL+ALT+S"},
       {"replace-item",
        {"GROUP", "OLD-ITEM", "NEW-ITEM", "COMMAND-LINE"},
        ItemOptions(),
        true,
        "rewrite a shortcut, under a new name if it differs",
        &CheckItemOptions,
-       &ReplaceItem},
-      {"delete-item", {"GROUP", "ITEM"}, {}, true, "delete a shortcut", &NothingToCheck, &DeleteItem},
+       &ReplaceItem,
+       "tavlek replace-item 'Acme Studio' Studio 'Acme Studio' 'C:\\Acme\\studio2.exe' --show maximized"},
+      {"delete-item",
+       {"GROUP", "ITEM"},
+       {},
+       true,
+       "delete a shortcut",
+       &NothingToCheck,
+       &DeleteItem,
+       "tavlek delete-item 'Acme Studio' 'Read Me'"},
   };
 }
 

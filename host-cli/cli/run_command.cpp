@@ -73,7 +73,7 @@ Outcome RunScript(Session& session, const ParsedCommand& command) {
   Outcome outcome;
   json::Value commands = json::Value::Array();
   Tally tally;
-  Progress progress;
+  Progress progress(!session.settings().quiet);
   std::size_t index = 0;
   WalkScript(*text, &error, [&](const PlannedCommand& planned) {
     progress.Show(ProgressText(index++, count, planned));
@@ -81,11 +81,13 @@ Outcome RunScript(Session& session, const ParsedCommand& command) {
     Outcome step = session.Settle(planned.definition->run(session, planned.command));
     tally.Count(session.events());
     if (report_json) {
-      json::Value& entry = commands.Add(CommandJson(planned, step));
+      json::Value entry = CommandJson(planned, step);
       entry.Set("events", EventsJson(session.events()));
+      commands.Add(std::move(entry));
     }
     const std::string where = script + ":" + std::to_string(planned.line) + ": ";
     for (const std::string& warning : step.warnings) outcome.warnings.push_back(where + warning);
+    outcome.menu_out_of_step = outcome.menu_out_of_step || step.menu_out_of_step;
     if (!step.ok()) {
       outcome.status = step.status;
       outcome.message = where + step.message + " (done so far: " + tally.Text() + ")";
@@ -103,6 +105,10 @@ Outcome RunScript(Session& session, const ParsedCommand& command) {
     outcome.message = "ran " + std::to_string(count) + " command(s) from " + script + ": " + tally.Text();
   }
   outcome.json.Set("script", script);
+  outcome.json.Set("ran", static_cast<int>(index));
+  outcome.json.Set("groups_created", tally.groups);
+  outcome.json.Set("items_added", tally.added);
+  outcome.json.Set("items_replaced", tally.replaced);
   if (report_json) outcome.json.Set("commands", std::move(commands));
   return outcome;
 }
@@ -116,7 +122,8 @@ std::vector<CommandDefinition> ScriptCommands() {
            false,
            "run a setup script; it stops at the first line that fails",
            &NothingToCheck,
-           &RunScript}};
+           &RunScript,
+           "tavlek --log acme.log run acme-studio.tavlek"}};
 }
 
 }  // namespace tavlek::cli

@@ -73,7 +73,7 @@ std::string Session::LogIsForAnother(const std::string& prefix) {
   if (!text) return "it cannot be read: " + sys::LastSystemError();
   std::string error;
   const auto records = ParseInstallLog(*text, &error);
-  if (!records) return "it is no install log (" + error + ")";
+  if (!records) return "it is no install log (line " + error + ")";
   return WrittenElsewhere(*records, prefix, ProgramsFolder());
 }
 

@@ -21,9 +21,12 @@ struct Settings {
   std::optional<std::int32_t> group_type;
   bool json = false;
   bool verbose = false;
+  bool quiet = false;  // no report of what was done, no progress line
   bool force_delete = false;
   std::string log_file;
   std::string library_file;    // "" for the library next to this program
+  bool menu = false;           // keep the desktop menu's entries for what is written
+  std::string wine;            // the Wine that entries run; "" for $TAVLEK_WINE, else "wine"
   bool create_prefix = false;  // natively: make a missing prefix instead of refusing it
   double wait_seconds = 10;    // how long to wait for another host's lock on the prefix
 };

@@ -124,12 +124,13 @@ void WriteTreeText(const std::vector<TreeEntry>& entries, int depth, std::vector
 json::Value TreeJson(const std::vector<TreeEntry>& entries) {
   json::Value list = json::Value::Array();
   for (const TreeEntry& entry : entries) {
-    json::Value& item = list.Add(json::Value::Object());
+    json::Value item = json::Value::Object();
     item.Set("name", entry.name);
     item.Set("kind", KindName(entry.kind));
     if (entry.kind == Kind::kFolder) item.Set("entries", TreeJson(entry.entries));
     if (entry.kind == Kind::kShortcut) item.Set("shortcut", ShortcutJson(entry.fields));
     if (entry.kind == Kind::kBrokenShortcut) item.Set("error", entry.error);
+    list.Add(std::move(item));
   }
   return list;
 }

@@ -33,7 +33,8 @@ std::vector<CommandDefinition> TreeCommands() {
            false,
            "show the Start menu: groups, and each shortcut's fields as its file holds them",
            &NothingToCheck,
-           &ShowTree}};
+           &ShowTree,
+           "tavlek --prefix ~/.wine tree"}};
 }
 
 }  // namespace tavlek::cli

@@ -9,6 +9,7 @@
 
 #include "cli/command.h"
 #include "cli/command_helpers.h"
+#include "cli/desktop_menu.h"
 #include "cli/install_log.h"
 #include "cli/session.h"
 #include "services/folder_tree.h"
@@ -177,14 +178,16 @@ class Uninstaller {
   void RemoveItems(const std::vector<LoggedItem>& items) {
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
       const std::string what = "item " + Quoted(it->item) + " of group " + Quoted(it->group);
+      const std::string link = ItemLinkPath(session_.ProgramsFolder(), it->group, it->item);
       sys::RemoveLeftovers(GroupFolderPath(session_.ProgramsFolder(), it->group));  // of a save killed here
-      if (!sys::KindOf(ItemLinkPath(session_.ProgramsFolder(), it->group, it->item))) {
+      if (!sys::KindOf(link)) {
         Note("already gone: " + what);
       } else if (Call([&] { return session_.api().delete_item(0, it->group.c_str(), it->item.c_str(), 0); })) {
         Note("deleted " + what);
       } else {
         Fail("cannot delete " + what);
       }
+      MenuAfterRemoval(session_, link, outcome_);  // also when the link was gone already
     }
   }
 
@@ -268,7 +271,7 @@ Outcome Uninstall(Session& session, const ParsedCommand& command) {
   }
   std::string error;
   const auto records = ParseInstallLog(*text, &error);
-  if (!records) return Outcome::Failed(log + ": " + error, Status::kUsage);
+  if (!records) return Outcome::Failed(log + ":" + error, Status::kUsage);
   if (!session.Prepare(&error)) return Outcome::Failed(error, Status::kEnvironment);
   const Undo undo = UndoOf(*records);
   const std::string prefix = sys::PrefixIdentity();
@@ -306,7 +309,8 @@ std::vector<CommandDefinition> UninstallCommands() {
            false,
            "take back what an install log recorded: its items, then its groups if empty",
            &NothingToCheck,
-           &Uninstall}};
+           &Uninstall,
+           "tavlek uninstall acme.log"}};
 }
 
 }  // namespace tavlek::cli

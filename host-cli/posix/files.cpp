@@ -251,4 +251,8 @@ std::FILE* OpenForAppending(const std::string& path) {
   return file;
 }
 
+std::optional<std::string> LinuxPathOf(const std::string& windows_path) {
+  return prefix::ToHostPath(windows_path);
+}
+
 }  // namespace tavlek::cli::sys

@@ -1,90 +1,54 @@
 #include "report/json.h"
 
-#include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "system.h"
 
 namespace tavlek::cli::json {
-namespace {
 
-void WriteString(std::string& out, const std::string& ansi) {
-  out += '"';
-  for (const char c : sys::Utf8FromAnsi(ansi)) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char escaped[8];
-          std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
-          out += escaped;
-        } else {
-          out += c;
-        }
-    }
-  }
-  out += '"';
+Value::Value() : data_(std::make_unique<nlohmann::ordered_json>()) {}
+Value::Value(bool value) : Value(nlohmann::ordered_json(value)) {}
+Value::Value(int value) : Value(nlohmann::ordered_json(value)) {}
+Value::Value(std::int64_t value) : Value(nlohmann::ordered_json(value)) {}
+Value::Value(const char* ansi) : Value(std::string(ansi)) {}
+Value::Value(const std::string& ansi) : Value(nlohmann::ordered_json(sys::Utf8FromAnsi(ansi))) {}
+Value::Value(nlohmann::ordered_json data) : data_(std::make_unique<nlohmann::ordered_json>(std::move(data))) {}
+Value::Value(const Value& other) : Value(*other.data_) {}
+Value::Value(Value&& other) noexcept : data_(std::move(other.data_)) {}
+Value& Value::operator=(Value other) noexcept {
+  data_ = std::move(other.data_);
+  return *this;
+}
+Value::~Value() = default;
+
+Value Value::Array() {
+  return Value(nlohmann::ordered_json::array());
 }
 
-void Indent(std::string& out, int depth) {
-  out.append(static_cast<std::size_t>(depth) * 2, ' ');
+Value Value::Object() {
+  return Value(nlohmann::ordered_json::object());
 }
 
-}  // namespace
-
-Value& Value::Add(Value value) {
-  items_.emplace_back("", std::move(value));
-  return items_.back().second;
+void Value::Add(Value value) {
+  data_->push_back(std::move(*value.data_));
 }
 
-Value& Value::Set(const std::string& key, Value value) {
-  for (auto& item : items_) {
-    if (item.first == key) return item.second = std::move(value);
-  }
-  items_.emplace_back(key, std::move(value));
-  return items_.back().second;
+void Value::Set(const std::string& key, Value value) {
+  (*data_)[sys::Utf8FromAnsi(key)] = std::move(*value.data_);
 }
 
 void Value::Merge(const Value& other) {
-  for (const auto& item : other.items_) Set(item.first, item.second);
+  for (const auto& member : other.data_->items()) (*data_)[member.key()] = member.value();
+}
+
+std::size_t Value::size() const {
+  return data_->size();
 }
 
 std::string Value::Write() const {
-  if (type_ == Type::kNull) return "";
-  std::string out;
-  WriteTo(out, 0);
-  return out;
-}
-
-void Value::WriteTo(std::string& out, int depth) const {
-  switch (type_) {
-    case Type::kNull: out += "null"; return;
-    case Type::kBool: out += number_ != 0 ? "true" : "false"; return;
-    case Type::kNumber: out += std::to_string(number_); return;
-    case Type::kString: WriteString(out, text_); return;
-    case Type::kArray:
-    case Type::kObject: break;
-  }
-  const bool object = type_ == Type::kObject;
-  if (items_.empty()) {
-    out += object ? "{}" : "[]";
-    return;
-  }
-  out += object ? "{\n" : "[\n";
-  for (std::size_t i = 0; i < items_.size(); ++i) {
-    Indent(out, depth + 1);
-    if (object) {
-      WriteString(out, items_[i].first);
-      out += ": ";
-    }
-    items_[i].second.WriteTo(out, depth + 1);
-    out += i + 1 < items_.size() ? ",\n" : "\n";
-  }
-  Indent(out, depth);
-  out += object ? "}" : "]";
+  if (data_->is_null()) return "";
+  // Every string went through Utf8FromAnsi; replacing is for a conversion fault only.
+  return data_->dump(2, ' ', /*ensure_ascii=*/false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 }  // namespace tavlek::cli::json

@@ -44,12 +44,12 @@ TEST(InstallLog, ALineThatIsNoRecordIsNamed) {
     std::string text;
     std::string error;
   } cases[] = {
-      {"group-created\tA\nitem-added\tA\n", "line 2: item-added takes 2 field(s)"},
-      {"\n# c\nfolder-gone\tC:\\x\n", "line 3: unknown record \"folder-gone\""},
-      {"group-created\tA%2\n", "line 1: a bad %XX escape"},
-      {"group-created\tA%zz\n", "line 1: a bad %XX escape"},
-      {"adding-item\tA\tB\tmaybe\n", "line 1: adding-item ends in \"new\" or \"existing\""},
-      {"group-created\tA\nprefix\n", "line 2: prefix takes 1 field(s)"},
+      {"group-created\tA\nitem-added\tA\n", "2: item-added takes 2 field(s)"},
+      {"\n# c\nfolder-gone\tC:\\x\n", "3: unknown record \"folder-gone\""},
+      {"group-created\tA%2\n", "1: a bad %XX escape"},
+      {"group-created\tA%zz\n", "1: a bad %XX escape"},
+      {"adding-item\tA\tB\tmaybe\n", "1: adding-item ends in \"new\" or \"existing\""},
+      {"group-created\tA\nprefix\n", "2: prefix takes 1 field(s)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

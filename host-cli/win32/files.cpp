@@ -176,4 +176,8 @@ std::FILE* OpenForAppending(const std::string& path) {
   return file;
 }
 
+std::optional<std::string> LinuxPathOf(const std::string&) {
+  return std::nullopt;
+}
+
 }  // namespace tavlek::cli::sys

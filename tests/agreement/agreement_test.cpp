@@ -75,7 +75,9 @@ TEST_F(AgreementTest, HotkeyTextsAreAcceptedAndValuedAlike) {
     const bool library_accepts = hotkey::ParseHotkeyText(library_text.data(), out) == 1;
     const cli::HotkeyReading host = cli::ReadHotkeyText(text);
     EXPECT_EQ(host.accepted, library_accepts) << host.refusal;
-    if (library_accepts && host.accepted) EXPECT_EQ(host.value, std::strtol(out, nullptr, 10));
+    if (library_accepts && host.accepted) {
+      EXPECT_EQ(host.value, std::strtol(out, nullptr, 10));
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "host_program.h"
@@ -18,6 +19,15 @@ constexpr char kPrograms[] = "windows/Start Menu/Programs/";
 
 bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
+}
+
+nlohmann::json Json(const ProgramRun& run) {
+  return nlohmann::json::parse(run.out);
+}
+
+// The fields of the first shortcut of the first group, from tree's report.
+nlohmann::json FirstShortcut(const ProgramRun& tree) {
+  return Json(tree).at("entries").at(0).at("entries").at(0).at("shortcut");
 }
 
 // One line on standard error, and nothing else there.
@@ -37,12 +47,14 @@ TEST_F(HostCommands, GroupsAreCreatedNestedReportedListedAndDeleted) {
   ProgramRun run = Run({"--json", "create-group", "Acme\\Tools\\Extra"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(host_.Exists(Programs("Acme/Tools/Extra")));
-  EXPECT_TRUE(Contains(run.out, "\"event\": \"group-created\"")) << run.out;
-  EXPECT_TRUE(Contains(run.out, "\"group\": \"Acme\\\\Tools\\\\Extra\"")) << run.out;
+  const nlohmann::json events = Json(run).at("events");
+  ASSERT_EQ(events.size(), 1u) << run.out;
+  EXPECT_EQ(events[0].at("event"), "group-created");
+  EXPECT_EQ(events[0].at("group"), "Acme\\Tools\\Extra");
 
   run = Run({"--json", "create-group", "Acme\\Tools\\Extra"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_TRUE(Contains(run.out, "\"events\": []")) << "a group that is there is not reported again";
+  EXPECT_EQ(Json(run).at("events"), nlohmann::json::array()) << "a group that is there is not reported again";
 
   ASSERT_EQ(Run({"create-group", "Zeta"}).status, 0);
   run = Run({"groups"});
@@ -62,21 +74,19 @@ TEST_F(HostCommands, ItemsAreAddedReplacedAndDeletedWithEveryField) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "added item \"Draw\" to group \"Acme\" (group created)\n");
   run = Run({"--json", "tree"});
-  for (const char* field :
-       {"\"target\": \"C:\\\\Program Files\\\\Acme\\\\draw.exe\"", "\"arguments\": \" /n\"",
-        "\"working_directory\": \"C:\\\\Work\"", "\"icon_file\": \"C:\\\\Acme\\\\icons.dll\"", "\"icon_index\": -3",
-        "\"hotkey\": 1604", "\"hotkey_text\": \"CTRL+ALT+D\"", "\"show_command\": 3"}) {
-    EXPECT_TRUE(Contains(run.out, field)) << field << "\n" << run.out;
-  }
+  EXPECT_EQ(FirstShortcut(run), nlohmann::json::parse(R"({"target": "C:\\Program Files\\Acme\\draw.exe",
+      "arguments": " /n", "working_directory": "C:\\Work", "icon_file": "C:\\Acme\\icons.dll", "icon_index": -3,
+      "hotkey": 1604, "hotkey_text": "CTRL+ALT+D", "show_command": 3, "description": ""})"));
 
   run = Run({"replace-item", "Acme", "Draw", "Draw 2", "C:\\Acme\\draw2.exe", "--show", "7"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_FALSE(host_.Exists(Programs("Acme/Draw.lnk")));
   EXPECT_TRUE(host_.Exists(Programs("Acme/Draw 2.lnk")));
   run = Run({"--json", "tree"});
-  EXPECT_TRUE(Contains(run.out, "\"target\": \"C:\\\\Acme\\\\draw2.exe\"")) << run.out;
-  EXPECT_TRUE(Contains(run.out, "\"hotkey\": 1604")) << "a replace without a hotkey keeps the old one";
-  EXPECT_TRUE(Contains(run.out, "\"show_command\": 7"));
+  const nlohmann::json replaced = FirstShortcut(run);
+  EXPECT_EQ(replaced.at("target"), "C:\\Acme\\draw2.exe");
+  EXPECT_EQ(replaced.at("hotkey"), 1604) << "a replace without a hotkey keeps the old one";
+  EXPECT_EQ(replaced.at("show_command"), 7);
 
   run = Run({"delete-item", "Acme", "Draw 2"});
   EXPECT_EQ(run.status, 0) << run.err;
@@ -96,15 +106,15 @@ TEST_F(HostCommands, ARefusedHotkeyIsExplainedAndTheShortcutMadeWithoutOne) {
   ProgramRun run = Run({"add-item", "Acme", "Draw", "C:\\draw.exe", "--hotkey", "CTRL+F5"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(Contains(run.err, "warning: the hotkey \"CTRL+F5\" is refused, so the shortcut has none")) << run.err;
-  EXPECT_TRUE(Contains(Run({"--json", "tree"}).out, "\"hotkey\": 0"));
+  EXPECT_EQ(FirstShortcut(Run({"--json", "tree"})).at("hotkey"), 0);
 
   run = Run({"hotkey", "ctrl+alt+f5"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "CTRL+ALT+F5 gives 1652 (0x0674), written CTRL+ALT+F5\n");
   run = Run({"--json", "hotkey", "CTRL+ALT+SHIFT+F5+X"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_TRUE(Contains(run.out, "\"accepted\": false")) << run.out;
-  EXPECT_TRUE(Contains(run.out, "the rest of the text is the key")) << run.out;
+  EXPECT_EQ(Json(run).at("accepted"), false) << run.out;
+  EXPECT_TRUE(Contains(Json(run).at("rule").get<std::string>(), "the rest of the text is the key")) << run.out;
   EXPECT_TRUE(IsOneLine(run.err)) << run.err;
 }
 
@@ -166,8 +176,8 @@ TEST_F(HostCommands, AScriptRunsUntilItsFirstFailureAndABrokenOneNotAtAll) {
   EXPECT_FALSE(host_.Exists(Programs("Third")));
 
   run = Run({"--json", "run", failing});
-  EXPECT_TRUE(Contains(run.out, "\"ok\": false")) << run.out;
-  EXPECT_TRUE(Contains(run.out, "\"line\": 2")) << run.out;
+  EXPECT_EQ(Json(run).at("ok"), false) << run.out;
+  EXPECT_EQ(Json(run).at("line"), 2) << run.out;
 }
 
 TEST_F(HostCommands, UninstallAfterTheExampleLeavesThePrefixAsItWas) {
@@ -201,9 +211,10 @@ TEST_F(HostCommands, UninstallingTwiceFindsEverythingGoneAndABadLogIsNamed) {
   run = Run({"uninstall", host_.WriteFile("old.log", "item-added\tAcme\tDraw\n")});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(Contains(run.err, "warning: the log names no prefix (an older one?): it is taken for ")) << run.err;
-  run = Run({"uninstall", host_.WriteFile("bad.log", "# log\nitem-added\tonly-a-group\n")});
+  const std::string bad = host_.WriteFile("bad.log", "# log\nitem-added\tonly-a-group\n");
+  run = Run({"uninstall", bad});
   EXPECT_EQ(run.status, 2);
-  EXPECT_TRUE(Contains(run.err, "bad.log: line 2: item-added takes 2 field(s)")) << run.err;
+  EXPECT_TRUE(Contains(run.err, "tavlek: " + bad + ":2: item-added takes 2 field(s)")) << run.err;
 }
 
 TEST_F(HostCommands, UninstallRemovesAGroupItMadeOutsideTheProgramsFolderOnlyWhenEmpty) {
@@ -280,7 +291,7 @@ TEST_F(HostCommands, ShowNeedsTheGroupsFolder) {
   EXPECT_EQ(run.status, 0) << run.err;
 }
 
-TEST_F(HostCommands, UsageErrorsAreOneLineAndExitTwo) {
+TEST_F(HostCommands, UsageErrorsGiveTheReasonAndTheUsageAndExitTwo) {
   const std::vector<std::string> cases[] = {
       {"make-group", "A"},
       {"create-group"},
@@ -295,7 +306,11 @@ TEST_F(HostCommands, UsageErrorsAreOneLineAndExitTwo) {
     SCOPED_TRACE(arguments[0]);
     const ProgramRun run = Run(arguments);
     EXPECT_EQ(run.status, 2);
-    EXPECT_TRUE(IsOneLine(run.err)) << run.err;
+    // The reason, then the usage.
+    const std::size_t first_end = run.err.find('\n');
+    EXPECT_TRUE(run.err.rfind("tavlek: ", 0) == 0) << run.err;
+    EXPECT_TRUE(first_end != std::string::npos && IsOneLine(run.err.substr(first_end + 1))) << run.err;
+    EXPECT_TRUE(Contains(run.err, "\nusage: tavlek [OPTION...] ")) << run.err;
     EXPECT_TRUE(run.out.empty());
   }
   EXPECT_FALSE(host_.Exists(Programs()));

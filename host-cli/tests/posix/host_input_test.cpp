@@ -95,7 +95,7 @@ TEST(HostInput, FoldersFifosAndDevicesWhereAFileBelongsAreRefusedWithTheReason) 
     SCOPED_TRACE(c.what);
     HostProgram host;
     const std::string place = std::string(c.place) == "script" || std::string(c.place) == "log"
-                                  ? host.Root() + "/odd"
+                                  ? host.root() + "/odd"
                                   : host.prefix() + "/" + c.place;
     if (std::string(c.odd) == "folder") {
       ASSERT_EQ(::mkdir(place.c_str(), 0777), 0);
@@ -126,10 +126,10 @@ TEST(HostInput, FoldersFifosAndDevicesWhereAFileBelongsAreRefusedWithTheReason) 
 
 TEST(HostInput, AMissingPrefixIsRefusedUnlessItIsToBeMade) {
   HostProgram host;
-  const std::string missing = host.Root() + "/typo";
-  const std::string empty = host.Root() + "/empty";
+  const std::string missing = host.root() + "/typo";
+  const std::string empty = host.root() + "/empty";
   ASSERT_EQ(::mkdir(empty.c_str(), 0777), 0);
-  const std::string home = host.Root() + "/home";
+  const std::string home = host.root() + "/home";
   ASSERT_EQ(::mkdir(home.c_str(), 0777), 0);
   struct Case {
     const char* what;

@@ -76,11 +76,11 @@ class SmallDisk {
 
 TEST(HostInstallLogFaults, AFullDiskFailsTheRunWithTheReasonAndUninstallStillTakesEverythingBack) {
   HostProgram host;
-  const SmallDisk disk(host.Root() + "/small");
+  const SmallDisk disk(host.root() + "/small");
   if (!disk.mounted()) GTEST_SKIP() << "no small tmpfs can be mounted here (" << disk.why() << ")";
   ASSERT_EQ(host.Run({"add-item", "Acme Studio", "Mine", "C:\\mine.exe"}).status, 0);
   const std::string before = host.Listing();
-  const std::string log = host.Root() + "/small/install.log";
+  const std::string log = host.root() + "/small/install.log";
   const std::string script = host.WriteFile("long.tavlek", LongScript(120));
 
   ProgramRun run = host.Run({"--log", log, "run", script});
@@ -107,7 +107,7 @@ TEST(HostInstallLogFaults, AHostKilledAtAnyMomentLeavesALogThatTakesEverythingBa
     HostProgram host;
     const std::string script = host.WriteFile("long.tavlek", script_text);
     const auto start = std::chrono::steady_clock::now();
-    const ProgramRun run = host.Run({"--log", host.Root() + "/install.log", "run", script});
+    const ProgramRun run = host.Run({"--log", host.root() + "/install.log", "run", script});
     whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
     ASSERT_EQ(run.status, 0) << run.err;
   }
@@ -123,7 +123,7 @@ TEST(HostInstallLogFaults, AHostKilledAtAnyMomentLeavesALogThatTakesEverythingBa
     ASSERT_EQ(host.Run({"add-item", "Acme Studio\\Tools", "Mine", "C:\\mine.exe"}).status, 0);
     const std::string before = host.Listing();
     const std::string script = host.WriteFile("long.tavlek", script_text);
-    const std::string log = host.Root() + "/install.log";
+    const std::string log = host.root() + "/install.log";
 
     const pid_t child = host.Start({"--log", log, "run", script}, "killed");
     std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
@@ -147,7 +147,7 @@ TEST(HostInstallLogFaults, ALogNamesItsPrefixAndIsRefusedForAnother) {
   HostProgram second;
   ASSERT_EQ(second.Run({"add-item", "Acme", "Draw", "C:\\draw.exe"}).status, 0) << "the same item, the other's own";
   const std::string before = second.Listing();
-  const std::string log = first.Root() + "/install.log";
+  const std::string log = first.root() + "/install.log";
   ASSERT_EQ(first.Run({"--log", log, "add-item", "Acme", "Draw", "C:\\draw.exe"}).status, 0);
   std::ifstream text(log);
   const std::string content((std::istreambuf_iterator<char>(text)), std::istreambuf_iterator<char>());
@@ -171,7 +171,7 @@ TEST(HostInstallLogFaults, ALogNamesItsPrefixAndIsRefusedForAnother) {
 // may make later, and uninstall keeps it.
 TEST(HostInstallLogFaults, WhatARefusedStepNamedStaysTheUsersToMake) {
   HostProgram host;
-  const std::string log = host.Root() + "/install.log";
+  const std::string log = host.root() + "/install.log";
   const std::string too_long = "C:\\" + std::string(300, 'x') + ".exe";
   EXPECT_EQ(host.Run({"--log", log, "add-item", "Acme", "Draw", too_long}).status, 1) << "Acme is made, Draw not";
   ASSERT_EQ(host.Run({"add-item", "Acme", "Paint", "C:\\paint.exe"}).status, 0);

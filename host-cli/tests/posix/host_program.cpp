@@ -49,7 +49,7 @@ HostProgram::HostProgram() {
 }
 
 HostProgram::~HostProgram() {
-  ::nftw(Root().c_str(), &RemoveOne, 16, FTW_DEPTH | FTW_PHYS);
+  ::nftw(root().c_str(), &RemoveOne, 16, FTW_DEPTH | FTW_PHYS);
 }
 
 ProgramRun HostProgram::Run(const std::vector<std::string>& arguments, const RunOptions& options) const {
@@ -95,8 +95,8 @@ pid_t HostProgram::Start(const std::vector<std::string>& arguments, const std::s
 
 pid_t HostProgram::Spawn(const std::vector<std::string>& words, const RunOptions& options, const std::string& tag,
                          int* input) const {
-  const std::string out_file = Root() + "/" + tag + ".out";
-  const std::string err_file = Root() + "/" + tag + ".err";
+  const std::string out_file = root() + "/" + tag + ".out";
+  const std::string err_file = root() + "/" + tag + ".err";
   std::vector<std::string> copy = words;
   std::vector<char*> argv;
   for (std::string& word : copy) argv.push_back(word.data());
@@ -113,6 +113,10 @@ pid_t HostProgram::Spawn(const std::vector<std::string>& words, const RunOptions
     ::dup2(::open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666), 1);
     ::dup2(::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666), 2);
     ::setenv("TAVLEK_FOLDER_OPENER", "true", 1);  // show opens nothing on the test's desktop
+    ::setenv("XDG_DATA_HOME", data_home().c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", config_home().c_str(), 1);
+    ::unsetenv("TAVLEK_WINE");
+    for (const auto& [name, value] : environment_) ::setenv(name.c_str(), value.c_str(), 1);
     for (const std::string& setting : options.environment) {
       const auto equals = setting.find('=');
       ::setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
@@ -140,7 +144,7 @@ ProgramRun HostProgram::Wait(pid_t child, const std::string& tag, int timeout_se
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   const int code = timed_out ? kTimedOut : WIFEXITED(status) ? WEXITSTATUS(status) : kKilled;
-  return {code, ReadAll(Root() + "/" + tag + ".out"), ReadAll(Root() + "/" + tag + ".err")};
+  return {code, ReadAll(root() + "/" + tag + ".out"), ReadAll(root() + "/" + tag + ".err")};
 }
 
 bool HostProgram::Exists(const std::string& relative) const {
@@ -160,7 +164,7 @@ std::string HostProgram::Listing() const {
 }
 
 std::string HostProgram::WriteFile(const std::string& relative, const std::string& text) const {
-  const std::string path = Root() + "/" + relative;
+  const std::string path = root() + "/" + relative;
   std::ofstream(path, std::ios::binary) << text;
   return path;
 }

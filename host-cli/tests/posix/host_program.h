@@ -1,6 +1,8 @@
 // The tavlek program run as a user runs it, against a Wine prefix of its own:
-// a folder with drive_c/windows, as a fresh prefix has it. Every run has a
-// time limit, so that a host that hangs fails its test instead of the suite.
+// a folder with drive_c/windows, as a fresh prefix has it. Its desktop menu
+// (XDG_DATA_HOME, XDG_CONFIG_HOME) lies in the same scratch folder. Every run
+// has a time limit, so that a host that hangs fails its test instead of the
+// suite.
 #pragma once
 
 #include <sys/types.h>
@@ -46,7 +48,11 @@ class HostProgram {
 
   const std::string& prefix() const { return prefix_; }
   // The folder that holds the prefix, for the test's own files.
-  std::string Root() const { return prefix_.substr(0, prefix_.rfind('/')); }
+  std::string root() const { return prefix_.substr(0, prefix_.rfind('/')); }
+  std::string data_home() const { return root() + "/xdg-data"; }
+  std::string config_home() const { return root() + "/xdg-config"; }
+  // Set for every later run (PATH, TAVLEK_WINE, XDG_*).
+  void SetEnvironment(const std::string& name, const std::string& value) { environment_.push_back({name, value}); }
   // A Linux path below the prefix's drive C: ("windows/Start Menu/Programs").
   std::string DrivePath(const std::string& relative) const { return prefix_ + "/drive_c/" + relative; }
   bool Exists(const std::string& relative) const;
@@ -60,6 +66,7 @@ class HostProgram {
               int* input) const;
 
   std::string prefix_;
+  std::vector<std::pair<std::string, std::string>> environment_;
 };
 
 }  // namespace tavlek::cli::testing

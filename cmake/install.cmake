@@ -1,0 +1,57 @@
+# What `cmake --install` puts where. Natively: the program, the library with
+# its SONAME, the header, pkg-config and CMake package files, the man pages,
+# the shell completions and the documents. For Windows: TAVLEK.dll and
+# tavlek.exe side by side in bin, the import library and the .def in lib.
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(TAVLEK_CMAKE_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Tavlek)
+
+install(TARGETS tavlek EXPORT TavlekTargets
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_COMPONENT Development
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+target_include_directories(tavlek INTERFACE $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+install(FILES include/tavlek.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+
+# The program loads the library at run time; its RUNPATH leads from bin to
+# the library folder, so an installed tavlek finds it wherever the tree lies.
+install(TARGETS tavlek_host RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(NOT WIN32)
+  file(RELATIVE_PATH TAVLEK_BIN_TO_LIB ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR})
+  set_target_properties(tavlek_host PROPERTIES INSTALL_RPATH "$ORIGIN/${TAVLEK_BIN_TO_LIB}")
+endif()
+
+if(WIN32)
+  install(FILES boundary/TAVLEK.def DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  set(TAVLEK_PC_LIBRARY TAVLEK)
+else()
+  set(TAVLEK_PC_LIBRARY tavlek)
+endif()
+
+configure_file(packaging/tavlek.pc.in ${CMAKE_CURRENT_BINARY_DIR}/tavlek.pc @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/tavlek.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+install(EXPORT TavlekTargets NAMESPACE Tavlek:: DESTINATION ${TAVLEK_CMAKE_PACKAGE_DIR})
+configure_package_config_file(packaging/TavlekConfig.cmake.in ${CMAKE_CURRENT_BINARY_DIR}/TavlekConfig.cmake
+  INSTALL_DESTINATION ${TAVLEK_CMAKE_PACKAGE_DIR})
+write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/TavlekConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/TavlekConfig.cmake ${CMAKE_CURRENT_BINARY_DIR}/TavlekConfigVersion.cmake
+  DESTINATION ${TAVLEK_CMAKE_PACKAGE_DIR})
+
+# The repository states no licence, so there is no licence text to ship.
+install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+if(TAVLEK_TESTS AND WIN32)
+  enable_testing()
+  add_test(NAME install_staged
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/packaging/check-install-windows ${CMAKE_BINARY_DIR} ${CMAKE_INSTALL_PREFIX})
+elseif(TAVLEK_TESTS AND NOT TAVLEK_SANITIZE)
+  enable_testing()
+  # A sanitized library would need a sanitized consumer; the plain build is the one that is installed.
+  add_test(NAME install_staged
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/packaging/check-install ${CMAKE_BINARY_DIR} ${CMAKE_INSTALL_PREFIX}
+            ${CMAKE_INSTALL_LIBDIR})
+endif()

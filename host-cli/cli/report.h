@@ -1,0 +1,21 @@
+// How the program reports: the text on standard output, one diagnostic form
+// on standard error, or one JSON object on standard output (--json), whose
+// "version" is the version of the JSON format (docs/json.md).
+#pragma once
+
+#include <string>
+
+#include "cli/command.h"
+#include "cli/session.h"
+
+namespace tavlek::cli {
+
+constexpr int kJsonFormatVersion = 1;
+
+void ReportOutcome(const Outcome& outcome, const ParsedCommand& command, const Settings& settings);
+// "tavlek: message" and the usage (the command's when it is known); with
+// --json also an error object. Returns the exit status of a usage error.
+int ReportUsageError(const std::string& message, const CommandDefinition* command, bool json);
+void ReportVersion(bool json);
+
+}  // namespace tavlek::cli

@@ -1,0 +1,240 @@
+// The desktop menu natively: the hooks that the shortcut commands call, and
+// the menu command's sync, remove and list.
+#include "cli/desktop_menu.h"
+
+#include <algorithm>
+
+#include "cli/command_helpers.h"
+#include "cli/session.h"
+#include "desktop/menu_context.h"
+#include "services/windows_path.h"
+#include "system.h"
+
+namespace tavlek::cli {
+namespace {
+
+using Kind = menu::Change::Kind;
+
+// Outcomes hold the library's ANSI text; the menu's names and paths are UTF-8.
+std::string Shown(const std::string& utf8) {
+  return sys::AnsiFromUtf8(utf8);
+}
+
+// A warning (UTF-8); under --menu the program's exit status says so too.
+void MenuTrouble(const std::string& utf8_warning, Outcome& outcome) {
+  outcome.warnings.push_back(Shown(utf8_warning));
+  outcome.menu_out_of_step = true;
+}
+
+std::vector<menu::FoundEntry> EntriesOfPrefix(const MenuContext& context) {
+  std::vector<menu::FoundEntry> mine;
+  for (menu::FoundEntry& entry : menu::ScanEntries(context.place)) {
+    if (entry.BelongsTo(context.prefix)) mine.push_back(std::move(entry));
+  }
+  return mine;
+}
+
+json::Value Strings(const std::vector<std::string>& texts) {
+  json::Value list = json::Value::Array();
+  for (const std::string& text : texts) list.Add(Shown(text));
+  return list;
+}
+
+// Removes this prefix's entries of gone links at or below `path`.
+void RemoveGoneEntries(const MenuContext& context, const std::string& path, Outcome& outcome) {
+  std::vector<menu::FoundEntry> gone;
+  for (menu::FoundEntry& entry : EntriesOfPrefix(context)) {
+    if (LinkAtOrBelow(*entry.owner, path) && LinkGone(*entry.owner)) gone.push_back(std::move(entry));
+  }
+  if (gone.empty()) return;
+  std::vector<std::string> removed;
+  std::vector<std::string> failures;
+  menu::RemoveEntries(context.place, gone, /*dry_run=*/false, &removed, &failures);
+  for (const std::string& file : removed) outcome.lines.push_back("removed desktop menu file " + Shown(file));
+  for (const std::string& failure : failures) MenuTrouble("a menu file stays: " + failure, outcome);
+}
+
+const char* ChangeName(Kind kind) {
+  switch (kind) {
+    case Kind::kCreated: return "create";
+    case Kind::kUpdated: return "update";
+    case Kind::kKeptForeign: return "keep";
+    case Kind::kFailed: return "fail";
+    case Kind::kNone: break;
+  }
+  return "ok";
+}
+
+// What sync does or would do, entry by entry.
+struct SyncReport {
+  json::Value actions = json::Value::Array();
+  std::vector<std::string> lines;
+  std::vector<std::string> failures;
+  int changed = 0;
+
+  void Add(const std::string& action, const std::string& link, const std::string& file, const std::string& why = "") {
+    json::Value entry = json::Value::Object();
+    entry.Set("action", action);
+    if (!link.empty()) entry.Set("link", Shown(link));
+    if (!file.empty()) entry.Set("file", Shown(file));
+    if (!why.empty()) entry.Set("reason", Shown(why));
+    actions.Add(std::move(entry));
+    lines.push_back(action + " " + Shown(file.empty() ? link : file) + (why.empty() ? "" : ": " + Shown(why)));
+  }
+};
+
+std::string EntryLink(const menu::FoundEntry& entry) {
+  return entry.owner ? entry.owner->link : "";
+}
+
+}  // namespace
+
+void MenuAfterWrite(Session& session, const std::string& link, const std::string& replaced, Outcome& outcome) {
+  if (!session.settings().menu && replaced.empty()) return;
+  std::string why;
+  const auto context = MenuContextOf(session, &why);
+  if (!context) {
+    MenuTrouble("no desktop menu: " + why, outcome);
+    return;
+  }
+  if (!replaced.empty()) RemoveGoneEntries(*context, replaced, outcome);
+  if (!session.settings().menu) return;
+  const auto fields = ReadLinkFile(link, &why);
+  const auto split = paths::Split(link);
+  const auto programs = paths::Split(context->programs);
+  if (!split || !programs || !paths::IsStrictlyBelow(*split, *programs)) return;  // outside the Start menu: no entry
+  const auto files = fields ? ShortcutFilesOf(*context, link, *fields, &why) : std::nullopt;
+  const menu::Change change = files ? menu::WriteShortcut(context->place, *files, context->prefix, /*dry_run=*/false)
+                                    : menu::Change{Kind::kFailed, why};
+  if (change.kind == Kind::kFailed) {
+    MenuTrouble("no desktop menu entry for " + sys::Utf8FromAnsi(link) + ": " + change.detail, outcome);
+    return;
+  }
+  outcome.json.Set("menu_entry", Shown(change.detail));
+}
+
+void MenuAfterRemoval(Session& session, const std::string& path, Outcome& outcome) {
+  std::string why;
+  const auto context = MenuContextOf(session, &why);
+  if (!context) {
+    MenuTrouble("the desktop menu cannot be cleared: " + why, outcome);
+    return;
+  }
+  RemoveGoneEntries(*context, path, outcome);
+}
+
+Outcome MenuSync(Session& session, bool dry_run) {
+  std::string why;
+  const auto context = MenuContextOf(session, &why);
+  if (!context) return Outcome::Failed("no desktop menu: " + Shown(why), Status::kEnvironment);
+  SyncReport report;
+  for (const StartMenuShortcut& shortcut : StartMenuShortcuts(*context)) {
+    const std::string link = sys::Utf8FromAnsi(shortcut.link);
+    if (!shortcut.unreadable.empty()) {
+      report.Add("skip", link, "", sys::Utf8FromAnsi(shortcut.unreadable));
+      continue;
+    }
+    const auto files = ShortcutFilesOf(*context, shortcut.link, shortcut.fields, &why);
+    const menu::Change change = files ? menu::WriteShortcut(context->place, *files, context->prefix, dry_run)
+                                      : menu::Change{Kind::kFailed, why};
+    if (change.kind == Kind::kNone) continue;
+    if (change.kind == Kind::kFailed) {
+      report.failures.push_back(link + ": " + change.detail);
+      report.Add("fail", link, "", change.detail);
+      continue;
+    }
+    if (change.kind != Kind::kKeptForeign) ++report.changed;
+    report.Add(
+        ChangeName(change.kind), link, change.detail,
+        change.kind == Kind::kKeptForeign ? "written by another tool (menu remove, then sync, takes it over)" : "");
+  }
+  std::vector<menu::FoundEntry> stale;
+  for (menu::FoundEntry& entry : EntriesOfPrefix(*context)) {
+    if (LinkGone(*entry.owner)) stale.push_back(std::move(entry));
+  }
+  std::vector<std::string> removed;
+  menu::RemoveEntries(context->place, stale, dry_run, &removed, &report.failures);
+  for (const std::string& file : removed) report.Add("remove", "", file);
+  report.changed += static_cast<int>(removed.size());
+
+  Outcome outcome;
+  outcome.lines = report.lines;
+  outcome.json.Set("actions", std::move(report.actions));
+  outcome.json.Set("changed", report.changed);
+  outcome.message = std::string(dry_run ? "would change " : "changed ") + std::to_string(report.changed) +
+                    " desktop menu file(s) of " + Shown(context->prefix);
+  if (!report.failures.empty()) {
+    outcome.status = Status::kFailed;
+    outcome.message +=
+        "; " + std::to_string(report.failures.size()) + " failed (the first: " + Shown(report.failures.front()) + ")";
+  }
+  return outcome;
+}
+
+Outcome MenuRemoveAll(Session& session, bool dry_run) {
+  std::string why;
+  const auto context = MenuContextOf(session, &why);
+  if (!context) return Outcome::Failed("no desktop menu: " + Shown(why), Status::kEnvironment);
+  std::vector<std::string> removed;
+  std::vector<std::string> failures;
+  menu::RemoveEntries(context->place, EntriesOfPrefix(*context), dry_run, &removed, &failures);
+  Outcome outcome;
+  for (const std::string& file : removed) outcome.lines.push_back("remove " + Shown(file));
+  for (const std::string& failure : failures) outcome.lines.push_back("fail " + Shown(failure));
+  outcome.json.Set("removed", Strings(removed));
+  outcome.json.Set("failures", Strings(failures));
+  outcome.message = std::string(dry_run ? "would remove " : "removed ") + std::to_string(removed.size()) +
+                    " desktop menu file(s) of " + Shown(context->prefix);
+  if (!failures.empty()) {
+    outcome.status = Status::kFailed;
+    outcome.message +=
+        "; " + std::to_string(failures.size()) + " could not be removed (the first: " + Shown(failures.front()) + ")";
+  }
+  return outcome;
+}
+
+Outcome MenuList(Session& session) {
+  std::string why;
+  const auto context = MenuContextOf(session, &why);
+  if (!context) return Outcome::Failed("no desktop menu: " + Shown(why), Status::kEnvironment);
+  Outcome outcome;
+  json::Value entries = json::Value::Array();
+  const auto add = [&](const std::string& state, const std::string& link, const std::string& file,
+                       const std::string& writer) {
+    json::Value entry = json::Value::Object();
+    entry.Set("state", state);
+    entry.Set("link", Shown(link));
+    if (!file.empty()) entry.Set("entry", Shown(file));
+    if (!writer.empty()) entry.Set("written_by", writer);
+    entries.Add(std::move(entry));
+    outcome.lines.push_back(state + " " + Shown(link) + (file.empty() ? "" : " -> " + Shown(file)));
+  };
+  std::vector<std::string> seen;
+  for (const StartMenuShortcut& shortcut : StartMenuShortcuts(*context)) {
+    const std::string link = sys::Utf8FromAnsi(shortcut.link);
+    if (!shortcut.unreadable.empty()) continue;  // no shortcut to give an entry
+    const auto files = ShortcutFilesOf(*context, shortcut.link, shortcut.fields, &why);
+    const menu::Change change = files ? menu::WriteShortcut(context->place, *files, context->prefix, /*dry_run=*/true)
+                                      : menu::Change{Kind::kFailed, why};
+    const std::string file = files ? menu::EntryFile(context->place, files->path) : "";
+    seen.push_back(file);
+    switch (change.kind) {
+      case Kind::kNone: add("ok", link, file, "tavlek"); break;
+      case Kind::kKeptForeign: add("ok", link, file, "another tool"); break;
+      case Kind::kUpdated: add("outdated", link, file, "tavlek"); break;
+      case Kind::kCreated:
+      case Kind::kFailed: add("missing", link, "", ""); break;
+    }
+  }
+  for (const menu::FoundEntry& entry : EntriesOfPrefix(*context)) {
+    const bool listed = std::find(seen.begin(), seen.end(), entry.file) != seen.end();
+    if (listed) continue;
+    const std::string writer = entry.owner->written_here ? "tavlek" : "another tool";
+    add(LinkGone(*entry.owner) ? "stale" : "ok", EntryLink(entry), entry.file, writer);
+  }
+  outcome.json.Set("entries", std::move(entries));
+  outcome.message = std::to_string(outcome.lines.size()) + " shortcut(s) and entries of " + Shown(context->prefix);
+  return outcome;
+}
+
+}  // namespace tavlek::cli

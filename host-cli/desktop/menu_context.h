@@ -1,0 +1,48 @@
+// What the desktop menu needs of this host: where the menu lives, which prefix
+// and Wine its entries name, and a shortcut of the Programs folder turned into
+// the files of its entry.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "menu/menu_store.h"
+#include "report/link_reader.h"
+
+namespace tavlek::cli {
+
+class Session;
+
+struct MenuContext {
+  menu::Place place;
+  std::string prefix;    // the prefix's folder, resolved
+  std::string wine;      // as given: --wine, $TAVLEK_WINE, or "wine"
+  std::string programs;  // the Programs folder, a Windows path ending in "\"
+};
+
+std::optional<MenuContext> MenuContextOf(Session& session, std::string* why);
+
+// A link's place in the menu; nullopt (and `why`) for a link that is not below
+// the Programs folder.
+std::optional<menu::MenuPath> MenuPathOf(const MenuContext& context, const std::string& link, std::string* why);
+
+// The entry, menu and icon files of the shortcut at `link` (a Windows path)
+// with these fields; nullopt and `why` when it gets none.
+std::optional<menu::ShortcutFiles> ShortcutFilesOf(const MenuContext& context, const std::string& link,
+                                                   const LinkFields& fields, std::string* why);
+
+// True when the link an entry runs is not there (any more).
+bool LinkGone(const menu::EntryOwner& owner);
+// True when the link an entry runs is `path` or lies below it (Windows paths).
+bool LinkAtOrBelow(const menu::EntryOwner& owner, const std::string& path);
+
+struct StartMenuShortcut {
+  std::string link;  // a Windows path
+  LinkFields fields;
+  std::string unreadable;  // why the link file cannot be read; "" when it can
+};
+// Every shortcut below the Programs folder.
+std::vector<StartMenuShortcut> StartMenuShortcuts(const MenuContext& context);
+
+}  // namespace tavlek::cli

@@ -1,0 +1,437 @@
+// The desktop menu end to end: the program with --menu, the files it leaves
+// in a scratch XDG_DATA_HOME and XDG_CONFIG_HOME as the desktop's own tools
+// read them (desktop-file-validate, xmllint, gio launch), and what delete,
+// sync, remove and list do to ours, Wine's and other prefixes' entries.
+#include <gtest/gtest.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "host_program.h"
+#include "menu/icons/icon_image.h"
+
+namespace tavlek::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HostProgram;
+using testing::ProgramRun;
+
+constexpr char kProgramsWindows[] = "C:\\windows\\Start Menu\\Programs\\";
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+std::string Read(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+void Write(const std::string& path, const std::string& text) {
+  fs::create_directories(fs::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+bool IsFile(const std::string& path) {
+  struct stat status {};
+  return ::lstat(path.c_str(), &status) == 0;
+}
+
+// Every file below `root` with its content: the state to compare.
+std::string Snapshot(const std::string& root) {
+  std::string snapshot;
+  if (!fs::exists(root)) return snapshot;
+  std::vector<std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (entry.is_regular_file()) files.push_back(entry.path().string());
+  }
+  std::sort(files.begin(), files.end());
+  for (const std::string& file : files) snapshot += file.substr(root.size()) + "\n" + Read(file) + "\n";
+  return snapshot;
+}
+
+std::vector<std::string> FilesEndingIn(const std::string& root, const std::string& suffix) {
+  std::vector<std::string> found;
+  if (!fs::exists(root)) return found;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    const std::string path = entry.path().string();
+    if (entry.is_regular_file() && path.size() > suffix.size() &&
+        path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0) {
+      found.push_back(path);
+    }
+  }
+  return found;
+}
+
+std::string ShellQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// A command's exit status and what it printed, both streams together.
+std::pair<int, std::string> Shell(const std::string& command) {
+  std::string output;
+  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return {-1, ""};
+  char block[4096];
+  for (std::size_t got; (got = std::fread(block, 1, sizeof block, pipe)) > 0;) output.append(block, got);
+  const int status = ::pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+bool HaveTool(const char* name) {
+  return Shell(std::string("command -v ") + name).first == 0;
+}
+
+std::string Resolved(const std::string& path) {
+  char resolved[PATH_MAX];
+  return ::realpath(path.c_str(), resolved) != nullptr ? resolved : path;
+}
+
+class HostMenu : public ::testing::Test {
+ protected:
+  ProgramRun Run(const std::vector<std::string>& arguments) { return host_.Run(arguments); }
+
+  std::string Applications(const std::string& relative) const {
+    return host_.data_home() + "/applications/wine/Programs/" + relative;
+  }
+  std::string MenuFile(const std::string& name) const {
+    return host_.config_home() + "/menus/applications-merged/" + name;
+  }
+  std::string Directory(const std::string& name) const { return host_.data_home() + "/desktop-directories/" + name; }
+  std::string Icon(int size, const std::string& name) const {
+    const std::string n = std::to_string(size);
+    return host_.data_home() + "/icons/hicolor/" + n + "x" + n + "/apps/" + name + ".png";
+  }
+  std::string KeyOf(const std::string& entry, const std::string& key) const {
+    std::istringstream lines(Read(entry));
+    for (std::string line; std::getline(lines, line);) {
+      if (line.compare(0, key.size() + 1, key + "=") == 0) return line.substr(key.size() + 1);
+    }
+    return "";
+  }
+  // An entry as Wine writes it, for a link of `prefix`.
+  std::string WineEntry(const std::string& prefix, const std::string& link, const std::string& icon = "") const {
+    std::string escaped;
+    for (const char c : link) {
+      escaped += c == '\\' ? "\\\\\\\\" : c == ' ' ? "\\\\ " : c == '$' ? "\\\\$" : std::string(1, c);
+    }
+    return "[Desktop Entry]\nName=x\nExec=env WINEPREFIX=\"" + prefix + "\" wine " + escaped +
+           "\nType=Application\nStartupNotify=true\n" + (icon.empty() ? "" : "Icon=" + icon + "\n");
+  }
+
+  HostProgram host_;
+};
+
+TEST_F(HostMenu, EntriesOfAwkwardNamesPassTheDesktopToolsAndLaunchTheLink) {
+  for (const char* tool : {"desktop-file-validate", "xmllint", "gio"}) {
+    if (!HaveTool(tool)) GTEST_SKIP() << tool << " is missing (tools/install-deps installs it)";
+  }
+  const std::pair<std::string, std::string> names[] = {
+      {"Acme Tools", "Draw it now"},
+      {"Quotes", "Bob's 'best'"},
+      {"Shell", "$HOME `date` 50% done; %f"},
+      {"Caf\xC3\xA9",
+       "\xC3\x89"
+       "diteur \xC3\xBC"},
+  };
+  for (const auto& [group, item] : names) {
+    const ProgramRun run = Run({"--menu", "add-item", group, item, "C:\\windows\\notepad.exe /x", "--workdir",
+                                "C:\\windows", "--hotkey", "ctrl+alt+d"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "") << "a shortcut with its entry is no reason to warn";
+  }
+  for (const std::string& file : FilesEndingIn(host_.data_home(), ".desktop")) {
+    const auto [status, output] = Shell("desktop-file-validate " + ShellQuoted(file));
+    EXPECT_EQ(status, 0) << file << "\n" << output;
+    EXPECT_EQ(output, "") << file;
+  }
+  const auto directories = FilesEndingIn(host_.data_home(), ".directory");
+  EXPECT_EQ(directories.size(), 2u + 4u);
+  for (const std::string& file : directories) {
+    const auto [status, output] = Shell("desktop-file-validate " + ShellQuoted(file));
+    EXPECT_EQ(status, 0) << file << "\n" << output;
+  }
+  const auto menus = FilesEndingIn(host_.config_home(), ".menu");
+  EXPECT_EQ(menus.size(), 4u);
+  for (const std::string& file : menus) {
+    const auto [status, output] = Shell("xmllint --noout " + ShellQuoted(file));
+    EXPECT_EQ(status, 0) << file << "\n" << output;
+  }
+
+  // A wine that writes down how it was started.
+  const std::string bin = host_.root() + "/bin";
+  const std::string record = host_.root() + "/record";
+  Write(bin + "/wine",
+        "#!/bin/sh\n{ printf '%s\\n' \"$WINEPREFIX\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > " +
+            ShellQuoted(record + ".part") + " && mv " + ShellQuoted(record + ".part") + " " + ShellQuoted(record) +
+            "\n");
+  ::chmod((bin + "/wine").c_str(), 0755);
+  const char* path = std::getenv("PATH");
+  for (const auto& [group, item] : names) {
+    SCOPED_TRACE(item);
+    const std::string entry = Applications(group + "/" + item + ".desktop");
+    ASSERT_TRUE(IsFile(entry));
+    ::unlink(record.c_str());
+    // gio keeps its own state in the home it is given: the scratch folder's.
+    const auto [status, output] = Shell(
+        "env PATH=" + ShellQuoted(bin + ":" + (path ? path : "/usr/bin:/bin")) + " HOME=" + ShellQuoted(host_.root()) +
+        " XDG_DATA_HOME=" + ShellQuoted(host_.data_home()) + " XDG_CONFIG_HOME=" + ShellQuoted(host_.config_home()) +
+        " XDG_CACHE_HOME=" + ShellQuoted(host_.root() + "/cache") + " gio launch " + ShellQuoted(entry));
+    ASSERT_EQ(status, 0) << output;
+    for (int waited = 0; waited < 100 && !IsFile(record); ++waited) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(Read(record), Resolved(host_.prefix()) + "\n" + kProgramsWindows + group + "\\" + item + ".lnk\n");
+  }
+}
+
+TEST_F(HostMenu, WithoutMenuNothingIsWrittenOutsideThePrefix) {
+  ASSERT_EQ(Run({"add-item", "Acme", "Draw", "C:\\draw.exe"}).status, 0);
+  ASSERT_EQ(Run({"replace-item", "Acme", "Draw", "Paint", "C:\\paint.exe"}).status, 0);
+  EXPECT_FALSE(fs::exists(host_.data_home()));
+  EXPECT_FALSE(fs::exists(host_.config_home()));
+}
+
+TEST_F(HostMenu, DeletingShortcutsAlwaysRemovesTheirEntriesAndWhatOnlyTheyUsed) {
+  const std::string log = host_.WriteFile("install.log", "");
+  for (const char* item : {"Draw", "Paint"})
+    ASSERT_EQ(Run({"--menu", "add-item", "Acme", item, "C:\\x.exe"}).status, 0);
+  ASSERT_EQ(Run({"--menu", "--log", log, "add-item", "Other", "Notes", "C:\\x.exe"}).status, 0);
+  ASSERT_EQ(Run({"--menu", "add-item", "Acme\\Extra", "Deep", "C:\\x.exe"}).status, 0);
+  ASSERT_TRUE(IsFile(Applications("Acme/Extra/Deep.desktop")));
+
+  ProgramRun run = Run({"delete-item", "Acme", "Draw"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(IsFile(Applications("Acme/Draw.desktop")));
+  EXPECT_FALSE(IsFile(MenuFile("wine-Programs-Acme-Draw.menu")));
+  EXPECT_TRUE(IsFile(Applications("Acme/Paint.desktop")));
+  EXPECT_TRUE(IsFile(Directory("wine-Programs-Acme.directory"))) << "Paint's menu still names it";
+
+  run = Run({"delete-group", "Acme"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(IsFile(Applications("Acme/Paint.desktop")));
+  EXPECT_FALSE(IsFile(Applications("Acme/Extra/Deep.desktop")));
+  EXPECT_FALSE(IsFile(Directory("wine-Programs-Acme.directory")));
+  EXPECT_FALSE(IsFile(Directory("wine-Programs-Acme-Extra.directory")));
+  EXPECT_TRUE(IsFile(Directory("wine-Programs.directory"))) << "Other's menu still names it";
+
+  run = Run({"uninstall", log});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(FilesEndingIn(host_.data_home(), ".desktop").size(), 0u);
+  EXPECT_EQ(Snapshot(host_.config_home()), "");
+  EXPECT_EQ(Snapshot(host_.data_home()), "");
+}
+
+TEST_F(HostMenu, ARenameMovesTheEntryAndAChangeRewritesIt) {
+  ASSERT_EQ(Run({"--menu", "add-item", "Acme", "Draw", "C:\\draw.exe"}).status, 0);
+  ProgramRun run =
+      Run({"--menu", "replace-item", "Acme", "Draw", "Paint", "C:\\paint.exe", "--workdir", "C:\\windows"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(IsFile(Applications("Acme/Draw.desktop")));
+  EXPECT_FALSE(IsFile(MenuFile("wine-Programs-Acme-Draw.menu")));
+  const std::string entry = Applications("Acme/Paint.desktop");
+  EXPECT_EQ(KeyOf(entry, "StartupWMClass"), "paint.exe");
+  EXPECT_EQ(KeyOf(entry, "Path"), host_.prefix() + "/drive_c/windows");
+  run = Run({"--menu", "replace-item", "Acme", "Paint", "Paint", "C:\\paint2.exe"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(KeyOf(entry, "StartupWMClass"), "paint2.exe");
+}
+
+TEST_F(HostMenu, TheWineToRunIsWrittenAsGiven) {
+  ASSERT_EQ(Run({"--menu", "--wine", "/opt/my wine/bin/wine", "add-item", "Acme", "Draw", "C:\\x.exe"}).status, 0);
+  EXPECT_TRUE(Contains(KeyOf(Applications("Acme/Draw.desktop"), "Exec"), " \"/opt/my wine/bin/wine\" "));
+  host_.SetEnvironment("TAVLEK_WINE", "wine-staging");
+  ASSERT_EQ(Run({"menu", "sync"}).status, 0);
+  EXPECT_TRUE(Contains(KeyOf(Applications("Acme/Draw.desktop"), "Exec"), " wine-staging ")) << "sync rewrites it";
+}
+
+TEST_F(HostMenu, SyncMakesMissingEntriesRemovesStaleOnesAndLeavesTheRestAlone) {
+  ASSERT_EQ(Run({"add-item", "Acme", "Draw", "C:\\draw.exe"}).status, 0);
+  ASSERT_EQ(Run({"--menu", "add-item", "Acme", "Paint", "C:\\paint.exe"}).status, 0);
+  ASSERT_EQ(::unlink((host_.DrivePath("windows/Start Menu/Programs/Acme/Paint.lnk")).c_str()), 0);
+  // Wine's own stale entry of this prefix, with its icon and menu file.
+  const std::string gone = std::string(kProgramsWindows) + "Old Stuff\\Gone.lnk";
+  Write(Applications("Old Stuff/Gone.desktop"), WineEntry(host_.prefix(), gone, "1A2B_gone.0"));
+  Write(MenuFile("wine-Programs-Old Stuff-Gone.menu"),
+        "<Menu><Name>Applications</Name><Menu><Name>wine-wine</Name><Directory>wine-wine.directory</Directory>"
+        "<Menu><Name>wine-Programs-Old Stuff</Name><Directory>wine-Programs-Old Stuff.directory</Directory>"
+        "<Include><Filename>wine-Programs-Old Stuff-Gone.desktop</Filename></Include></Menu></Menu></Menu>\n");
+  Write(Directory("wine-Programs-Old Stuff.directory"), "[Desktop Entry]\nType=Directory\nName=Old Stuff\n");
+  Write(Icon(32, "1A2B_gone.0"), "png");
+  // Another prefix's entry (its link gone too), and files of no Wine at all.
+  Write(Applications("Acme/Elsewhere.desktop"), WineEntry("/somewhere/else", std::string(kProgramsWindows) + "X.lnk"));
+  Write(host_.data_home() + "/applications/firefox.desktop", "[Desktop Entry]\nIcon=firefox\n");
+  Write(Icon(32, "firefox"), "png");
+  Write(host_.config_home() + "/menus/applications-merged/user-games.menu", "<Menu/>");
+  const std::string before = Snapshot(host_.data_home()) + Snapshot(host_.config_home());
+
+  ProgramRun run = Run({"--json", "menu", "sync", "--dry-run"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Contains(run.out, "\"action\": \"create\"")) << run.out;
+  EXPECT_TRUE(Contains(run.out, "Paint.desktop")) << run.out;
+  EXPECT_TRUE(Contains(run.out, "Gone.desktop")) << run.out;
+  EXPECT_FALSE(Contains(run.out, "Elsewhere")) << run.out;
+  EXPECT_EQ(Snapshot(host_.data_home()) + Snapshot(host_.config_home()), before) << "a dry run changes nothing";
+
+  run = Run({"menu", "sync"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(IsFile(Applications("Acme/Draw.desktop")));
+  EXPECT_FALSE(IsFile(Applications("Acme/Paint.desktop")));
+  EXPECT_FALSE(IsFile(MenuFile("wine-Programs-Acme-Paint.menu")));
+  EXPECT_FALSE(IsFile(Applications("Old Stuff/Gone.desktop")));
+  EXPECT_FALSE(IsFile(MenuFile("wine-Programs-Old Stuff-Gone.menu")));
+  EXPECT_FALSE(IsFile(Directory("wine-Programs-Old Stuff.directory")));
+  EXPECT_FALSE(IsFile(Icon(32, "1A2B_gone.0")));
+  EXPECT_TRUE(IsFile(Applications("Acme/Elsewhere.desktop")));
+  EXPECT_EQ(Read(Icon(32, "firefox")), "png");
+  EXPECT_EQ(Read(host_.data_home() + "/applications/firefox.desktop"), "[Desktop Entry]\nIcon=firefox\n");
+  EXPECT_TRUE(IsFile(host_.config_home() + "/menus/applications-merged/user-games.menu"));
+
+  const std::string synced = Snapshot(host_.data_home()) + Snapshot(host_.config_home());
+  run = Run({"menu", "sync"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Contains(run.out, "changed 0 ")) << run.out;
+  EXPECT_EQ(Snapshot(host_.data_home()) + Snapshot(host_.config_home()), synced);
+}
+
+TEST_F(HostMenu, ALinkThatCannotBeReadIsPassedOverWithTheReasonAndTheRestSynced) {
+  ASSERT_EQ(Run({"add-item", "Acme", "Draw", "C:\\x.exe"}).status, 0);
+  const std::string programs = host_.DrivePath("windows/Start Menu/Programs/Acme/");
+  fs::copy_file(programs + "Draw.lnk", programs + "Two\nlines.lnk");
+  Write(programs + "Broken.lnk", "not a link");
+  const ProgramRun run = Run({"menu", "sync"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Contains(run.out, "skip C:\\windows\\Start Menu\\Programs\\Acme\\Broken.lnk: not a readable shortcut"))
+      << run.out;
+  EXPECT_TRUE(Contains(run.out, "lines.lnk: not a readable shortcut")) << run.out;
+  EXPECT_TRUE(IsFile(Applications("Acme/Draw.desktop")));
+  EXPECT_EQ(FilesEndingIn(host_.data_home(), ".desktop").size(), 1u);
+}
+
+TEST_F(HostMenu, ListShowsEachEntryWithItsState) {
+  ASSERT_EQ(Run({"--menu", "add-item", "Acme", "Kept", "C:\\x.exe"}).status, 0);
+  ASSERT_EQ(Run({"add-item", "Acme", "Unlisted", "C:\\x.exe"}).status, 0);
+  ASSERT_EQ(Run({"--menu", "add-item", "Acme", "Gone", "C:\\x.exe"}).status, 0);
+  ASSERT_EQ(::unlink((host_.DrivePath("windows/Start Menu/Programs/Acme/Gone.lnk")).c_str()), 0);
+  const ProgramRun run = Run({"--json", "menu", "list"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (const std::string& part :
+       {std::string(
+            "\"state\": \"ok\",\n      \"link\": \"C:\\\\windows\\\\Start Menu\\\\Programs\\\\Acme\\\\Kept.lnk\""),
+        std::string("\"state\": \"missing\",\n      \"link\": \"C:\\\\windows\\\\Start "
+                    "Menu\\\\Programs\\\\Acme\\\\Unlisted.lnk\""),
+        std::string("\"state\": \"stale\",\n      \"link\": \"C:\\\\windows\\\\Start "
+                    "Menu\\\\Programs\\\\Acme\\\\Gone.lnk\"")}) {
+    EXPECT_TRUE(Contains(run.out, part)) << part << "\n" << run.out;
+  }
+}
+
+TEST_F(HostMenu, RemoveTakesEveryEntryOfThisPrefixAndSyncThenTakesWinesOver) {
+  ASSERT_EQ(Run({"--menu", "add-item", "Acme", "Draw", "C:\\x.exe"}).status, 0);
+  ASSERT_EQ(Run({"add-item", "Acme", "Paint", "C:\\x.exe"}).status, 0);
+  const std::string wines = WineEntry(host_.prefix(), std::string(kProgramsWindows) + "Acme\\Paint.lnk");
+  Write(Applications("Acme/Paint.desktop"), wines);
+  Write(Applications("Acme/Elsewhere.desktop"), WineEntry("/somewhere/else", "C:\\x.lnk"));
+
+  ProgramRun run = Run({"menu", "sync"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Contains(run.out, "keep ")) << run.out;
+  EXPECT_EQ(Read(Applications("Acme/Paint.desktop")), wines) << "a live entry that Wine wrote stays as it is";
+
+  run = Run({"menu", "remove"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(IsFile(Applications("Acme/Draw.desktop")));
+  EXPECT_FALSE(IsFile(Applications("Acme/Paint.desktop")));
+  EXPECT_TRUE(IsFile(Applications("Acme/Elsewhere.desktop")));
+  EXPECT_EQ(FilesEndingIn(host_.config_home(), ".menu").size(), 0u);
+
+  ASSERT_EQ(Run({"menu", "sync"}).status, 0);
+  EXPECT_NE(KeyOf(Applications("Acme/Paint.desktop"), "X-Tavlek-Link"), "");
+}
+
+TEST_F(HostMenu, AMenuThatCannotBeWrittenLeavesTheShortcutAndSaysWhy) {
+  Write(host_.data_home() + "/applications", "not a folder");
+  ProgramRun run = Run({"--menu", "add-item", "Acme", "Draw", "C:\\x.exe"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(host_.Exists("windows/Start Menu/Programs/Acme/Draw.lnk"));
+  EXPECT_TRUE(Contains(run.err, "warning: no desktop menu entry for C:\\windows\\Start Menu\\Programs\\Acme\\Draw.lnk"))
+      << run.err;
+  EXPECT_TRUE(Contains(run.err, "Not a directory")) << run.err;
+  run = Run({"delete-item", "Acme", "Draw"});
+  EXPECT_EQ(run.status, 0) << "without --menu the menu is no reason to fail: " << run.err;
+
+  // A script goes on to its end: every shortcut lands, and then the status says so.
+  const std::string script =
+      host_.WriteFile("setup.tavlek", "add-item Acme One C:\\x.exe\nadd-item Acme Two C:\\x.exe\n");
+  run = Run({"--menu", "run", script});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(host_.Exists("windows/Start Menu/Programs/Acme/One.lnk"));
+  EXPECT_TRUE(host_.Exists("windows/Start Menu/Programs/Acme/Two.lnk"));
+  EXPECT_TRUE(Contains(run.err, "setup.tavlek:2: no desktop menu entry")) << run.err;
+}
+
+TEST_F(HostMenu, ScriptsRunUnderMenuGiveEveryShortcutItsEntry) {
+  const std::string script =
+      host_.WriteFile("setup.tavlek", "add-item Acme One C:\\x.exe\nadd-item 'Acme\\Tools' Two C:\\x.exe\n");
+  const ProgramRun run = Run({"--menu", "run", script});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(IsFile(Applications("Acme/One.desktop")));
+  EXPECT_TRUE(IsFile(Applications("Acme/Tools/Two.desktop")));
+  EXPECT_TRUE(IsFile(MenuFile("wine-Programs-Acme-Tools-Two.menu")));
+}
+
+TEST_F(HostMenu, IconsComeFromTheLinksIconResourceInEverySizeItHolds) {
+  const std::string dll = TAVLEK_TEST_ICON_DLL;
+  if (dll.empty()) GTEST_SKIP() << "no i686-w64-mingw32 windres and gcc: the test DLL was not built";
+  fs::create_directories(host_.DrivePath("app"));
+  fs::copy_file(dll, host_.DrivePath("app/icons.dll"));
+  Write(host_.DrivePath("app/broken.ico"), std::string("\0\0\1\0\1\0", 6) + std::string(16, '\x7F'));
+
+  ProgramRun run = Run({"--menu", "add-item", "Acme", "Draw", "C:\\app\\draw.exe", "--icon", "C:\\app\\icons.dll"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string entry = Applications("Acme/Draw.desktop");
+  const std::string icon = KeyOf(entry, "Icon");
+  ASSERT_NE(icon, "");
+  for (int size : {16, 32, 48, 256}) {
+    SCOPED_TRACE(size);
+    const std::string png = Read(Icon(size, icon));
+    const auto image =
+        menu::icons::DecodePng(menu::icons::ByteView(reinterpret_cast<const std::uint8_t*>(png.data()), png.size()));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, size);
+    EXPECT_EQ(image->height, size);
+  }
+  run = Run({"--menu", "replace-item", "Acme", "Draw", "Draw", "C:\\app\\draw.exe", "--icon", "C:\\app\\icons.dll",
+             "--icon-index", "-5"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(IsFile(Icon(24, icon)));
+  EXPECT_FALSE(IsFile(Icon(16, icon))) << "sizes the new icon does not hold go";
+
+  run = Run({"--menu", "replace-item", "Acme", "Draw", "Draw", "C:\\app\\draw.exe", "--icon", "C:\\app\\broken.ico"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(KeyOf(entry, "Icon"), "") << "no icon, and the entry is still written";
+  EXPECT_TRUE(IsFile(entry));
+
+  ASSERT_EQ(Run({"--menu", "replace-item", "Acme", "Draw", "Draw", "C:\\app\\draw.exe", "--icon", "C:\\app\\icons.dll",
+                 "--icon-index", "2"})
+                .status,
+            0);
+  EXPECT_TRUE(IsFile(Icon(64, icon)));
+  ASSERT_EQ(Run({"delete-item", "Acme", "Draw"}).status, 0);
+  EXPECT_EQ(FilesEndingIn(host_.data_home() + "/icons", ".png").size(), 0u);
+}
+
+}  // namespace
+}  // namespace tavlek::cli

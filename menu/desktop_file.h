@@ -1,0 +1,37 @@
+// The files of a desktop menu in the form the Desktop Entry Specification
+// gives them: an application entry per shortcut and a folder (Directory)
+// entry per menu, written, and any such file read back into its keys.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavlek::menu {
+
+// The key that marks an entry as written by this host, and names its link.
+inline constexpr const char* kLinkKey = "X-Tavlek-Link";
+
+struct ApplicationEntry {
+  std::string name;
+  std::vector<std::string> exec;  // the arguments, unquoted
+  std::string working_directory;  // "" for none
+  std::string comment;            // "" for none
+  std::string icon;               // an icon name; "" for none
+  std::string startup_wm_class;   // "" for none
+  std::string link;               // the link's Windows path, for kLinkKey
+};
+
+// The text of the file; nullopt and `why` when a field cannot be carried
+// (UnfitText) or the entry has no name or no Exec.
+std::optional<std::string> ApplicationEntryText(const ApplicationEntry& entry, std::string* why);
+std::optional<std::string> DirectoryEntryText(const std::string& name, const std::string& icon, std::string* why);
+
+// The keys of the [Desktop Entry] group, values unescaped except Exec, which
+// stays as written (SplitExecValue takes it). Localised keys keep their
+// brackets. Other groups, comments and blank lines are passed over.
+std::map<std::string, std::string> ReadDesktopEntryKeys(std::string_view text);
+
+}  // namespace tavlek::menu

@@ -1,0 +1,147 @@
+#include "menu/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace tavlek::menu {
+namespace {
+
+constexpr int kDeepestFolder = 64;
+
+std::string Reason(const std::string& what, const std::string& path) {
+  return "cannot " + what + " " + path + ": " + std::strerror(errno);
+}
+
+bool MakeFolders(const std::string& folder, std::string* why) {
+  struct stat status {};
+  if (::lstat(folder.c_str(), &status) == 0) {
+    if (S_ISDIR(status.st_mode)) return true;
+    errno = ENOTDIR;
+    *why = Reason("make the folder", folder);
+    return false;
+  }
+  const std::string parent = ParentOf(folder);
+  if (parent != folder && !parent.empty() && !MakeFolders(parent, why)) return false;
+  if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
+    *why = Reason("make the folder", folder);
+    return false;
+  }
+  return true;
+}
+
+bool WriteAll(int descriptor, const std::string& bytes) {
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t written = ::write(descriptor, bytes.data() + done, bytes.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    done += static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+void Walk(const std::string& folder, const std::string& suffix, int depth, std::vector<std::string>& found) {
+  if (depth > kDeepestFolder) return;
+  DIR* listing = ::opendir(folder.c_str());
+  if (listing == nullptr) return;
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    const std::string path = folder + "/" + name;
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) continue;
+    if (S_ISDIR(status.st_mode)) {
+      Walk(path, suffix, depth + 1, found);
+    } else if (S_ISREG(status.st_mode) && name.size() > suffix.size() &&
+               name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+      found.push_back(path);
+    }
+  }
+  ::closedir(listing);
+}
+
+}  // namespace
+
+std::string ParentOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return "";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string FileNameOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t limit) {
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (descriptor < 0) return std::nullopt;
+  struct stat status {};
+  std::optional<std::string> bytes;
+  if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+      static_cast<std::size_t>(status.st_size) <= limit) {
+    std::string read_bytes;
+    char block[65536];
+    ssize_t got;
+    while ((got = ::read(descriptor, block, sizeof block)) > 0 && read_bytes.size() <= limit) {
+      read_bytes.append(block, static_cast<std::size_t>(got));
+    }
+    if (got == 0 && read_bytes.size() <= limit) bytes = std::move(read_bytes);
+  }
+  ::close(descriptor);
+  return bytes;
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* why) {
+  if (!MakeFolders(ParentOf(path), why)) return false;
+  std::string temporary = ParentOf(path) + "/." + FileNameOf(path) + ".XXXXXX";
+  const int descriptor = ::mkstemp(temporary.data());
+  if (descriptor < 0) {
+    *why = Reason("write in", ParentOf(path));
+    return false;
+  }
+  bool written = WriteAll(descriptor, bytes) && ::fchmod(descriptor, 0644) == 0;
+  int error = written ? 0 : errno;
+  if (::close(descriptor) != 0 && written) {
+    written = false;
+    error = errno;
+  }
+  if (!written) {
+    errno = error;
+    *why = Reason("write", path);
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    *why = Reason("put in place", path);
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool RemoveFile(const std::string& path, std::string* why) {
+  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+  *why = Reason("remove", path);
+  return false;
+}
+
+void RemoveEmptyFoldersUpTo(std::string folder, const std::string& stop) {
+  while (folder.size() > stop.size() && folder.compare(0, stop.size(), stop) == 0 && ::rmdir(folder.c_str()) == 0) {
+    folder = ParentOf(folder);
+  }
+}
+
+std::vector<std::string> FilesBelow(const std::string& root, const std::string& suffix) {
+  std::vector<std::string> found;
+  Walk(root, suffix, 0, found);
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+}  // namespace tavlek::menu

@@ -1,0 +1,107 @@
+#include "menu/layout.h"
+
+#include <cstdlib>
+
+#include "menu/entry_text.h"
+
+namespace tavlek::menu {
+namespace {
+
+std::string BaseDirectory(const char* variable, const std::string& home, const char* fallback) {
+  const char* value = std::getenv(variable);
+  if (value != nullptr && value[0] == '/') return value;
+  return home + fallback;
+}
+
+std::string Joined(const MenuPath& path, const char* separator) {
+  std::string joined;
+  for (const std::string& group : path.groups) joined += group + separator;
+  return joined + path.item;
+}
+
+}  // namespace
+
+std::optional<Place> PlaceFromEnvironment(std::string* why) {
+  const char* home = std::getenv("HOME");
+  const std::string home_text = home != nullptr ? home : "";
+  Place place{BaseDirectory("XDG_DATA_HOME", home_text, "/.local/share"),
+              BaseDirectory("XDG_CONFIG_HOME", home_text, "/.config")};
+  if (place.data_home[0] != '/' || place.config_home[0] != '/') {
+    *why = "neither XDG_DATA_HOME and XDG_CONFIG_HOME nor HOME name a folder";
+    return std::nullopt;
+  }
+  return place;
+}
+
+std::optional<std::string> UnfitFileName(const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return "\"" + name + "\" is no file name";
+  if (auto unfit = UnfitText(name)) return unfit;
+  if (name.find_first_of("/\t\n\r") != std::string::npos) return "it holds a slash, a tab or a line break";
+  return std::nullopt;
+}
+
+std::optional<std::string> UnfitMenuPath(const MenuPath& path) {
+  for (const std::string& group : path.groups) {
+    if (auto unfit = UnfitFileName(group)) return "the group name " + *unfit;
+  }
+  if (auto unfit = UnfitFileName(path.item)) return "the item name " + *unfit;
+  return std::nullopt;
+}
+
+std::string EntriesRoot(const Place& place) {
+  return place.data_home + "/applications/wine/Programs";
+}
+
+std::string EntryFile(const Place& place, const MenuPath& path) {
+  return EntriesRoot(place) + "/" + Joined(path, "/") + ".desktop";
+}
+
+std::string DesktopFileId(const MenuPath& path) {
+  return "wine-Programs-" + Joined(path, "-") + ".desktop";
+}
+
+std::string MenuFilesFolder(const Place& place) {
+  return place.config_home + "/menus/applications-merged";
+}
+
+std::string MenuFile(const Place& place, const MenuPath& path) {
+  return MenuFilesFolder(place) + "/wine-Programs-" + Joined(path, "-") + ".menu";
+}
+
+std::string DirectoriesFolder(const Place& place) {
+  return place.data_home + "/desktop-directories";
+}
+
+std::string IconsRoot(const Place& place) {
+  return place.data_home + "/icons/hicolor";
+}
+
+std::string IconFile(const Place& place, int size, const std::string& icon) {
+  const std::string n = std::to_string(size);
+  return IconsRoot(place) + "/" + n + "x" + n + "/apps/" + icon + ".png";
+}
+
+std::vector<MenuLevel> MenuLevels(const MenuPath& path) {
+  std::vector<MenuLevel> levels = {{"wine-wine", "Wine"}, {"wine-Programs", "Programs"}};
+  for (const std::string& group : path.groups) levels.push_back({levels.back().name + "-" + group, group});
+  return levels;
+}
+
+std::optional<MenuPath> MenuPathOfEntryFile(const Place& place, const std::string& file) {
+  const std::string root = EntriesRoot(place) + "/";
+  const std::string suffix = ".desktop";
+  if (file.size() <= root.size() + suffix.size() || file.compare(0, root.size(), root) != 0 ||
+      file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0) {
+    return std::nullopt;
+  }
+  const std::string relative = file.substr(root.size(), file.size() - root.size() - suffix.size());
+  MenuPath path;
+  std::size_t start = 0;
+  for (std::size_t slash; (slash = relative.find('/', start)) != std::string::npos; start = slash + 1) {
+    path.groups.push_back(relative.substr(start, slash - start));
+  }
+  path.item = relative.substr(start);
+  return path;
+}
+
+}  // namespace tavlek::menu

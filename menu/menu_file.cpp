@@ -1,0 +1,85 @@
+#include "menu/menu_file.h"
+
+namespace tavlek::menu {
+namespace {
+
+std::string EscapeXml(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&apos;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string UnescapeXml(std::string_view text) {
+  static const std::pair<std::string_view, char> kEntities[] = {
+      {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    bool replaced = false;
+    for (const auto& [entity, c] : kEntities) {
+      if (text.compare(i, entity.size(), entity) == 0) {
+        out += c;
+        i += entity.size() - 1;
+        replaced = true;
+        break;
+      }
+    }
+    if (!replaced) out += text[i];
+  }
+  return out;
+}
+
+// The texts of every <tag>...</tag> in `xml`.
+std::vector<std::string> ElementTexts(std::string_view xml, const std::string& tag) {
+  const std::string open = "<" + tag + ">";
+  const std::string close = "</" + tag + ">";
+  std::vector<std::string> texts;
+  for (std::size_t at = xml.find(open); at != std::string_view::npos; at = xml.find(open, at)) {
+    const std::size_t start = at + open.size();
+    const std::size_t end = xml.find(close, start);
+    if (end == std::string_view::npos) break;
+    std::string_view text = xml.substr(start, end - start);
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\n')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\n')) text.remove_suffix(1);
+    texts.push_back(UnescapeXml(text));
+    at = end + close.size();
+  }
+  return texts;
+}
+
+}  // namespace
+
+std::string MenuFileText(const MenuPath& path) {
+  std::string text =
+      "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
+      " \"http://www.freedesktop.org/standards/menu-spec/menu-1.0.dtd\">\n"
+      "<Menu>\n  <Name>Applications</Name>\n";
+  const std::vector<MenuLevel> levels = MenuLevels(path);
+  std::string indent = "  ";
+  for (const MenuLevel& level : levels) {
+    text += indent + "<Menu>\n";
+    indent += "  ";
+    text += indent + "<Name>" + EscapeXml(level.name) + "</Name>\n";
+    text += indent + "<Directory>" + EscapeXml(level.name) + ".directory</Directory>\n";
+  }
+  text += indent + "<Include><Filename>" + EscapeXml(DesktopFileId(path)) + "</Filename></Include>\n";
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    indent.resize(indent.size() - 2);
+    text += indent + "</Menu>\n";
+  }
+  return text + "</Menu>\n";
+}
+
+MenuReferences ReadMenuReferences(std::string_view xml) {
+  return {ElementTexts(xml, "Filename"), ElementTexts(xml, "Directory")};
+}
+
+}  // namespace tavlek::menu

@@ -1,0 +1,25 @@
+// The menu file that puts one entry into the nested menus of its groups
+// (Desktop Menu Specification, merged into the applications menu), and the
+// names such a file refers to, read back.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "menu/layout.h"
+
+namespace tavlek::menu {
+
+// The XML text, names escaped. The path must be fit (UnfitMenuPath).
+std::string MenuFileText(const MenuPath& path);
+
+struct MenuReferences {
+  std::vector<std::string> desktop_files;  // <Filename>: desktop file ids
+  std::vector<std::string> directories;    // <Directory>: .directory file names
+};
+// What a menu file names, entities resolved; a file that is no menu file
+// names nothing.
+MenuReferences ReadMenuReferences(std::string_view xml);
+
+}  // namespace tavlek::menu

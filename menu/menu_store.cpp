@@ -1,0 +1,203 @@
+#include "menu/menu_store.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <set>
+
+#include "menu/files.h"
+#include "menu/menu_file.h"
+
+namespace tavlek::menu {
+namespace {
+
+constexpr const char* kMenuFileMark = "<!-- Written by tavlek for one entry. -->\n";
+
+std::string MarkedMenuFileText(const MenuPath& path) {
+  std::string text = MenuFileText(path);
+  const auto root = text.find("<Menu>");
+  return text.insert(root, kMenuFileMark);
+}
+
+bool Exists(const std::string& path) {
+  struct stat status {};
+  return ::lstat(path.c_str(), &status) == 0;
+}
+
+// The sizes folders of the icon theme (16x16, 32x32, ...) that exist.
+std::vector<int> IconSizesPresent(const Place& place) {
+  std::vector<int> sizes;
+  DIR* listing = ::opendir(IconsRoot(place).c_str());
+  if (listing == nullptr) return sizes;
+  while (const dirent* entry = ::readdir(listing)) {
+    int width = 0;
+    int height = 0;
+    char tail = 0;
+    if (std::sscanf(entry->d_name, "%dx%d%c", &width, &height, &tail) == 2 && width == height && width > 0) {
+      sizes.push_back(width);
+    }
+  }
+  ::closedir(listing);
+  return sizes;
+}
+
+// The files that a shortcut's set would write, with the reason it cannot be
+// made when a name or a field is unfit.
+struct PlannedFile {
+  std::string path;
+  std::string bytes;
+  enum class When { kDiffers, kMissing } when;
+};
+
+std::optional<std::vector<PlannedFile>> PlanShortcut(const Place& place, const ShortcutFiles& shortcut,
+                                                     std::string* why) {
+  if (auto unfit = UnfitMenuPath(shortcut.path)) {
+    *why = *unfit;
+    return std::nullopt;
+  }
+  auto entry = ApplicationEntryText(shortcut.entry, why);
+  if (!entry) return std::nullopt;
+  std::vector<PlannedFile> files;
+  files.push_back({EntryFile(place, shortcut.path), *entry, PlannedFile::When::kDiffers});
+  for (const auto& [size, png] : shortcut.icons) {
+    files.push_back({IconFile(place, size, shortcut.entry.icon), png, PlannedFile::When::kDiffers});
+  }
+  files.push_back({MenuFile(place, shortcut.path), MarkedMenuFileText(shortcut.path), PlannedFile::When::kDiffers});
+  for (const MenuLevel& level : MenuLevels(shortcut.path)) {
+    auto directory = DirectoryEntryText(level.shown, level.name == "wine-wine" ? "wine" : "folder", why);
+    if (!directory) return std::nullopt;
+    files.push_back(
+        {DirectoriesFolder(place) + "/" + level.name + ".directory", *directory, PlannedFile::When::kMissing});
+  }
+  return files;
+}
+
+// A menu file may be rewritten when it is missing or ours.
+bool MayWrite(const PlannedFile& file, const std::optional<std::string>& present) {
+  if (!present) return !Exists(file.path);  // something that is no regular file stays
+  if (*present == file.bytes) return false;
+  if (file.when == PlannedFile::When::kMissing) return false;
+  if (file.path.size() > 5 && file.path.compare(file.path.size() - 5, 5, ".menu") == 0) {
+    return present->find(kMenuFileMark) != std::string::npos;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<FoundEntry> ScanEntries(const Place& place) {
+  std::vector<FoundEntry> found;
+  for (const std::string& file : FilesBelow(EntriesRoot(place), ".desktop")) {
+    const auto path = MenuPathOfEntryFile(place, file);
+    const auto text = ReadRegularFile(file, 1u << 20);
+    if (!path || !text) continue;
+    FoundEntry entry{file, *path, ReadDesktopEntryKeys(*text), std::nullopt};
+    entry.owner = OwnerOfEntry(entry.keys);
+    found.push_back(std::move(entry));
+  }
+  return found;
+}
+
+Change WriteShortcut(const Place& place, const ShortcutFiles& shortcut, const std::string& prefix, bool dry_run) {
+  Change change;
+  std::string why;
+  const auto planned = PlanShortcut(place, shortcut, &why);
+  if (!planned) return {Change::Kind::kFailed, why};
+  const std::string& entry_file = planned->front().path;
+  if (const auto present = ReadRegularFile(entry_file, 1u << 20)) {
+    const auto keys = ReadDesktopEntryKeys(*present);
+    const auto owner = OwnerOfEntry(keys);
+    if (!owner || !SamePrefix(owner->prefix, prefix)) {
+      return {Change::Kind::kFailed, entry_file + " is there already and is not this prefix's entry"};
+    }
+    if (!owner->written_here) return {Change::Kind::kKeptForeign, entry_file};
+    change.kind = Change::Kind::kNone;
+  } else if (Exists(entry_file)) {
+    return {Change::Kind::kFailed, entry_file + " is there already and is no regular file"};
+  } else {
+    change.kind = Change::Kind::kCreated;
+  }
+  change.detail = entry_file;
+  // The menu file goes in after the entry and its icons, so that a menu never
+  // names an entry that is not there yet.
+  for (const PlannedFile& file : *planned) {
+    if (!MayWrite(file, ReadRegularFile(file.path))) continue;
+    if (change.kind == Change::Kind::kNone) change.kind = Change::Kind::kUpdated;
+    if (dry_run) continue;
+    if (!WriteFileAtomically(file.path, file.bytes, &why)) return {Change::Kind::kFailed, why};
+  }
+  // Sizes that the icon no longer holds.
+  if (shortcut.entry.icon.compare(0, std::string(kIconPrefix).size(), kIconPrefix) == 0) {
+    for (int size : IconSizesPresent(place)) {
+      const std::string file = IconFile(place, size, shortcut.entry.icon);
+      if (shortcut.icons.count(size) != 0 || !Exists(file)) continue;
+      if (change.kind == Change::Kind::kNone) change.kind = Change::Kind::kUpdated;
+      if (!dry_run && !RemoveFile(file, &why)) return {Change::Kind::kFailed, why};
+    }
+  }
+  return change;
+}
+
+void RemoveEntries(const Place& place, const std::vector<FoundEntry>& entries, bool dry_run,
+                   std::vector<std::string>* removed, std::vector<std::string>* failures) {
+  std::string why;
+  std::set<std::string> gone_files;
+  std::set<std::string> directories;  // named by a removed menu file
+  std::set<std::string> icons;        // named by a removed entry
+  const auto remove = [&](const std::string& file) {
+    if (dry_run || RemoveFile(file, &why)) {
+      removed->push_back(file);
+      gone_files.insert(file);
+      return true;
+    }
+    failures->push_back(why);
+    return false;
+  };
+  for (const FoundEntry& entry : entries) {
+    if (!remove(entry.file)) continue;
+    if (!dry_run) RemoveEmptyFoldersUpTo(ParentOf(entry.file), EntriesRoot(place));
+    const auto icon = entry.keys.find("Icon");
+    if (icon != entry.keys.end() && !icon->second.empty() && icon->second.find('/') == std::string::npos) {
+      icons.insert(icon->second);
+    }
+    const std::string menu_file = MenuFile(place, entry.path);
+    const auto text = ReadRegularFile(menu_file);
+    if (!text) continue;
+    const MenuReferences references = ReadMenuReferences(*text);
+    bool only_this = true;
+    for (const std::string& id : references.desktop_files) only_this = only_this && id == DesktopFileId(entry.path);
+    if (!only_this || !remove(menu_file)) continue;
+    directories.insert(references.directories.begin(), references.directories.end());
+  }
+
+  // What the menu files and entries that stay still name.
+  std::set<std::string> named_directories;
+  for (const std::string& file : FilesBelow(MenuFilesFolder(place), ".menu")) {
+    if (gone_files.count(file) != 0) continue;
+    const auto text = ReadRegularFile(file);
+    if (!text) continue;
+    for (const std::string& name : ReadMenuReferences(*text).directories) named_directories.insert(name);
+  }
+  for (const std::string& name : directories) {
+    const std::string file = DirectoriesFolder(place) + "/" + name;
+    if (named_directories.count(name) == 0 && name.find('/') == std::string::npos && Exists(file)) remove(file);
+  }
+  if (icons.empty()) return;
+  for (const std::string& file : FilesBelow(place.data_home + "/applications", ".desktop")) {
+    if (gone_files.count(file) != 0) continue;
+    const auto text = ReadRegularFile(file, 1u << 20);
+    if (!text) continue;
+    const auto keys = ReadDesktopEntryKeys(*text);
+    const auto icon = keys.find("Icon");
+    if (icon != keys.end()) icons.erase(icon->second);
+  }
+  for (const std::string& icon : icons) {
+    for (int size : IconSizesPresent(place)) {
+      const std::string file = IconFile(place, size, icon);
+      if (Exists(file)) remove(file);
+    }
+  }
+}
+
+}  // namespace tavlek::menu

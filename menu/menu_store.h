@@ -1,0 +1,55 @@
+// The desktop menu of one user as a store of shortcuts' files: what entries
+// it holds, putting one shortcut's files in place, and taking entries out
+// with the menu files, folder files and icons that only they used.
+//
+// What is ours to change: an entry file that carries kLinkKey and names the
+// same prefix, the menu file of such an entry, and icons named kIconPrefix...
+// Folder files and menu files are shared with Wine's entries, so they are
+// written only when missing and removed only when nothing names them. An
+// entry of the same place that another tool wrote is kept as it is.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "menu/desktop_file.h"
+#include "menu/layout.h"
+#include "menu/ownership.h"
+
+namespace tavlek::menu {
+
+inline constexpr const char* kIconPrefix = "tavlek-";
+
+struct ShortcutFiles {
+  MenuPath path;
+  ApplicationEntry entry;
+  std::map<int, std::string> icons;  // PNG by size, named entry.icon; none without an icon
+};
+
+struct FoundEntry {
+  std::string file;
+  MenuPath path;
+  std::map<std::string, std::string> keys;
+  std::optional<EntryOwner> owner;
+  bool BelongsTo(const std::string& prefix) const { return owner && SamePrefix(owner->prefix, prefix); }
+};
+std::vector<FoundEntry> ScanEntries(const Place& place);
+
+struct Change {
+  enum class Kind { kNone, kCreated, kUpdated, kKeptForeign, kFailed };
+  Kind kind = Kind::kNone;
+  std::string detail;  // the file, or why nothing was written
+};
+
+// Puts a shortcut's files in place for `prefix`, writing only what differs;
+// with `dry_run` it only says what it would do.
+Change WriteShortcut(const Place& place, const ShortcutFiles& shortcut, const std::string& prefix, bool dry_run);
+
+// Removes the entries and what only they used. One line per removed file in
+// `removed`, one per failure in `failures`. With `dry_run` nothing is removed.
+void RemoveEntries(const Place& place, const std::vector<FoundEntry>& entries, bool dry_run,
+                   std::vector<std::string>* removed, std::vector<std::string>* failures);
+
+}  // namespace tavlek::menu

@@ -1,0 +1,43 @@
+#include "menu/ownership.h"
+
+#include <limits.h>
+#include <stdlib.h>
+
+#include "menu/desktop_file.h"
+#include "menu/entry_text.h"
+#include "menu/files.h"
+
+namespace tavlek::menu {
+namespace {
+
+std::string Resolved(std::string path) {
+  char resolved[PATH_MAX];
+  if (::realpath(path.c_str(), resolved) != nullptr) return resolved;
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+}  // namespace
+
+std::optional<EntryOwner> OwnerOfEntry(const std::map<std::string, std::string>& keys) {
+  const auto exec = keys.find("Exec");
+  if (exec == keys.end()) return std::nullopt;
+  const auto arguments = SplitExecValue(exec->second);
+  if (!arguments || arguments->size() < 3 || FileNameOf((*arguments)[0]) != "env") return std::nullopt;
+  EntryOwner owner;
+  for (std::size_t i = 1; i < arguments->size() && (*arguments)[i].find('=') != std::string::npos; ++i) {
+    const std::string& setting = (*arguments)[i];
+    if (setting.compare(0, 11, "WINEPREFIX=") == 0) owner.prefix = setting.substr(11);
+  }
+  if (owner.prefix.empty()) return std::nullopt;
+  owner.link = arguments->back();
+  owner.link_is_linux_path = !owner.link.empty() && owner.link[0] == '/';
+  owner.written_here = keys.count(kLinkKey) != 0;
+  return owner;
+}
+
+bool SamePrefix(const std::string& left, const std::string& right) {
+  return Resolved(left) == Resolved(right);
+}
+
+}  // namespace tavlek::menu

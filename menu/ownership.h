@@ -1,0 +1,27 @@
+// Whose a desktop entry is. An entry belongs to a Wine prefix when its Exec
+// starts the program through env with WINEPREFIX set to that prefix; the link
+// it runs is its last argument, a Windows path (as we and Wine write it) or a
+// Linux path (as older Wine wrote it, after "start /unix").
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+
+namespace tavlek::menu {
+
+struct EntryOwner {
+  std::string prefix;  // as the entry names it
+  std::string link;    // the last argument
+  bool link_is_linux_path = false;
+  bool written_here = false;  // carries our own key (kLinkKey)
+};
+
+// nullopt for an entry that names no prefix (not a Wine prefix's entry).
+std::optional<EntryOwner> OwnerOfEntry(const std::map<std::string, std::string>& keys);
+
+// Two spellings of one prefix folder: equal once resolved (when they exist)
+// and without final slashes.
+bool SamePrefix(const std::string& left, const std::string& right);
+
+}  // namespace tavlek::menu

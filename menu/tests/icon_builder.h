@@ -1,0 +1,42 @@
+// Icon files made in memory for the tests: DIB and PNG images with a known
+// pattern, .ico files holding them, and PE files (PE32 or PE32+) with icon
+// group resources, each part in reach of a test that wants to corrupt it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavlek::menu::testing {
+
+// The pattern's colour at (x, y) in an image of `bits` a pixel (1-bit images
+// hold two of its colours), as RGBA with full alpha.
+std::uint32_t PatternColour(int x, int y, int bits = 32);
+// True where the pattern is transparent (the AND mask's set bits).
+bool PatternTransparent(int x, int y);
+
+// A DIB of `size` x `size` at `bits` (1, 4, 8, 24, 32) a pixel: palette
+// images take their colours from a palette of the pattern's colours, 32-bit
+// ones carry the mask as alpha too.
+std::string PatternDib(int size, int bits);
+// The same pattern as a PNG file.
+std::string PatternPng(int size);
+
+struct IconImageData {
+  int size;
+  int bits;
+  std::string bytes;
+};
+std::string IcoFile(const std::vector<IconImageData>& images);
+
+struct IconGroup {
+  std::optional<std::string> name;  // an ASCII name, or the id
+  std::uint16_t id = 0;
+  std::vector<IconImageData> images;
+};
+// A PE file whose resources are these icon groups (their images numbered
+// from 1 as RT_ICON resources), PE32+ when `wide`.
+std::string PeFile(const std::vector<IconGroup>& groups, bool wide);
+
+}  // namespace tavlek::menu::testing
