@@ -29,7 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string error;
   const auto records = tavlek::cli::ParseInstallLog(text, &error);
   if (!records) {
-    Require(error.compare(0, 5, "line ") == 0);
+    const auto colon = error.find(": ");  // "N: why", N the line
+    Require(colon != std::string::npos && colon > 0);
+    for (std::size_t i = 0; i < colon; ++i) Require(error[i] >= '0' && error[i] <= '9');
     return 0;
   }
   for (const tavlek::cli::LogRecord& record : *records) {
