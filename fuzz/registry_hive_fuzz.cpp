@@ -1,6 +1,6 @@
 // Any bytes as a prefix's user.reg: the reader never reads out of bounds, and
-// its two readings agree: a plain value is the string, an expandable one is
-// the string only when there is nothing to expand. The key and value asked
+// its readings agree: a value that ReadString finds is among the key's
+// values, and a plain one is the same text. The key and value asked
 // for come from the input's first line, so the fuzzer can find them.
 #include <cstddef>
 #include <cstdint>
@@ -24,11 +24,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       tavlek::prefix::Utf8ToUtf16(tab == std::string_view::npos ? std::string_view() : first.substr(tab + 1));
 
   const bool has_key = tavlek::prefix::hive::HasKey(hive, key);
-  const auto value = tavlek::prefix::hive::ReadValue(hive, key, name);
+  const auto values = tavlek::prefix::hive::ReadStringValues(hive, key);
   const auto text = tavlek::prefix::hive::ReadString(hive, key, name);
-  if (value) Require(has_key);
-  if (text) Require(value && value->text == *text);
-  if (value && !value->expandable) Require(text.has_value());
-  if (value && value->expandable) Require(text.has_value() == (value->text.find(u'%') == std::u16string::npos));
+  if (!values.empty()) Require(has_key);
+  const tavlek::prefix::hive::HiveValue* first = nullptr;
+  for (const auto& value : values) {
+    if (first == nullptr && tavlek::prefix::hive::SameName(value.name, name)) first = &value;
+  }
+  if (text) Require(first != nullptr);
+  if (first != nullptr && !first->expandable) Require(text && *text == first->text);
   return 0;
 }

@@ -22,4 +22,11 @@ bool ReadIdList(ByteCursor& cursor, Bytes& items);
 // blocks. Without the size in front; nullopt for a path without a drive.
 std::optional<Bytes> BuildIdList(std::u16string_view drive_path, bool target_is_folder);
 
+// The drive path an ID list names, read as the shell reads a plain one: My
+// Computer, a volume "X:", then file entries, each by the long name of its
+// extension block when it has one, else by its own (ANSI or UTF-16) name.
+// nullopt for any other list (a shell folder, an app, a URL) or an item
+// that does not read whole.
+std::optional<std::u16string> IdListPath(const Bytes& items);
+
 }  // namespace tavlek::lnk

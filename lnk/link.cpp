@@ -35,9 +35,16 @@ void Retarget(LinkData& link, std::u16string path, std::optional<Bytes> id_list,
   link.file_size = 0;
   link.text(StringField::kRelativePath).clear();
   // The new link info is the one to use, so the old order to ignore it goes too.
-  link.flags &= ~(kHasExpString | kHasDarwinId | kForceNoLinkInfo);
+  link.flags &= ~(kHasExpString | kPreferEnvironmentPath | kHasDarwinId | kForceNoLinkInfo);
   DropBlocks(link, {kEnvironmentBlock, kDarwinBlock, kTrackerBlock, kSpecialFolderBlock, kKnownFolderBlock,
                     kAlternateIdListBlock});
+}
+
+void RetargetToEnvironment(LinkData& link, ExtraBlock environment) {
+  Retarget(link, std::u16string(), std::nullopt, std::nullopt);
+  // As Windows marks the environment-only links of its own Start menu.
+  link.flags |= kHasExpString | kPreferEnvironmentPath | kForceNoLinkInfo;
+  link.extra_blocks.push_back(std::move(environment));
 }
 
 void ChangeIconFile(LinkData& link, std::u16string icon_file) {

@@ -51,8 +51,14 @@ struct LinkData {
 // absent). The rest of the link that still describes the old target goes:
 // the target's attributes, times and size, the relative path, and the blocks
 // that name it another way (environment path, installer id, link tracking,
-// special and known folder, alternate ID list) with their flags.
+// special and known folder, alternate ID list) with their flags, and the
+// flags that preferred them.
 void Retarget(LinkData& link, std::u16string path, std::optional<Bytes> id_list, std::optional<Bytes> link_info);
+
+// A new target held only in an environment block (a path with %VARIABLE%s):
+// Retarget without ID list and link info, then the block and the flags that
+// say to use it.
+void RetargetToEnvironment(LinkData& link, ExtraBlock environment);
 
 // A new icon file; an icon environment block names the old one, so it goes.
 void ChangeIconFile(LinkData& link, std::u16string icon_file);

@@ -1,5 +1,6 @@
 #include "lnk/link_info.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "lnk/format.h"
@@ -48,34 +49,34 @@ class Part {
 };
 
 bool CheckVolumeId(const Part& info, std::uint32_t offset) {
-  const auto size = info.Field(offset);
+  const auto size = info.Field(offset + kVolumeIdSizeField);
   if (!size || *size < kVolumeIdMinimumSize) return false;
   const auto volume = info.Sub(offset, *size);
   if (!volume) return false;
-  const auto label = volume->Field(0x0C);
+  const auto label = volume->Field(kVolumeLabelOffsetField);
   if (!label) return false;
-  if (*label != kVolumeLabelUnicodeMarker) return volume->Ansi(*label, 0x10).has_value();
-  const auto unicode_label = volume->Field(0x10);
-  return unicode_label && volume->Utf16(*unicode_label, 0x14).has_value();
+  if (*label != kVolumeLabelUnicodeMarker) return volume->Ansi(*label, kVolumeLabelAnsiLowest).has_value();
+  const auto unicode_label = volume->Field(kVolumeLabelUnicodeOffsetField);
+  return unicode_label && volume->Utf16(*unicode_label, kVolumeLabelUnicodeLowest).has_value();
 }
 
 // The share's name, when the network link passes its checks.
 std::optional<std::u16string> ReadNetworkName(const Part& info, std::uint32_t offset) {
-  const auto size = info.Field(offset);
+  const auto size = info.Field(offset + kNetworkLinkSizeField);
   if (!size || *size < kNetworkLinkMinimumSize) return std::nullopt;
   const auto link = info.Sub(offset, *size);
   if (!link) return std::nullopt;
-  const std::uint32_t flags = *link->Field(0x04);
-  const std::uint32_t name_offset = *link->Field(0x08);
-  const std::uint32_t device_offset = *link->Field(0x0C);
+  const std::uint32_t flags = *link->Field(kNetworkLinkFlagsField);
+  const std::uint32_t name_offset = *link->Field(kNetNameOffsetField);
+  const std::uint32_t device_offset = *link->Field(kDeviceNameOffsetField);
   const bool wide = name_offset > kNetworkLinkMinimumSize;
-  const std::uint32_t lowest = wide ? 0x1C : kNetworkLinkMinimumSize;
+  const std::uint32_t lowest = wide ? kNetworkLinkUnicodeSize : kNetworkLinkMinimumSize;
   const auto name = link->Ansi(name_offset, lowest);
   if (!name) return std::nullopt;
   if ((flags & kValidDevice) != 0 && !link->Ansi(device_offset, lowest)) return std::nullopt;
   if (!wide) return prefix::AnsiToUtf16(*name);
-  const auto wide_name_offset = link->Field(0x14);
-  const auto wide_device_offset = link->Field(0x18);
+  const auto wide_name_offset = link->Field(kNetNameUnicodeOffsetField);
+  const auto wide_device_offset = link->Field(kDeviceNameUnicodeOffsetField);
   if (!wide_name_offset || !wide_device_offset) return std::nullopt;
   if ((flags & kValidDevice) != 0 && *wide_device_offset != 0 && !link->Utf16(*wide_device_offset, lowest)) {
     return std::nullopt;
@@ -97,14 +98,14 @@ std::optional<std::u16string> ReadPathPiece(const Part& info, std::uint32_t head
 }
 
 std::optional<std::u16string> ReadPath(const Part& info) {
-  const std::uint32_t header_size = *info.Field(0x04);
-  const std::uint32_t flags = *info.Field(0x08);
-  const std::uint32_t volume_offset = *info.Field(0x0C);
-  const std::uint32_t network_offset = *info.Field(0x14);
+  const std::uint32_t header_size = *info.Field(kLinkInfoHeaderSizeField);
+  const std::uint32_t flags = *info.Field(kLinkInfoFlagsField);
+  const std::uint32_t volume_offset = *info.Field(kVolumeIdOffsetField);
+  const std::uint32_t network_offset = *info.Field(kNetworkLinkOffsetField);
   const bool local = (flags & kVolumeIdAndLocalBasePath) != 0;
   const bool network = (flags & kCommonNetworkRelativeLink) != 0;
 
-  const auto suffix = ReadPathPiece(info, header_size, 0x18, 0x20);
+  const auto suffix = ReadPathPiece(info, header_size, kPathSuffixOffsetField, kPathSuffixUnicodeOffsetField);
   if (!suffix) return std::nullopt;
   std::optional<std::u16string> share;
   if (network) {
@@ -112,12 +113,32 @@ std::optional<std::u16string> ReadPath(const Part& info) {
   }
   if (local) {
     if (volume_offset < header_size || !CheckVolumeId(info, volume_offset)) return std::nullopt;
-    const auto base = ReadPathPiece(info, header_size, 0x10, 0x1C);
+    const auto base = ReadPathPiece(info, header_size, kLocalBasePathOffsetField, kLocalBasePathUnicodeOffsetField);
     if (!base) return std::nullopt;
     return *base + *suffix;
   }
   if (network) return suffix->empty() ? *share : *share + u'\\' + *suffix;
   return std::u16string();
+}
+
+// The link info's header: the fields up to the suffix offset, and the two
+// UTF-16 offsets when `wide`. Offsets not known yet are zero.
+Bytes LinkInfoHeader(bool wide, std::uint32_t flags) {
+  Bytes info;
+  Append32(info, 0);  // the size, known at the end
+  Append32(info, wide ? kLinkInfoUnicodeHeaderSize : kLinkInfoHeaderSize);
+  Append32(info, flags);
+  info.resize(wide ? kLinkInfoUnicodeHeaderSize : kLinkInfoHeaderSize, 0);
+  return info;
+}
+
+std::uint32_t Here(const Bytes& bytes) {
+  return static_cast<std::uint32_t>(bytes.size());
+}
+
+void AppendUtf16Terminated(Bytes& out, std::u16string_view text) {
+  AppendUtf16(out, std::u16string(text));
+  Append16(out, 0);
 }
 
 }  // namespace
@@ -127,7 +148,7 @@ bool ReadLinkInfo(ByteCursor& cursor, Bytes& raw, std::u16string& path) {
   if (!ByteCursor(cursor.here(), cursor.left()).Peek32At(0, size)) return false;
   if (size < kLinkInfoHeaderSize || !cursor.Has(size)) return false;
   const Part info(cursor.here(), size);
-  const std::uint32_t header_size = *info.Field(0x04);
+  const std::uint32_t header_size = *info.Field(kLinkInfoHeaderSizeField);
   if (header_size != kLinkInfoHeaderSize && (header_size < kLinkInfoUnicodeHeaderSize || header_size > size)) {
     return false;
   }
@@ -140,39 +161,63 @@ bool ReadLinkInfo(ByteCursor& cursor, Bytes& raw, std::u16string& path) {
 
 Bytes BuildLinkInfo(std::u16string_view path, std::uint32_t drive_type) {
   const bool wide = !prefix::FitsCodePage(path);
-  const std::string ansi_path = prefix::Utf16ToAnsi(path);
-  const std::uint32_t header_size = wide ? kLinkInfoUnicodeHeaderSize : kLinkInfoHeaderSize;
-  const std::uint32_t volume_offset = header_size;
-  const std::uint32_t base_offset = volume_offset + kVolumeIdMinimumSize;
-  const std::uint32_t suffix_offset = base_offset + static_cast<std::uint32_t>(ansi_path.size()) + 1;
-  const std::uint32_t wide_base_offset = suffix_offset + 1;
-  const std::uint32_t wide_suffix_offset = wide_base_offset + 2 * static_cast<std::uint32_t>(path.size() + 1);
-
-  Bytes info;
-  Append32(info, 0);  // the size, known at the end
-  Append32(info, header_size);
-  Append32(info, kVolumeIdAndLocalBasePath);
-  Append32(info, volume_offset);
-  Append32(info, base_offset);
-  Append32(info, 0);  // no network link
-  Append32(info, suffix_offset);
-  if (wide) {
-    Append32(info, wide_base_offset);
-    Append32(info, wide_suffix_offset);
-  }
+  Bytes info = LinkInfoHeader(wide, kVolumeIdAndLocalBasePath);
+  Put32At(info, kVolumeIdOffsetField, Here(info));
   Append32(info, kVolumeIdMinimumSize);
   Append32(info, drive_type);
-  Append32(info, 0);     // serial number
-  Append32(info, 0x10);  // the label follows
-  info.push_back(0);     // empty label
-  AppendAnsiTerminated(info, ansi_path);
+  Append32(info, 0);                       // serial number
+  Append32(info, kVolumeLabelAnsiLowest);  // the label follows
+  info.push_back(0);                       // empty label
+  Put32At(info, kLocalBasePathOffsetField, Here(info));
+  AppendAnsiTerminated(info, prefix::Utf16ToAnsi(path));
+  Put32At(info, kPathSuffixOffsetField, Here(info));
   info.push_back(0);  // empty suffix
   if (wide) {
-    AppendUtf16(info, std::u16string(path));
+    Put32At(info, kLocalBasePathUnicodeOffsetField, Here(info));
+    AppendUtf16Terminated(info, path);
+    Put32At(info, kPathSuffixUnicodeOffsetField, Here(info));
     Append16(info, 0);
-    Append16(info, 0);  // empty suffix
   }
-  Put32At(info, 0, static_cast<std::uint32_t>(info.size()));
+  Put32At(info, kLinkInfoSizeField, Here(info));
+  return info;
+}
+
+std::optional<Bytes> BuildNetworkLinkInfo(std::u16string_view unc_path) {
+  if (unc_path.size() < 3 || unc_path.substr(0, 2) != u"\\\\") return std::nullopt;
+  const std::size_t server_end = unc_path.find(u'\\', 2);
+  if (server_end == std::u16string_view::npos || server_end == 2) return std::nullopt;
+  const std::size_t share_end = std::min(unc_path.find(u'\\', server_end + 1), unc_path.size());
+  if (share_end == server_end + 1) return std::nullopt;
+  const std::u16string_view share = unc_path.substr(0, share_end);
+  const std::u16string_view suffix = unc_path.substr(std::min(share_end + 1, unc_path.size()));
+  const bool wide = !prefix::FitsCodePage(unc_path);
+
+  Bytes info = LinkInfoHeader(wide, kCommonNetworkRelativeLink);
+  const std::uint32_t link_start = Here(info);
+  Put32At(info, kNetworkLinkOffsetField, link_start);
+  const std::uint32_t link_header = wide ? kNetworkLinkUnicodeSize : kNetworkLinkMinimumSize;
+  Append32(info, 0);  // the size, known below
+  Append32(info, kValidNetType);
+  Append32(info, link_header);  // the net name follows the header
+  Append32(info, 0);            // no device
+  Append32(info, kNetworkProviderLanman);
+  if (wide) {
+    Append32(info, 0);  // the UTF-16 net name's offset, known below
+    Append32(info, 0);  // no device
+  }
+  AppendAnsiTerminated(info, prefix::Utf16ToAnsi(share));
+  if (wide) {
+    Put32At(info, link_start + kNetNameUnicodeOffsetField, Here(info) - link_start);
+    AppendUtf16Terminated(info, share);
+  }
+  Put32At(info, link_start + kNetworkLinkSizeField, Here(info) - link_start);
+  Put32At(info, kPathSuffixOffsetField, Here(info));
+  AppendAnsiTerminated(info, prefix::Utf16ToAnsi(suffix));
+  if (wide) {
+    Put32At(info, kPathSuffixUnicodeOffsetField, Here(info));
+    AppendUtf16Terminated(info, suffix);
+  }
+  Put32At(info, kLinkInfoSizeField, Here(info));
   return info;
 }
 

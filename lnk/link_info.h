@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,5 +23,12 @@ bool ReadLinkInfo(ByteCursor& cursor, Bytes& raw, std::u16string& path);
 // serial 0, no label and an empty suffix. The path is stored in the ANSI code
 // page, and in UTF-16 as well when the code page cannot hold it.
 Bytes BuildLinkInfo(std::u16string_view path, std::uint32_t drive_type);
+
+// Link info naming a UNC path (\\server\share\rest) as Windows stores one: a
+// common network relative link with the share as its net name (a LAN
+// Manager share, no device) and the rest as the common path suffix; in
+// UTF-16 as well when the code page cannot hold the path. nullopt for a
+// path that names no share.
+std::optional<Bytes> BuildNetworkLinkInfo(std::u16string_view unc_path);
 
 }  // namespace tavlek::lnk

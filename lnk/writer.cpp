@@ -15,10 +15,27 @@ std::uint32_t LayoutFlags(const LinkData& link) {
   return flags;
 }
 
+bool HasBlock(const LinkData& link, std::uint32_t signature) {
+  for (const ExtraBlock& block : link.extra_blocks) {
+    if (block.signature == signature) return true;
+  }
+  return false;
+}
+
+// The flags that announce a block go when the block is not there.
+std::uint32_t BlockFlags(const LinkData& link) {
+  std::uint32_t flags = link.flags & ~kLayoutFlags;
+  if (!HasBlock(link, kEnvironmentBlock)) flags &= ~(kHasExpString | kPreferEnvironmentPath);
+  if (!HasBlock(link, kDarwinBlock)) flags &= ~kHasDarwinId;
+  if (!HasBlock(link, kIconEnvironmentBlock)) flags &= ~kHasExpIcon;
+  if (!HasBlock(link, kShimBlock)) flags &= ~kRunWithShimLayer;
+  return flags;
+}
+
 void AppendHeader(Bytes& out, const LinkData& link) {
   Append32(out, kHeaderSize);
   AppendBytes(out, kLinkClassId, sizeof kLinkClassId);
-  Append32(out, (link.flags & ~kLayoutFlags) | LayoutFlags(link));
+  Append32(out, FlagsToWrite(link));
   Append32(out, link.file_attributes);
   Append64(out, link.creation_time);
   Append64(out, link.access_time);
@@ -31,6 +48,10 @@ void AppendHeader(Bytes& out, const LinkData& link) {
 }
 
 }  // namespace
+
+std::uint32_t FlagsToWrite(const LinkData& link) {
+  return BlockFlags(link) | LayoutFlags(link);
+}
 
 std::optional<Bytes> WriteLink(const LinkData& link) {
   Bytes out;

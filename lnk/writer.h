@@ -9,6 +9,11 @@
 
 namespace tavlek::lnk {
 
+// The header flags the file gets: the layout bits for exactly what follows,
+// the others as held, less those that announce a block the link lacks
+// (environment, installer id, icon environment, shim).
+std::uint32_t FlagsToWrite(const LinkData& link);
+
 // The file's bytes; nullopt when a part is too long for its size field.
 std::optional<Bytes> WriteLink(const LinkData& link);
 

@@ -27,6 +27,7 @@ inline constexpr ComResult kPathNotFound = static_cast<ComResult>(0x80070003);
 inline constexpr ComResult kAccessDenied = static_cast<ComResult>(0x80070005);
 
 inline constexpr std::uint32_t kReadOnly = 0;         // STGM_READ
+inline constexpr std::uint32_t kRawPath = 4;          // SLGP_RAWPATH
 inline constexpr std::uint32_t kResolveAnyMatch = 2;  // SLR_ANY_MATCH
 inline constexpr std::uint32_t kResolveNoUi = 1;      // SLR_NO_UI
 
@@ -44,7 +45,8 @@ struct ComObject {
 // IShellLinkA: texts in the ANSI code page; `capacity` counts bytes with the
 // terminator.
 struct ShellLink : ComObject {
-  virtual ComResult GetPath(char* out, int capacity) = 0;
+  // `flags` 0 or kRawPath: the target with its %VARIABLE%s as stored.
+  virtual ComResult GetPath(char* out, int capacity, std::uint32_t flags) = 0;
   virtual ComResult SetPath(const char* path) = 0;
   virtual ComResult GetArguments(char* out, int capacity) = 0;
   virtual ComResult SetArguments(const char* arguments) = 0;

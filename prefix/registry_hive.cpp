@@ -101,32 +101,32 @@ std::optional<std::u16string> SectionKey(std::string_view line) {
   return Unescape(line, at, ']');
 }
 
-// The value of a string value line for `name`, if this line is one.
-std::optional<Value> StringValue(std::string_view line, std::u16string_view name) {
+// The string value that a value line holds, if it is one.
+std::optional<HiveValue> StringValueLine(std::string_view line) {
   std::size_t at = 0;
-  std::u16string found_name;
+  HiveValue value;
   if (line.substr(0, 2) == "@=") {
     at = 1;
   } else if (!line.empty() && line[0] == '"') {
     at = 1;
     auto parsed = Unescape(line, at, '"');
     if (!parsed) return std::nullopt;
-    found_name = *parsed;
+    value.name = std::move(*parsed);
   } else {
     return std::nullopt;
   }
-  if (!SameText(found_name, name) || at >= line.size() || line[at] != '=') return std::nullopt;
+  if (at >= line.size() || line[at] != '=') return std::nullopt;
   std::string_view rest = line.substr(at + 1);
-  bool expandable = false;
   if (rest.substr(0, 7) == "str(2):") {
-    expandable = true;
+    value.expandable = true;
     rest.remove_prefix(7);
   }
   if (rest.empty() || rest[0] != '"') return std::nullopt;
   std::size_t value_at = 1;
-  auto value = Unescape(rest, value_at, '"');
-  if (!value) return std::nullopt;
-  return Value{std::move(*value), expandable};
+  auto text = Unescape(rest, value_at, '"');
+  if (!text) return std::nullopt;
+  value.text = std::move(*text);
+  return value;
 }
 
 }  // namespace
@@ -138,7 +138,8 @@ bool HasKey(std::string_view hive_text, std::u16string_view key) {
   return false;
 }
 
-std::optional<Value> ReadValue(std::string_view hive_text, std::u16string_view key, std::u16string_view value_name) {
+std::vector<HiveValue> ReadStringValues(std::string_view hive_text, std::u16string_view key) {
+  std::vector<HiveValue> values;
   bool in_key = false;
   for (std::string_view line : Lines(hive_text)) {
     if (auto section = SectionKey(line)) {
@@ -146,16 +147,23 @@ std::optional<Value> ReadValue(std::string_view hive_text, std::u16string_view k
       continue;
     }
     if (!in_key) continue;
-    if (auto value = StringValue(line, value_name)) return value;
+    if (auto value = StringValueLine(line)) values.push_back(std::move(*value));
   }
-  return std::nullopt;
+  return values;
 }
 
 std::optional<std::u16string> ReadString(std::string_view hive_text, std::u16string_view key,
                                          std::u16string_view value_name) {
-  auto value = ReadValue(hive_text, key, value_name);
-  if (!value || (value->expandable && value->text.find(u'%') != std::u16string::npos)) return std::nullopt;
-  return std::move(value->text);
+  for (const HiveValue& value : ReadStringValues(hive_text, key)) {
+    if (!SameText(value.name, value_name)) continue;
+    if (value.expandable && value.text.find(u'%') != std::u16string::npos) return std::nullopt;
+    return value.text;
+  }
+  return std::nullopt;
+}
+
+bool SameName(std::u16string_view left, std::u16string_view right) {
+  return SameText(left, right);
 }
 
 }  // namespace tavlek::prefix::hive

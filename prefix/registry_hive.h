@@ -11,25 +11,29 @@
 // Inside quotes a backslash escapes: \\ \" \n \r \t \0, and \xHHHH is one
 // UTF-16 unit (up to four hex digits). Keys and value names compare without
 // regard to letter case. Only string values are read: plain ones, and
-// expandable ones (str(2)), whose %VARIABLE%s the reader leaves to the caller.
+// expandable ones (str(2)) that hold no %VARIABLE% to expand.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavlek::prefix::hive {
 
-struct Value {
-  std::u16string text;
-  bool expandable;  // str(2): its %VARIABLE%s are still to be expanded
+struct HiveValue {
+  std::u16string name;  // empty for the default value
+  std::u16string text;  // as written: an expandable value keeps its %VARIABLE%s
+  bool expandable = false;
 };
 
 bool HasKey(std::string_view hive_text, std::u16string_view key);
-// A string value as it is written, expandable or not.
-std::optional<Value> ReadValue(std::string_view hive_text, std::u16string_view key, std::u16string_view value_name);
-// A plain value, or an expandable one with nothing to expand.
+// Every string value of the key, in file order.
+std::vector<HiveValue> ReadStringValues(std::string_view hive_text, std::u16string_view key);
 std::optional<std::u16string> ReadString(std::string_view hive_text, std::u16string_view key,
                                          std::u16string_view value_name);
+
+// Names compare as the registry compares them: ASCII letters without regard to case.
+bool SameName(std::u16string_view left, std::u16string_view right);
 
 }  // namespace tavlek::prefix::hive

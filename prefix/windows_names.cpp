@@ -1,10 +1,63 @@
 #include "prefix/windows_names.h"
 
+#include <cctype>
 #include <cstring>
+#include <vector>
 
 #include "prefix/code_page.h"
 
 namespace tavlek::prefix {
+namespace {
+
+bool IsSeparator(char c) {
+  return c == '\\' || c == '/';
+}
+
+// The components of a path with where each starts; a 0x5C that is the trail
+// byte of a double-byte character separates nothing.
+struct Component {
+  std::size_t start;
+  std::size_t size;
+};
+
+std::vector<Component> Components(std::string_view path) {
+  std::vector<Component> components;
+  std::size_t start = 0;
+  for (std::size_t at = 0; at < path.size(); ++at) {
+    if (IsLeadByte(static_cast<unsigned char>(path[at])) && at + 1 < path.size()) {
+      ++at;
+    } else if (IsSeparator(path[at])) {
+      components.push_back({start, at - start});
+      start = at + 1;
+    }
+  }
+  components.push_back({start, path.size() - start});
+  return components;
+}
+
+bool OnlyDots(std::string_view name) {
+  return !name.empty() && name.find_first_not_of('.') == std::string_view::npos;
+}
+
+bool SameLetters(std::string_view text, const char* word) {
+  if (text.size() != std::strlen(word)) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (std::toupper(static_cast<unsigned char>(text[i])) != word[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool NamesDevice(std::string_view component) {
+  std::string_view base = component.substr(0, component.find('.'));
+  while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
+  for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"}) {
+    if (SameLetters(base, device)) return true;
+  }
+  if (base.size() != 4 || base[3] < '1' || base[3] > '9') return false;
+  return SameLetters(base.substr(0, 3), "COM") || SameLetters(base.substr(0, 3), "LPT");
+}
 
 bool IsValidWindowsPath(std::string_view path) {
   for (std::size_t at = 0; at < path.size(); ++at) {
@@ -16,23 +69,26 @@ bool IsValidWindowsPath(std::string_view path) {
     if (byte < 0x20 || std::strchr("\"*<>?|", byte) != nullptr) return false;
     if (byte == ':' && at != 1) return false;
   }
+  for (const Component& c : Components(path)) {
+    const std::string_view name = path.substr(c.start, c.size);
+    if (NamesDevice(name) || (OnlyDots(name) && name.size() > 2)) return false;
+  }
   return true;
 }
 
 std::string WithoutTrailingDots(std::string_view path) {
-  std::size_t component = 0;
-  for (std::size_t at = 0; at < path.size(); ++at) {
-    if (IsLeadByte(static_cast<unsigned char>(path[at])) && at + 1 < path.size()) {
-      ++at;
-    } else if (path[at] == '\\' || path[at] == '/') {
-      component = at + 1;
+  std::string out;
+  std::size_t copied = 0;
+  for (const Component& c : Components(path)) {
+    std::string_view name = path.substr(c.start, c.size);
+    if (!OnlyDots(name)) {
+      while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.remove_suffix(1);
     }
+    out.append(path.substr(copied, c.start - copied));
+    out.append(name);
+    copied = c.start + c.size;
   }
-  const std::string_view name = path.substr(component);
-  if (name.find_first_not_of('.') == std::string_view::npos) return std::string(path);
-  std::size_t end = path.size();
-  while (end > component && (path[end - 1] == '.' || path[end - 1] == ' ')) --end;
-  return std::string(path.substr(0, end));
+  return out;
 }
 
 bool EndsInSeparator(std::string_view path) {

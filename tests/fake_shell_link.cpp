@@ -115,7 +115,7 @@ struct FakeShellLinks::Object {
   struct Link : Counted<platform::ShellLink> {
     using Counted::Counted;
     FakeLinkContent& c() { return object->content; }
-    ComResult GetPath(char* out, int capacity) override { return CopyOut(c().path, out, capacity); }
+    ComResult GetPath(char* out, int capacity, std::uint32_t) override { return CopyOut(c().path, out, capacity); }
     ComResult SetPath(const char* path) override { return Set("SetPath", &c().path, path); }
     ComResult GetArguments(char* out, int capacity) override { return CopyOut(c().arguments, out, capacity); }
     ComResult SetArguments(const char* arguments) override { return Set("SetArguments", &c().arguments, arguments); }

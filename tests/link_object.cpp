@@ -41,7 +41,7 @@ LinkValues LinkObject::Get() {
   char text[1024];
   const auto read = [&text](platform::ComResult) { return std::string(text); };
   text[0] = '\0';
-  values.path = read(link_->GetPath(text, sizeof text));
+  values.path = read(link_->GetPath(text, sizeof text, /*flags=*/0));
   text[0] = '\0';
   values.arguments = read(link_->GetArguments(text, sizeof text));
   text[0] = '\0';

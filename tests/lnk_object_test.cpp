@@ -90,7 +90,7 @@ TEST_F(LinkObjectTest, ANewObjectIsEmptyAndSetPathTellsWhetherTheTargetExists) {
   LinkObject link;
   ASSERT_TRUE(link.ok());
   char text[64] = "#";
-  EXPECT_EQ(link->GetPath(text, sizeof text), kFalse);
+  EXPECT_EQ(link->GetPath(text, sizeof text, 0), kFalse);
   EXPECT_STREQ(text, "");
   EXPECT_EQ(link->GetArguments(text, sizeof text), kOk);
   EXPECT_STREQ(text, "");
@@ -103,7 +103,7 @@ TEST_F(LinkObjectTest, ANewObjectIsEmptyAndSetPathTellsWhetherTheTargetExists) {
 
   EXPECT_EQ(link->SetPath(scratch.Path("APP\\RUN.EXE").c_str()), kOk);
   EXPECT_EQ(link->SetPath("C:\\NOWHERE\\GHOST.EXE"), kFalse);
-  EXPECT_EQ(link->GetPath(text, sizeof text), kOk);
+  EXPECT_EQ(link->GetPath(text, sizeof text, 0), kOk);
   EXPECT_STREQ(text, "C:\\NOWHERE\\GHOST.EXE");
   EXPECT_EQ(link->SetPath(nullptr), platform::kInvalidArgument);
 }

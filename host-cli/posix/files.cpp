@@ -28,14 +28,15 @@ bool Fail() {
   return false;
 }
 
+// Windows' rules for names hold here as they do under Wine: a name it
+// refuses is never made, opened or deleted, and one it shortens (trailing
+// dots and blanks) is used shortened.
 std::optional<std::string> HostPath(const std::string& path) {
-  // Names that Windows refuses are refused here too, so that the prefix
-  // holds only what Windows itself could have made.
   if (!prefix::IsValidWindowsPath(path)) {
-    RememberError("the path holds a character that Windows forbids in names");
+    RememberError("not a name Windows accepts");
     return std::nullopt;
   }
-  auto host = prefix::ToHostPath(path);
+  auto host = prefix::ToHostPath(prefix::WithoutTrailingDots(path));
   if (!host) {
     RememberError("no such drive in the prefix");
   }

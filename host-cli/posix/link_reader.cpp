@@ -7,6 +7,7 @@
 #include <string>
 
 #include "lnk/format.h"
+#include "lnk/link_target.h"
 #include "lnk/reader.h"
 #include "prefix/code_page.h"
 #include "prefix/drive_mapping.h"
@@ -43,7 +44,7 @@ std::optional<LinkFields> ReadLinkFile(const std::string& path, std::string* err
     return std::nullopt;
   }
   LinkFields fields;
-  fields.target = Ansi(link->target_path);
+  fields.target = Ansi(lnk::TargetOf(*link));
   fields.arguments = Ansi(link->text(lnk::StringField::kArguments));
   fields.working_directory = Ansi(link->text(lnk::StringField::kWorkingDir));
   fields.description = Ansi(link->text(lnk::StringField::kName));

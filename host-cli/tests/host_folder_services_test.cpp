@@ -63,6 +63,47 @@ TEST_F(HostFolderServices, CreateFolderFailsWhereAFileStands) {
   EXPECT_EQ(table_.FolderExists(Slash("Acme").c_str()), 0) << "a file is no folder";
 }
 
+// Both hosts make a group folder only under a name Windows accepts, and
+// drop the dots and blanks it drops; under Wine the system is the reference.
+TEST_F(HostFolderServices, CreateFolderKeepsWindowsNameRules) {
+  const struct {
+    const char* name;
+    const char* made;  // nullptr: nothing is made
+  } cases[] = {
+      {"a|b", nullptr},
+      {"a<b", nullptr},
+      {"a>b", nullptr},
+      {"a\"b", nullptr},
+      {"a?b", nullptr},
+      {"a*b", nullptr},
+      {"a\x01"
+       "b",
+       nullptr},
+      {"CON", nullptr},
+      {"con.txt", nullptr},
+      {"Prn", nullptr},
+      {"LPT2", nullptr},
+      {"COM7.x", nullptr},
+      {"CON .lnk", nullptr},
+      {"COM0", "COM0"},
+      {"CONX", "CONX"},
+      {"a.", "a"},
+      {"b . ", "b"},
+      {"c...", "c"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::ScratchSpace space;
+    const std::string folder = space.Path(c.name) + "\\";
+    EXPECT_EQ(table_.CreateFolder(folder.c_str()) != 0, c.made != nullptr);
+    const auto entries = sys::ListFolder(space.Path());
+    ASSERT_TRUE(entries.has_value());
+    std::vector<std::string> names;
+    for (const sys::Entry& entry : *entries) names.push_back(entry.name);
+    EXPECT_EQ(names, c.made != nullptr ? std::vector<std::string>{c.made} : std::vector<std::string>{});
+  }
+}
+
 TEST_F(HostFolderServices, EmptinessAndRemovalOfOneFolder) {
   ASSERT_TRUE(space_.MakeFolder("Empty"));
   ASSERT_TRUE(space_.WriteFile("Full\\Draw.lnk"));

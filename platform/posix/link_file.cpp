@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -69,14 +68,6 @@ int CreateTemporary(const std::string& host, mode_t mode, std::string& temporary
   return -1;
 }
 
-// The file a symbolic link leads to, so that a save replaces it rather than the link.
-std::string Destination(const std::string& host) {
-  struct stat info;
-  if (::lstat(host.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return host;
-  char resolved[PATH_MAX];
-  return ::realpath(host.c_str(), resolved) != nullptr ? std::string(resolved) : host;
-}
-
 }  // namespace
 
 ComResult HostPathOf(const WideChar* path, std::string& host) {
@@ -132,10 +123,12 @@ ComResult ReadWholeFile(const std::string& host, std::size_t limit, lnk::Bytes& 
   return result;
 }
 
-ComResult ReplaceFileAtomically(const std::string& given, const lnk::Bytes& bytes) {
-  const std::string host = Destination(given);
+// A symbolic link in the last place is an entry of its own: the new file
+// replaces the link, and whatever it leads to (perhaps outside the prefix)
+// stays as it was. Folders on the way are followed.
+ComResult ReplaceFileAtomically(const std::string& host, const lnk::Bytes& bytes) {
   struct stat old_file;
-  const bool replacing = ::stat(host.c_str(), &old_file) == 0;
+  const bool replacing = ::lstat(host.c_str(), &old_file) == 0 && !S_ISLNK(old_file.st_mode);
   if (replacing && (S_ISDIR(old_file.st_mode) || (old_file.st_mode & 0222) == 0)) return kAccessDenied;
   if (!IsFolder(FolderOf(host))) return kPathNotFound;
 

@@ -32,7 +32,8 @@ ComResult ReadWholeFile(const std::string& host, std::size_t limit, lnk::Bytes& 
 
 // Replaces (or creates) the file with `bytes`: written in full to a new file
 // beside it, then renamed over it, so that the old file stays as it was
-// unless the new one is complete. kPathNotFound when the folder is missing,
+// unless the new one is complete. A symbolic link of that name is replaced
+// itself, never written through. kPathNotFound when the folder is missing,
 // kAccessDenied for a folder or a read-only file, kDiskFull when the bytes do
 // not fit; no temporary file is left behind.
 ComResult ReplaceFileAtomically(const std::string& host, const lnk::Bytes& bytes);

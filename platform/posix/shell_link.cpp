@@ -2,8 +2,22 @@
 // with one reference count, reading and writing genuine shell link files
 // (lnk/reader.h, lnk/writer.h) in the Wine prefix.
 //
-// It follows the system object as measured under Wine, except where that
-// would cut text or report a failure as success:
+// It follows Windows' own object where Wine's differs, and the system object
+// as measured under Wine otherwise, except where that would cut text, lose
+// characters or report a failure as success:
+// - the target is read wherever Windows keeps it: the link info's local path
+//   or share with its path suffix, or the environment block (expanded with
+//   the prefix's environment, raw with SLGP_RAWPATH) when there is no link
+//   info path or the link prefers it (Wine reads neither a share, a suffix
+//   nor the environment block);
+// - a new target is stored in the form Windows gives it: a drive path with
+//   an ID list and a local link info, a share with a network link info
+//   alone, a path with %VARIABLE%s in an environment block alone;
+// - a setter given exactly what its getter gives for the stored value keeps
+//   the stored value, which may hold characters the ANSI code page lacks;
+//   a new value with bytes that name no character of the code page is
+//   refused with E_INVALIDARG (Save then fails as below) rather than stored
+//   as something else;
 // - a getter whose buffer is too small fails with ERROR_INSUFFICIENT_BUFFER
 //   and leaves an empty text (the system object fills the whole buffer
 //   without a terminator and returns S_OK);
@@ -29,6 +43,7 @@
 #include "lnk/id_list.h"
 #include "lnk/link.h"
 #include "lnk/link_info.h"
+#include "lnk/link_target.h"
 #include "lnk/reader.h"
 #include "lnk/target_path.h"
 #include "lnk/writer.h"
@@ -36,6 +51,7 @@
 #include "platform/posix/link_file.h"
 #include "prefix/code_page.h"
 #include "prefix/drive_mapping.h"
+#include "prefix/environment.h"
 
 namespace tavlek::platform {
 namespace {
@@ -105,9 +121,10 @@ class NativeShellLink final : public ShellLink, public PersistFile {
     return left;
   }
 
-  ComResult GetPath(char* out, int capacity) override {
-    const ComResult copied = CopyOut(link_.target_path, out, capacity);
-    return copied == kOk && link_.target_path.empty() ? kFalse : copied;
+  ComResult GetPath(char* out, int capacity, std::uint32_t flags) override {
+    const std::u16string target = (flags & kRawPath) != 0 ? lnk::RawTargetOf(link_) : lnk::TargetOf(link_);
+    const ComResult copied = CopyOut(target, out, capacity);
+    return copied == kOk && target.empty() ? kFalse : copied;
   }
   ComResult SetPath(const char* path) override;
   ComResult GetArguments(char* out, int capacity) override {
@@ -166,26 +183,44 @@ class NativeShellLink final : public ShellLink, public PersistFile {
  private:
   ~NativeShellLink() = default;
 
-  // The ANSI text as the new value of `field`, or a refusal when it is over `limit`.
+  // The ANSI text as the new value of `field`, or a refusal when it is over
+  // `limit` or names a character the code page lacks.
   ComResult SetText(const char* given, std::size_t limit, RefusedField field, lnk::StringField into);
-  bool RefusedAsTooLong(const char* text, std::size_t limit, RefusedField field) {
-    const bool over = std::strlen(text) > limit;
-    if (over) {
-      refused_ |= field;
-    } else {
-      refused_ &= ~static_cast<unsigned>(field);
-    }
-    return over;
+  ComResult Refuse(RefusedField field) {
+    refused_ |= field;
+    return kInvalidArgument;
   }
+  void Accept(RefusedField field) { refused_ &= ~static_cast<unsigned>(field); }
+  ComResult RetargetTo(std::u16string target);
 
   lnk::LinkData link_;
   unsigned refused_ = 0;
   std::uint32_t references_ = 1;
 };
 
+// True when the text names a character of the code page with each byte
+// (under 932 a byte pair that names none would come back as another one).
+bool ConvertsBack(const std::string& ansi) {
+  return prefix::Utf16ToAnsi(prefix::AnsiToUtf16(ansi)) == ansi;
+}
+
+// A getter gives the stored text in the ANSI code page, with '?' for what
+// the code page lacks. A setter given exactly that form again (a replace
+// passes back what it read) keeps the stored text: otherwise every
+// character the code page lacks would be written back as '?'.
+bool IsStoredForm(const std::string& given, const std::u16string& stored) {
+  return given == prefix::Utf16ToAnsi(stored);
+}
+
 ComResult NativeShellLink::SetText(const char* given, std::size_t limit, RefusedField field, lnk::StringField into) {
-  const char* text = given != nullptr ? given : "";
-  if (RefusedAsTooLong(text, limit, field)) return kInvalidArgument;
+  const std::string text = given != nullptr ? given : "";
+  if (text.size() > limit) return Refuse(field);
+  if (IsStoredForm(text, link_.text(into))) {
+    Accept(field);
+    return kOk;
+  }
+  if (!ConvertsBack(text)) return Refuse(field);
+  Accept(field);
   link_.text(into) = prefix::AnsiToUtf16(text);
   return kOk;
 }
@@ -194,23 +229,52 @@ ComResult NativeShellLink::SetText(const char* given, std::size_t limit, Refused
 // not: the path is kept either way, as the system object keeps it.
 ComResult NativeShellLink::SetPath(const char* path) {
   if (path == nullptr) return kInvalidArgument;
+  if (!ConvertsBack(path)) return Refuse(kPathField);
   std::u16string target = lnk::CanonicalTargetPath(prefix::AnsiToUtf16(path));
-  if (RefusedAsTooLong(prefix::Utf16ToAnsi(target).c_str(), lnk::kMaxPathCharacters, kPathField))
-    return kInvalidArgument;
-  const TargetOnDisk on_disk = Inspect(target);
-  if (target != link_.target_path) {
-    auto id_list = lnk::BuildIdList(target, on_disk.folder);
-    std::optional<lnk::Bytes> link_info;
-    if (!target.empty()) link_info = lnk::BuildLinkInfo(target, DriveTypeOf(target));
-    lnk::Retarget(link_, std::move(target), std::move(id_list), std::move(link_info));
+  const std::string ansi_target = prefix::Utf16ToAnsi(target);
+  if (ansi_target.size() > lnk::kMaxPathCharacters) return Refuse(kPathField);
+  Accept(kPathField);
+  const bool stored =
+      IsStoredForm(ansi_target, lnk::TargetOf(link_)) || IsStoredForm(ansi_target, lnk::RawTargetOf(link_));
+  if (!stored) {
+    const ComResult retargeted = RetargetTo(std::move(target));
+    if (retargeted != kOk) return retargeted;
   }
-  return on_disk.exists || link_.target_path.empty() ? kOk : kFalse;
+  const std::u16string now = lnk::TargetOf(link_);
+  return now.empty() || Inspect(now).exists ? kOk : kFalse;
+}
+
+// Each form of target stored as Windows stores it: a drive path with its ID
+// list and a local link info, a UNC path with a network link info and no
+// ID list, a path with %VARIABLE%s in an environment block alone. Percent
+// signs that name no variable of the prefix are part of a plain path.
+ComResult NativeShellLink::RetargetTo(std::u16string target) {
+  if (lnk::NamesEnvironmentVariable(target) && prefix::ExpandEnvironmentText(target) != target) {
+    auto block = lnk::BuildEnvironmentBlock(target);
+    if (!block) return Refuse(kPathField);
+    lnk::RetargetToEnvironment(link_, std::move(*block));
+    return kOk;
+  }
+  std::optional<lnk::Bytes> id_list;
+  std::optional<lnk::Bytes> link_info;
+  if (target.size() >= 2 && target[0] == u'\\' && target[1] == u'\\') {
+    link_info = lnk::BuildNetworkLinkInfo(target);
+  } else if (!target.empty()) {
+    id_list = lnk::BuildIdList(target, Inspect(target).folder);
+    link_info = lnk::BuildLinkInfo(target, DriveTypeOf(target));
+  }
+  lnk::Retarget(link_, std::move(target), std::move(id_list), std::move(link_info));
+  return kOk;
 }
 
 ComResult NativeShellLink::SetIconLocation(const char* icon_file, int index) {
-  const char* file = icon_file != nullptr ? icon_file : "";
-  if (RefusedAsTooLong(file, lnk::kMaxPathCharacters, kIconField)) return kInvalidArgument;
-  lnk::ChangeIconFile(link_, prefix::AnsiToUtf16(file));
+  const std::string file = icon_file != nullptr ? icon_file : "";
+  if (file.size() > lnk::kMaxPathCharacters) return Refuse(kIconField);
+  if (!IsStoredForm(file, link_.text(lnk::StringField::kIconLocation))) {
+    if (!ConvertsBack(file)) return Refuse(kIconField);
+    lnk::ChangeIconFile(link_, prefix::AnsiToUtf16(file));
+  }
+  Accept(kIconField);
   link_.icon_index = index;
   return kOk;
 }

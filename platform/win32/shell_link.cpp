@@ -53,8 +53,8 @@ class SystemPersistFile final : public Adapter<PersistFile, IPersistFile> {
 class SystemShellLink final : public Adapter<ShellLink, IShellLinkA> {
  public:
   using Adapter::Adapter;
-  ComResult GetPath(char* out, int capacity) override {
-    return wrapped_->GetPath(out, capacity, /*pfd=*/nullptr, /*fFlags=*/0);
+  ComResult GetPath(char* out, int capacity, std::uint32_t flags) override {
+    return wrapped_->GetPath(out, capacity, /*pfd=*/nullptr, flags);
   }
   ComResult SetPath(const char* path) override { return wrapped_->SetPath(path); }
   ComResult GetArguments(char* out, int capacity) override { return wrapped_->GetArguments(out, capacity); }

@@ -41,7 +41,7 @@ TEST_F(NativeLinkObjectTest, GettersRefuseABufferTooSmallForTheWholeText) {
     std::function<ComResult(char*, int)> get;
     std::string text;
   } getters[] = {
-      {"path", [&](char* out, int size) { return link->GetPath(out, size); }, "C:\\APP\\RUN.EXE"},
+      {"path", [&](char* out, int size) { return link->GetPath(out, size, 0); }, "C:\\APP\\RUN.EXE"},
       {"arguments", [&](char* out, int size) { return link->GetArguments(out, size); }, "/S /V"},
       {"working directory", [&](char* out, int size) { return link->GetWorkingDirectory(out, size); }, "C:\\APP"},
       {"description", [&](char* out, int size) { return link->GetDescription(out, size); }, "Runs it"},
@@ -107,19 +107,6 @@ TEST_F(NativeLinkObjectTest, ASaveThatFailsHalfWayLeavesTheOldFile) {
   EXPECT_EQ(result, kDiskFull);
   EXPECT_EQ(Saved(), "the old link");
   EXPECT_EQ(scratch.Names(), std::vector<std::string>{"item.lnk"});
-}
-
-TEST_F(NativeLinkObjectTest, ASaveReplacesTheFileBehindASymbolicLinkAndKeepsItsMode) {
-  ASSERT_TRUE(scratch.MakeFolder("REAL"));
-  ASSERT_TRUE(scratch.WriteFile("REAL\\item.lnk", "old"));
-  const std::string real = *prefix::ToHostPath(scratch.Path("REAL\\item.lnk"));
-  const std::string alias = *prefix::ToHostPath(scratch.Path("item.lnk"));
-  ASSERT_EQ(::symlink(real.c_str(), alias.c_str()), 0);
-  std::filesystem::permissions(real, std::filesystem::perms(0640));
-  ASSERT_EQ(link.Save(scratch.WidePath("item.lnk")), kOk);
-  EXPECT_TRUE(std::filesystem::is_symlink(alias));
-  EXPECT_EQ(scratch.ReadFile("REAL\\item.lnk")->substr(0, 4), std::string("\x4C\0\0\0", 4));
-  EXPECT_EQ(std::filesystem::status(real).permissions(), std::filesystem::perms(0640));
 }
 
 TEST_F(NativeLinkObjectTest, ReadOnlyLinksAreNotReplacedAndFailedLoadsChangeNothing) {

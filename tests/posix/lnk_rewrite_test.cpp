@@ -9,7 +9,12 @@
 #include <vector>
 
 #include "link_object.h"
+#include "lnk/format.h"
+#include "lnk/id_list.h"
+#include "lnk/link_info.h"
+#include "lnk/writer.h"
 #include "lnk_test_files.h"
+#include "prefix/code_page.h"
 #include "scratch_folder.h"
 
 namespace tavlek::testing {
@@ -147,6 +152,65 @@ TEST_F(LinkRewriteTest, ASystemWrittenLinkKeepsItsIdListAndLinkInfo) {
   EXPECT_EQ(link.link_info, original->link_info);
   EXPECT_EQ(link.text(lnk::StringField::kName), u"Runs the application");
   EXPECT_EQ(link.hotkey, 0x0352);
+}
+
+}  // namespace
+}  // namespace tavlek::testing
+
+namespace tavlek::testing {
+namespace {
+
+// A link whose every text holds characters code page 1252 lacks: the
+// getters give them as '?'.
+Bytes CyrillicLink() {
+  const std::u16string target = u"C:\\\u041F\u0440\u043E\u0433\\\u041F\u0443\u0441\u043A.exe";
+  lnk::LinkData link;
+  lnk::Retarget(link, target, lnk::BuildIdList(target, false), lnk::BuildLinkInfo(target, lnk::kDriveFixed));
+  link.text(lnk::StringField::kName) = u"\u041E\u043F\u0438\u0441\u0430\u043D\u0438\u0435";
+  link.text(lnk::StringField::kWorkingDir) = u"C:\\\u041F\u0440\u043E\u0433";
+  link.text(lnk::StringField::kArguments) = u"/\u044F\u0437\u044B\u043A";
+  link.text(lnk::StringField::kIconLocation) = target;
+  link.flags |= lnk::kHasExpIcon;
+  link.extra_blocks.push_back({lnk::kIconEnvironmentBlock, Block(lnk::kIconEnvironmentBlock, 0x314)});
+  return *lnk::WriteLink(link);
+}
+
+TEST(LinkCodePageTest, WhatAGetterGaveIsSetBackWithoutLosingACharacter) {
+  ScratchFolder scratch;
+  ASSERT_TRUE(scratch.WriteFile("item.lnk", AsString(CyrillicLink())));
+  LinkObject link;
+  ASSERT_EQ(link.Load(scratch.WidePath("item.lnk")), platform::kOk);
+  const LinkValues read = link.Get();
+  EXPECT_EQ(read.path, "C:\\????\\????.exe");
+  link.Set(read);
+  ASSERT_EQ(link.Save(scratch.WidePath("item.lnk")), platform::kOk);
+  EXPECT_EQ(Read(AsBytes(*scratch.ReadFile("item.lnk"))), Read(CyrillicLink()));
+}
+
+TEST(LinkCodePageTest, ANewValueTheCodePageCannotHoldIsRefusedAndNothingIsSaved) {
+  ScratchFolder scratch;
+  const Bytes file = CyrillicLink();  // made under 1252
+  ASSERT_TRUE(scratch.WriteFile("item.lnk", AsString(file)));
+  struct CodePage932 {
+    CodePage932() { prefix::SetActiveCodePage(prefix::CodePage::kShiftJis932); }
+    ~CodePage932() { prefix::SetActiveCodePage(saved); }
+    prefix::CodePage saved = prefix::ActiveCodePage();
+  } code_page;
+  LinkObject link;
+  ASSERT_EQ(link.Load(scratch.WidePath("item.lnk")), platform::kOk);
+  // 0x81 0x20 is a lead byte before a byte no character has as its second.
+  EXPECT_EQ(link->SetArguments("/x \x81\x20y"), platform::kInvalidArgument);
+  EXPECT_EQ(link->SetDescription("\xA0\x81\x7F"), platform::kInvalidArgument);
+  EXPECT_EQ(link->SetPath("C:\\\x81\x20.exe"), platform::kInvalidArgument);
+  EXPECT_EQ(link->SetIconLocation("C:\\\x81\x20.ico", 0), platform::kInvalidArgument);
+  EXPECT_EQ(link.Save(scratch.WidePath("item.lnk")), platform::kInvalidArgument);
+  EXPECT_EQ(AsBytes(*scratch.ReadFile("item.lnk")), file);
+  // A '?' the caller means is a character like any other.
+  EXPECT_EQ(link->SetArguments("/what?"), platform::kOk);
+  EXPECT_EQ(link->SetDescription("Why?"), platform::kOk);
+  EXPECT_EQ(link->SetPath("C:\\\x8C\x9F\\RUN.EXE"), platform::kFalse);  // a real character, a missing file
+  EXPECT_EQ(link->SetIconLocation("C:\\APP\\RUN.EXE", 0), platform::kOk);
+  EXPECT_EQ(link.Save(scratch.WidePath("item.lnk")), platform::kOk);
 }
 
 }  // namespace

@@ -4,10 +4,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "host_program.h"
+#include "lnk/link.h"
+#include "lnk/link_target.h"
+#include "lnk/writer.h"
 
 namespace tavlek::cli {
 namespace {
@@ -241,6 +247,20 @@ TEST_F(HostCommands, UninstallRemovesAGroupItMadeOutsideTheProgramsFolderOnlyWhe
   EXPECT_TRUE(Contains(run.err, "is not below the Programs folder")) << run.err;
 }
 
+// The links of Windows' own Start menu name their target only in an
+// environment block: the tree shows the target a user would run.
+TEST_F(HostCommands, TheTreeShowsATargetHeldOnlyInTheEnvironmentBlock) {
+  ASSERT_EQ(Run({"create-group", "Accessories"}).status, 0);
+  lnk::LinkData link;
+  lnk::RetargetToEnvironment(link, *lnk::BuildEnvironmentBlock(u"%windir%\\system32\\notepad.exe"));
+  const auto bytes = lnk::WriteLink(link);
+  ASSERT_TRUE(bytes.has_value());
+  std::ofstream(host_.DrivePath(Programs("Accessories/Notepad.lnk")), std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+  const ProgramRun run = Run({"tree"});
+  EXPECT_TRUE(Contains(run.out, "C:\\windows\\system32\\notepad.exe")) << run.out;
+}
+
 TEST_F(HostCommands, TheProgramsFolderOfThePrefixsRegistryIsHonouredUnlessTurnedOff) {
   host_.WriteFile("prefix/user.reg",
                   "WINE REGISTRY Version 2\n\n"
@@ -289,6 +309,26 @@ TEST_F(HostCommands, ShowNeedsTheGroupsFolder) {
   ASSERT_EQ(Run({"create-group", "Acme"}).status, 0);
   run = Run({"show", "Acme", "--window", "maximized"});
   EXPECT_EQ(run.status, 0) << run.err;
+}
+
+// A name Windows refuses makes no group, and a folder of such a name made
+// behind the host's back is no group to show: its name would reach
+// Explorer's command line with a quote in it and open another folder.
+TEST_F(HostCommands, GroupsAreMadeAndShownOnlyUnderNamesWindowsAccepts) {
+  ASSERT_EQ(Run({"create-group", "Tools."}).status, 0);
+  for (const char* name : {"a|b", "CON", "Acme\" C:\\windows \"", "x\""}) {
+    SCOPED_TRACE(name);
+    EXPECT_NE(Run({"create-group", name}).status, 0);
+  }
+  std::vector<std::string> groups;
+  for (const auto& entry : std::filesystem::directory_iterator(host_.DrivePath(Programs()))) {
+    groups.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(groups, std::vector<std::string>{"Tools"});
+  const std::string planted = "x\" C:\\windows \"";
+  ASSERT_EQ(::mkdir(host_.DrivePath(Programs(planted)).c_str(), 0777), 0);
+  const ProgramRun run = Run({"show", planted});
+  EXPECT_NE(run.status, 0) << run.out;
 }
 
 TEST_F(HostCommands, UsageErrorsGiveTheReasonAndTheUsageAndExitTwo) {
