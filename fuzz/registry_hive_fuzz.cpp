@@ -27,11 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto values = tavlek::prefix::hive::ReadStringValues(hive, key);
   const auto text = tavlek::prefix::hive::ReadString(hive, key, name);
   if (!values.empty()) Require(has_key);
-  const tavlek::prefix::hive::HiveValue* first = nullptr;
+  const tavlek::prefix::hive::HiveValue* named = nullptr;
   for (const auto& value : values) {
-    if (first == nullptr && tavlek::prefix::hive::SameName(value.name, name)) first = &value;
+    if (named == nullptr && tavlek::prefix::hive::SameName(value.name, name)) named = &value;
   }
-  if (text) Require(first != nullptr);
-  if (first != nullptr && !first->expandable) Require(text && *text == first->text);
+  if (text) Require(named != nullptr);
+  if (named != nullptr && !named->expandable) Require(text && *text == named->text);
   return 0;
 }
