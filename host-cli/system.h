@@ -31,14 +31,39 @@ bool OpensAsFolder(const std::string& path);
 // Creates one folder whose parent exists (natively also a missing drive root).
 bool MakeFolder(const std::string& path);
 bool RemoveEmptyFolder(const std::string& path);
+// Why a file or folder name does not fit the file system (natively one of
+// more than 255 bytes of UTF-8); "" when it fits.
+std::string WhyNameDoesNotFit(const std::string& name);
+// Why no file can be written in an existing folder (a read-only file system,
+// no permission, a full disk, in the system's words); "" when none is seen.
+std::string WhyNothingCanBeWrittenIn(const std::string& folder);
 // Removes a file or a link itself.
 bool RemoveEntry(const std::string& path, EntryKind kind);
 // The entries of a folder without "." and "..", in the system's order;
-// nullopt when the folder cannot be read.
+// nullopt when the folder cannot be read. Natively the temporaries of the
+// library's saves are no entries; removing a folder removes those that a
+// killed save left.
 std::optional<std::vector<Entry>> ListFolder(const std::string& path);
-// Reads a whole file (a Linux path natively, a Windows path on Windows).
-std::optional<std::string> ReadWholeFile(const std::string& path);
+// Natively removes what killed saves left in a folder; nothing on Windows.
+void RemoveLeftovers(const std::string& folder);
+// What a whole-file read accepts: a regular file only, or also a pipe that
+// a shell made (standard input, <(...), /dev/stdin), read once as it comes; a
+// named FIFO is no file, since it may have no writer and read as empty.
+enum class Source { kRegularFile, kFileOrPipe };
+// Reads a whole file of at most `limit` bytes (a Linux path natively, a
+// Windows path on Windows; "-" is standard input). A folder, a device or any
+// other kind of file is refused before it is read, a FIFO without blocking.
+// nullopt and LastSystemError() says why ("is a folder", "holds more than
+// N bytes", the system's reason).
+std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t limit, Source source);
+// Cuts a file opened by OpenForAppending back to `size` bytes.
+bool TruncateFile(std::FILE* file, long size);
+// Opens a file to append to (and read), made when missing; nullptr (and the
+// reason) for anything that is not a regular file.
+std::FILE* OpenForAppending(const std::string& path);
 std::string LastSystemError();
+// Keeps the reason of errno, for a failure of the C runtime's files.
+void RememberErrno();
 
 // The registry: HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE keys, paths without a
 // leading backslash. Natively the prefix's user.reg and system.reg.
@@ -61,6 +86,18 @@ std::string PrefixInUse();  // "" on Windows
 // Natively: the Linux path that a Windows path of the prefix names (as the
 // file services map it); nullopt on Windows and for a path on no drive.
 std::optional<std::string> LinuxPathOf(const std::string& windows_path);
+// The prefix in use as one absolute path, links resolved, for a log to name;
+// "" on Windows.
+std::string PrefixIdentity();
+// Natively: the prefix in use looks like one (a folder with drive_c or
+// dosdevices), or `create` makes it so; false and LastSystemError() names it
+// otherwise. Always true on Windows.
+bool CheckPrefix(bool create);
+// Natively: takes the advisory lock of the prefix in use (on its folder) for
+// the rest of the process, waiting up to `wait_seconds` for another holder,
+// calling `waiting` once when it has to. False and LastSystemError() when the
+// wait runs out or the lock cannot be taken. Always true on Windows.
+bool LockPrefix(double wait_seconds, void (*waiting)(const std::string& locked));
 // A new empty folder for throw-away work, as a Windows path; natively it lives
 // in a throw-away prefix that this process uses until RemoveScratchSpace.
 std::optional<std::string> MakeScratchSpace();
@@ -71,6 +108,13 @@ std::string AnsiFromUtf8(std::string_view utf8);
 std::string Utf8FromAnsi(std::string_view ansi);
 // A command-line argument as the library's text (natively argv is UTF-8).
 std::string AnsiFromArgument(const char* argument);
+// Whether one UTF-8 character has a place in the ANSI code page, so that it
+// reaches the library unchanged.
+bool FitsAnsi(std::string_view utf8_character);
+int AnsiCodePage();
+// Natively arguments are UTF-8 and must be checked on their way to the
+// library; on Windows they are ANSI already.
+bool ArgumentsAreUtf8();
 // A file name given as library text, in the form the file system takes
 // (natively UTF-8; Windows unchanged).
 std::string FileNameFromAnsi(std::string_view ansi);

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "prefix/name_fold.h"
+#include "prefix/save_temporaries.h"
 
 namespace tavlek::prefix {
 namespace {
@@ -225,12 +226,6 @@ class Watcher {
     return folders_.count({info.st_dev, info.st_ino}) != 0;
   }
 
-  std::string TemporaryStem() {
-    const std::lock_guard<std::mutex> hold(mutex_);
-    if (forked.exchange(false)) ForgetAfterFork();
-    return TemporaryStemLocked();
-  }
-
   std::mutex& mutex() { return mutex_; }
 
  private:
@@ -325,7 +320,7 @@ class Watcher {
   }
 
   const std::string& TemporaryStemLocked() {
-    if (stem_.empty()) stem_ = ".tavlek-save-" + std::to_string(::getpid()) + "-";
+    if (stem_.empty()) stem_ = SaveTemporaryStem();
     return stem_;
   }
 
@@ -430,10 +425,6 @@ FolderLookup FindFolderEntry(const std::string& folder, std::string_view name) {
 
 std::optional<FolderLookup> FindInWatchedFolder(const std::string& folder, std::string_view name) {
   return TheWatcher().FindKnown(folder, name);
-}
-
-std::string SaveTemporaryStem() {
-  return TheWatcher().TemporaryStem();
 }
 
 namespace testing {

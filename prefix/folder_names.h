@@ -37,10 +37,6 @@ FolderLookup FindFolderEntry(const std::string& folder, std::string_view name);
 // without asking the file system anything when it holds none.
 std::optional<FolderLookup> FindInWatchedFolder(const std::string& folder, std::string_view name);
 
-// The start of the names our saves give their temporary files in this
-// process (".tavlek-save-PID-"), read without a system call after the first.
-std::string SaveTemporaryStem();
-
 namespace testing {
 // Whether the process holds a table for `folder` as it is now (for tests that
 // must know the tables are in play).

@@ -4,8 +4,10 @@
 #include <cstdlib>
 
 #include "cli/session.h"
+#include "services/folder_tree.h"
 #include "services/path_text.h"
 #include "services/windows_path.h"
+#include "system.h"
 
 namespace tavlek::cli {
 namespace {
@@ -70,6 +72,34 @@ Outcome Succeeded(const Session& session, const ParsedCommand& command, std::int
   outcome.json.Set("result", static_cast<int>(result));
   outcome.json.Set("events", EventsJson(session.events()));
   return outcome;
+}
+
+namespace {
+
+const char* Before(bool there) {
+  return there ? kWasThere : kWasMissing;
+}
+
+}  // namespace
+
+bool IntendGroup(Session& session, const std::string& group) {
+  const bool there = folders::IsFolder(GroupFolderPath(session.ProgramsFolder(), group));
+  return session.Intend({LogKind::kCreatingGroup, {group, Before(there)}});
+}
+
+bool IntendItem(Session& session, const std::string& group, const std::string& item) {
+  const bool there = sys::KindOf(ItemLinkPath(session.ProgramsFolder(), group, item)).has_value();
+  return IntendGroup(session, group) && session.Intend({LogKind::kAddingItem, {group, item, Before(there)}});
+}
+
+bool IntendReplacement(Session& session, const std::string& group, const std::string& old_item,
+                       const std::string& new_item) {
+  const bool there = sys::KindOf(ItemLinkPath(session.ProgramsFolder(), group, new_item)).has_value();
+  return session.Intend({LogKind::kReplacingItem, {group, old_item, new_item, Before(there)}});
+}
+
+Outcome NotBegun(const Session& session, const std::string& what) {
+  return Outcome::Failed("not " + what + ": " + session.LogFailure() + "; nothing was done");
 }
 
 std::optional<std::int32_t> ParseNumber(const std::string& text) {

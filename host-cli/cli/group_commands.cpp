@@ -2,6 +2,7 @@
 #include "cli/command.h"
 #include "cli/command_helpers.h"
 #include "cli/desktop_menu.h"
+#include "cli/refusal_reason.h"
 #include "cli/session.h"
 #include "services/folder_tree.h"
 #include "services/windows_path.h"
@@ -28,10 +29,11 @@ std::optional<std::int32_t> WindowShow(const std::string& text) {
 Outcome CreateGroup(Session& session, const ParsedCommand& command) {
   if (auto failed = BindOrFail(session)) return *failed;
   const std::string& group = command.arguments[0];
+  if (!IntendGroup(session, group)) return NotBegun(session, "creating group " + Quoted(group));
   const std::int32_t result = session.api().create_group(0, group.c_str(), "");
   if (result == 0) {
-    return LibraryFailure(session, "cannot create group " + Quoted(group),
-                          FolderPathTooLong(session.ProgramsFolder(), group));
+    session.Refused({LogKind::kGroupNotCreated, {group}});
+    return LibraryFailure(session, "cannot create group " + Quoted(group), WhyNoGroup(session, group));
   }
   const bool created = HasEvent(session.events(), TAVLEK_EVENT_GROUP_CREATED);
   return Succeeded(session, command, result, (created ? "created group " : "group is there: ") + Quoted(group));

@@ -20,7 +20,7 @@ const std::vector<ExitStatus>& ExitStatuses() {
       {0, "done"},
       {1, "the operation failed or was refused"},
       {2, "a usage error: unknown command or option, missing argument, a script or log that does not read"},
-      {3, "no library, or a file that cannot be read"},
+      {3, "no library, a file that cannot be read, no prefix, or a prefix another tavlek holds"},
   };
   return statuses;
 }

@@ -46,9 +46,9 @@ std::string Hex(std::uint16_t value) {
 }
 
 Outcome ExplainHotkey(Session& session, const ParsedCommand& command) {
-  if (auto failed = BindOrFail(session)) return *failed;
-  const std::string& text = command.arguments[0];
   std::string error;
+  if (!session.BindForProbe(&error)) return Outcome::Failed(error, Status::kEnvironment);
+  const std::string& text = command.arguments[0];
   const auto library = AskLibrary(session, text, &error);
   if (!library) return Outcome::Failed("cannot ask the library: " + error, Status::kEnvironment);
   const HotkeyReading reading = ReadHotkeyText(text);

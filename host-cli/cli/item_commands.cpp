@@ -3,14 +3,13 @@
 #include "cli/command_helpers.h"
 #include "cli/desktop_menu.h"
 #include "cli/hotkey_reading.h"
+#include "cli/refusal_reason.h"
 #include "cli/session.h"
 #include "services/windows_path.h"
 #include "system.h"
 
 namespace tavlek::cli {
 namespace {
-
-constexpr std::size_t kLongestLinkPath = 259;  // the link path's wide form holds 260 units
 
 struct NamedNumber {
   const char* name;
@@ -75,14 +74,9 @@ void WarnAboutHotkey(const std::string& hotkey, Outcome& outcome) {
                              " is refused, so the shortcut has none: " + reading.refusal);
 }
 
-Outcome ItemFailure(Session& session, const std::string& what, const std::string& group, const std::string& item) {
-  const std::string link = ItemLinkPath(session.ProgramsFolder(), group, item);
-  if (link.size() > kLongestLinkPath) {
-    return LibraryFailure(session, what,
-                          "its link path would be " + std::to_string(link.size()) + " characters long, and at most " +
-                              std::to_string(kLongestLinkPath) + " fit");
-  }
-  return LibraryFailure(session, what);
+Outcome ItemFailure(Session& session, const std::string& what, const std::string& group, const std::string& item,
+                    const std::string& command_line) {
+  return LibraryFailure(session, what, WhyNoItem(session, group, item, command_line));
 }
 
 Outcome AddItem(Session& session, const ParsedCommand& command) {
@@ -90,11 +84,16 @@ Outcome AddItem(Session& session, const ParsedCommand& command) {
   const std::string& group = command.arguments[0];
   const std::string& item = command.arguments[1];
   ItemFields fields = FieldsOf(command, command.arguments[2]);
+  if (!IntendItem(session, group, item)) return NotBegun(session, "adding item " + Quoted(item));
   const std::int32_t result = session.api().add_item(0, group.c_str(), item.c_str(), fields.command_line.c_str(),
                                                      fields.working_directory.c_str(), fields.icon_file.c_str(),
                                                      fields.icon_index, fields.hotkey.data(), fields.show, 0);
-  if (result == 0)
-    return ItemFailure(session, "cannot add item " + Quoted(item) + " to group " + Quoted(group), group, item);
+  if (result == 0) {
+    session.Refused({LogKind::kItemNotAdded, {group, item}});
+    if (!HasEvent(session.events(), TAVLEK_EVENT_GROUP_CREATED)) session.Refused({LogKind::kGroupNotCreated, {group}});
+    return ItemFailure(session, "cannot add item " + Quoted(item) + " to group " + Quoted(group), group, item,
+                       fields.command_line);
+  }
   Outcome outcome = Succeeded(session, command, result, "added item " + Quoted(item) + " to group " + Quoted(group));
   if (HasEvent(session.events(), TAVLEK_EVENT_GROUP_CREATED)) outcome.message += " (group created)";
   WarnAboutHotkey(command.Option("hotkey"), outcome);
@@ -108,6 +107,9 @@ Outcome ReplaceItem(Session& session, const ParsedCommand& command) {
   const std::string& old_item = command.arguments[1];
   const std::string& new_item = command.arguments[2];
   ItemFields fields = FieldsOf(command, command.arguments[3]);
+  if (!IntendReplacement(session, group, old_item, new_item)) {
+    return NotBegun(session, "replacing item " + Quoted(old_item));
+  }
   session.ExpectReplacement(new_item);
   const std::int32_t result =
       session.api().replace_item(0, group.c_str(), old_item.c_str(), new_item.c_str(), fields.command_line.c_str(),
@@ -115,9 +117,10 @@ Outcome ReplaceItem(Session& session, const ParsedCommand& command) {
                                  fields.hotkey.data(), fields.show, 0);
   const std::string what = "cannot replace item " + Quoted(old_item) + " of group " + Quoted(group);
   if (result == 0) {
+    session.Refused({LogKind::kItemNotReplaced, {group, old_item, new_item}});
     const std::string old_link = ItemLinkPath(session.ProgramsFolder(), group, old_item);
     if (!sys::KindOf(old_link)) return LibraryFailure(session, what, "there is no " + old_link);
-    return ItemFailure(session, what, group, new_item);
+    return ItemFailure(session, what, group, new_item, fields.command_line);
   }
   Outcome outcome = Succeeded(session, command, result,
                               "replaced item " + Quoted(old_item) + " of group " + Quoted(group) +

@@ -7,6 +7,7 @@
 #include "cli/console.h"
 #include "cli/help_text.h"
 #include "cli/report.h"
+#include "script/script_text.h"
 #include "system.h"
 
 namespace tavlek::cli {
@@ -37,6 +38,13 @@ bool Apply(CommandLine& line, const std::string& name, const std::string& value,
   if (name == "quiet") s.quiet = true;
   if (name == "help") line.help = true;
   if (name == "version") line.version = true;
+  if (name == "create-prefix") s.create_prefix = true;
+  if (name == "wait") {
+    const auto seconds = ParseNumber(value);
+    if (!seconds || *seconds < 0) *error = "--wait takes a whole number of seconds, not " + Quoted(value);
+    if (seconds) s.wait_seconds = *seconds;
+    return seconds && *seconds >= 0;
+  }
   if (name == "group-type") {
     s.group_type = ParseNumber(value);
     if (!s.group_type) *error = "--group-type takes a whole number, not " + Quoted(value);
@@ -140,7 +148,16 @@ int RunHost(int argc, char** argv) {
   }
 
   std::vector<std::string> words;
-  for (const std::string& word : line->words) words.push_back(sys::AnsiFromArgument(word.c_str()));
+  for (std::size_t i = 0; i < line->words.size(); ++i) {
+    const std::string& word = line->words[i];
+    if (sys::ArgumentsAreUtf8()) {
+      if (auto problem = TextProblem(word, &sys::FitsAnsi)) {
+        return ReportUsageError("argument " + std::to_string(i + 1) + " of " + line->command + ", " + *problem,
+                                definition, wishes.json);
+      }
+    }
+    words.push_back(sys::AnsiFromArgument(word.c_str()));
+  }
   auto command = ShapeCommand(*definition, words, std::vector<bool>(words.size(), true), &error);
   if (!command) return ReportUsageError(error, definition, wishes.json);
   if (auto bad = definition->check(*command)) return ReportUsageError(*bad, definition, wishes.json);
@@ -150,7 +167,8 @@ int RunHost(int argc, char** argv) {
 
   Session session(line->settings);
   session.BeginCommand();
-  Outcome outcome = definition->run(session, *command);
+  Outcome outcome = session.Settle(definition->run(session, *command));
+  if (!session.CloseLog() && outcome.ok()) outcome = session.Settle(std::move(outcome));
   if (outcome.ok() && outcome.menu_out_of_step && line->settings.menu) {
     outcome.status = Status::kFailed;
     outcome.message += "; but the desktop menu is not in step with it (see the warnings)";

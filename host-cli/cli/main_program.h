@@ -1,5 +1,5 @@
 // The tavlek program: global options, one command, its report, the exit
-// status (0 success; 1 a failure; 2 a usage error; 3 no library, no file).
+// status (0 success; 1 a failure; 2 a usage error; 3 no library, no file, no prefix).
 #pragma once
 
 #include <optional>

@@ -2,6 +2,7 @@
 #include "cli/command.h"
 #include "cli/command_helpers.h"
 #include "cli/desktop_menu.h"
+#include "cli/session.h"
 
 namespace tavlek::cli {
 namespace {
@@ -16,6 +17,8 @@ std::optional<std::string> CheckMenuAction(const ParsedCommand& command) {
 }
 
 Outcome RunMenu(Session& session, const ParsedCommand& command) {
+  std::string error;
+  if (!session.Prepare(&error)) return Outcome::Failed(error, Status::kEnvironment);  // a prefix, and ours alone
   const std::string& action = command.arguments[0];
   const bool dry_run = command.Has("dry-run");
   Outcome outcome = action == "sync"     ? MenuSync(session, dry_run)

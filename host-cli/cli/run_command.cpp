@@ -1,9 +1,5 @@
-// run SCRIPT: a setup script, checked whole, then run line by line until the
-// first failure.
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-
+// run SCRIPT: a setup script ("-" for standard input), read once and checked
+// whole, then run line by line until the first failure.
 #include "cli/command.h"
 #include "cli/command_helpers.h"
 #include "cli/console.h"
@@ -13,6 +9,8 @@
 
 namespace tavlek::cli {
 namespace {
+
+constexpr std::size_t kLargestScript = 16u << 20;  // held whole while it runs
 
 struct Tally {
   int groups = 0;
@@ -50,15 +48,18 @@ json::Value CommandJson(const PlannedCommand& planned, const Outcome& outcome) {
 
 Outcome RunScript(Session& session, const ParsedCommand& command) {
   const std::string& script = command.arguments[0];
-  std::ifstream text(sys::FileNameFromAnsi(script), std::ios::binary);
+  // Read once, whole: a pipe cannot be read twice, and every line is checked
+  // before the first one runs.
+  const auto text = sys::ReadWholeFile(script == "-" ? script : sys::FileNameFromAnsi(script), kLargestScript,
+                                       sys::Source::kFileOrPipe);
   if (!text) {
-    return Outcome::Failed("cannot read the script " + script + ": " + std::strerror(errno), Status::kEnvironment);
+    return Outcome::Failed("cannot read the script " + script + ": " + sys::LastSystemError(), Status::kEnvironment);
   }
-  // Read twice: once to check every line, then to run them, so that nothing
-  // of a broken script runs and no plan of a long one is kept.
+  // Walked twice: once to check every line, then to run them, so that
+  // nothing of a broken script runs and no plan of a long one is kept.
   PlanError error;
   std::size_t count = 0;
-  if (!WalkScript(text, &error, [&](const PlannedCommand&) {
+  if (!WalkScript(*text, &error, [&](const PlannedCommand&) {
         ++count;
         return true;
       })) {
@@ -74,12 +75,10 @@ Outcome RunScript(Session& session, const ParsedCommand& command) {
   Tally tally;
   Progress progress(!session.settings().quiet);
   std::size_t index = 0;
-  text.clear();
-  text.seekg(0);
-  WalkScript(text, &error, [&](const PlannedCommand& planned) {
+  WalkScript(*text, &error, [&](const PlannedCommand& planned) {
     progress.Show(ProgressText(index++, count, planned));
     session.BeginCommand();
-    Outcome step = planned.definition->run(session, planned.command);
+    Outcome step = session.Settle(planned.definition->run(session, planned.command));
     tally.Count(session.events());
     if (report_json) {
       json::Value entry = CommandJson(planned, step);
@@ -91,7 +90,7 @@ Outcome RunScript(Session& session, const ParsedCommand& command) {
     outcome.menu_out_of_step = outcome.menu_out_of_step || step.menu_out_of_step;
     if (!step.ok()) {
       outcome.status = step.status;
-      outcome.message = where + step.message;
+      outcome.message = where + step.message + " (done so far: " + tally.Text() + ")";
       outcome.json.Set("line", planned.line);
       return false;
     }

@@ -1,5 +1,8 @@
 #include "cli/session.h"
 
+#include "cli/console.h"
+#include "system.h"
+
 namespace tavlek::cli {
 
 Session::Session(Settings settings) : settings_(std::move(settings)) {
@@ -9,23 +12,76 @@ Session::Session(Settings settings) : settings_(std::move(settings)) {
   host.ForgetProgramsFolder();
   host.on_event = [this](const HostEvent& event) { OnEvent(event); };
   host.on_folder_made = [this](const std::string& folder) { OnFolderMade(folder); };
+  host.before_making_folder = [this](const std::string& folder) { return OnFolderMaking(folder); };
 }
 
 Session::~Session() {
   HostContext& host = HostContext::Current();
   host.on_event = nullptr;
   host.on_folder_made = nullptr;
+  host.before_making_folder = nullptr;
+}
+
+namespace {
+
+void SayWaiting(const std::string& locked) {
+  PrintLine(stderr, "tavlek: waiting for another tavlek to finish with the prefix " + locked);
+}
+
+}  // namespace
+
+bool Session::Prepare(std::string* error) {
+  if (prepared_) return true;
+  if (!sys::CheckPrefix(settings_.create_prefix) || !sys::LockPrefix(settings_.wait_seconds, &SayWaiting)) {
+    *error = sys::LastSystemError();
+    return false;
+  }
+  prepared_ = true;
+  return true;
 }
 
 bool Session::Bind(std::string* error) {
   if (api_) return true;
-  if (!settings_.log_file.empty()) {
+  if (!Prepare(error)) return false;
+  if (!settings_.log_file.empty() && !log_.is_open()) {
     if (!log_.Open(settings_.log_file)) {
-      *error = "cannot open the install log " + settings_.log_file;
+      *error = log_.failure() + "; nothing was done";
       return false;
     }
-    log_.Write({LogKind::kProgramsFolder, {ProgramsFolder()}});
+    if (std::string why = LogIsForAnother(sys::PrefixIdentity()); !why.empty()) {
+      *error = "not adding to the install log " + settings_.log_file + ": " + why + "; nothing was done";
+      return false;
+    }
   }
+  return BindLibrary(error);
+}
+
+// The records that say for which Start menu the records after them are:
+// written before the first intent of a run, so that a run that makes
+// nothing leaves the log as it was.
+bool Session::WriteLogHeading() {
+  heading_at_ = log_.size();
+  const std::string prefix = sys::PrefixIdentity();
+  return (prefix.empty() || log_.Write({LogKind::kPrefix, {prefix}})) &&
+         log_.Write({LogKind::kProgramsFolder, {ProgramsFolder()}});
+}
+
+// One log takes back the runs of one prefix and Programs folder: what it
+// already holds from others would make uninstall refuse all of it.
+std::string Session::LogIsForAnother(const std::string& prefix) {
+  const auto text = sys::ReadWholeFile(settings_.log_file, kLargestInstallLog, sys::Source::kRegularFile);
+  if (!text) return "it cannot be read: " + sys::LastSystemError();
+  std::string error;
+  const auto records = ParseInstallLog(*text, &error);
+  if (!records) return "it is no install log (line " + error + ")";
+  return WrittenElsewhere(*records, prefix, ProgramsFolder());
+}
+
+bool Session::BindForProbe(std::string* error) {
+  return api_ || BindLibrary(error);
+}
+
+bool Session::BindLibrary(std::string* error) {
   auto api = LoadLibraryApi(settings_.library_file, error);
   if (!api) return false;
   const TavlekHostServices table = MakeHostTable();
@@ -41,7 +97,33 @@ bool Session::Bind(std::string* error) {
   return true;
 }
 
+bool Session::Intend(const LogRecord& record) {
+  if (!logging_ || !log_.is_open()) return true;
+  if (!step_start_) step_start_ = log_.size();
+  if (!heading_at_ && !WriteLogHeading()) return false;
+  return log_.Write(record);
+}
+
+void Session::Refused(const LogRecord& retraction) {
+  if (!logging_ || !step_start_) return;
+  if (made_in_step_ || !events_.empty()) {
+    log_.Write(retraction);  // a retraction the log cannot take leaves an intent that names too much, never too little
+  } else if (log_.RollBack(*step_start_) && heading_at_ && *heading_at_ >= *step_start_) {
+    heading_at_.reset();  // taken back with the step: the next intent writes it again
+  }
+}
+
+Outcome Session::Settle(Outcome outcome) const {
+  if (LogFailure().empty() || !outcome.ok()) return outcome;
+  Outcome failed = Outcome::Failed(outcome.message + ", but the install log stops there: " + LogFailure());
+  failed.json = std::move(outcome.json);
+  failed.warnings = std::move(outcome.warnings);
+  return failed;
+}
+
 void Session::BeginCommand() {
+  step_start_.reset();
+  made_in_step_ = false;
   events_.clear();
   replacement_.clear();
   HostContext::Current().last_failure.clear();
@@ -68,7 +150,12 @@ void Session::OnEvent(const HostEvent& event) {
 }
 
 void Session::OnFolderMade(const std::string& folder) {
+  made_in_step_ = true;
   if (logging_) log_.Write({LogKind::kFolderMade, {folder}});
+}
+
+bool Session::OnFolderMaking(const std::string& folder) {
+  return Intend({LogKind::kMakingFolder, {folder}});
 }
 
 }  // namespace tavlek::cli

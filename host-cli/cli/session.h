@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "binding/library.h"
+#include "cli/command.h"
 #include "cli/install_log.h"
 #include "services/host_table.h"
 
@@ -23,9 +24,11 @@ struct Settings {
   bool quiet = false;  // no report of what was done, no progress line
   bool force_delete = false;
   std::string log_file;
-  std::string library_file;  // "" for the library next to this program
-  bool menu = false;         // keep the desktop menu's entries for what is written
-  std::string wine;          // the Wine that entries run; "" for $TAVLEK_WINE, else "wine"
+  std::string library_file;    // "" for the library next to this program
+  bool menu = false;           // keep the desktop menu's entries for what is written
+  std::string wine;            // the Wine that entries run; "" for $TAVLEK_WINE, else "wine"
+  bool create_prefix = false;  // natively: make a missing prefix instead of refusing it
+  double wait_seconds = 10;    // how long to wait for another host's lock on the prefix
 };
 
 class Session {
@@ -37,9 +40,16 @@ class Session {
 
   const Settings& settings() const { return settings_; }
 
-  // Loads and binds the library on the first call; false and `error` when
-  // it cannot be loaded or the log cannot be opened.
+  // Makes sure the prefix is one (or makes it, when asked) and takes its
+  // lock, once; false and `error` when either cannot be done. Every command
+  // that reads or changes the prefix does this first.
+  bool Prepare(std::string* error);
+  // Prepares, then loads and binds the library on the first call; false and
+  // `error` when it cannot be loaded or the log cannot be opened.
   bool Bind(std::string* error);
+  // Binds the library for throw-away work in a scratch folder, which needs
+  // no prefix, no lock and no log.
+  bool BindForProbe(std::string* error);
   const LibraryApi& api() const { return *api_; }
 
   // Starts a command: forgets the previous command's events and reasons.
@@ -53,11 +63,29 @@ class Session {
   // Off for throw-away work whose events are no part of an install.
   void set_logging(bool on) { logging_ = on; }
 
+  // Writes what the next library call may make to the log before the call.
+  // False when the log cannot take it: the call must not be made then.
+  bool Intend(const LogRecord& record);
+  // The library refused the step now running, whose intents are `retraction`:
+  // when the step made nothing, its records are taken back, so the log is as
+  // it was before it; else `retraction` says that those intents made nothing.
+  void Refused(const LogRecord& retraction);
+  // Why the install log failed during this run; "" while it has not.
+  const std::string& LogFailure() const { return log_.failure(); }
+  // The outcome of a step, failed if the install log could not record it.
+  Outcome Settle(Outcome outcome) const;
+  // Closes the install log at the end of the run, checked.
+  bool CloseLog() { return log_.Close(); }
+
   const std::string& ProgramsFolder() { return HostContext::Current().ProgramsFolder(); }
 
  private:
+  bool BindLibrary(std::string* error);
+  std::string LogIsForAnother(const std::string& prefix);
+  bool WriteLogHeading();
   void OnEvent(const HostEvent& event);
   void OnFolderMade(const std::string& folder);
+  bool OnFolderMaking(const std::string& folder);
 
   Settings settings_;
   std::optional<LibraryApi> api_;
@@ -65,6 +93,10 @@ class Session {
   std::vector<HostEvent> events_;
   std::string replacement_;
   bool logging_ = true;
+  bool prepared_ = false;
+  std::optional<long> step_start_;  // the log's size before the step's first intent
+  std::optional<long> heading_at_;  // where this run's prefix and Programs folder records begin
+  bool made_in_step_ = false;       // a folder made or an event reported during the step
 };
 
 }  // namespace tavlek::cli

@@ -9,6 +9,8 @@ namespace tavlek::cli {
 namespace {
 
 Outcome ShowTree(Session& session, const ParsedCommand& command) {
+  std::string error;
+  if (!session.Prepare(&error)) return Outcome::Failed(error, Status::kEnvironment);
   const std::string programs = session.ProgramsFolder();
   if (programs.empty()) return Outcome::Failed("the Programs folder cannot be found", Status::kEnvironment);
   Outcome outcome = Succeeded(session, command, 1, "");

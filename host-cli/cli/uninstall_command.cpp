@@ -3,7 +3,8 @@
 // deepest first, the groups it created and the folders the host made on the
 // way to them (such as a missing Programs folder), each only if it is empty;
 // a made folder only if it lies at, below or above the Programs folder in
-// force.
+// force, or on the way to a group made by its full path outside it. A log
+// written for another prefix or Programs folder is refused as a whole.
 #include <algorithm>
 
 #include "cli/command.h"
@@ -12,6 +13,7 @@
 #include "cli/install_log.h"
 #include "cli/session.h"
 #include "services/folder_tree.h"
+#include "services/path_text.h"
 #include "services/windows_path.h"
 #include "system.h"
 
@@ -21,13 +23,16 @@ namespace {
 struct LoggedItem {
   std::string group;
   std::string item;
+  bool confirmed = false;  // by the library's event, not only by an intent
 };
 
 struct Undo {
+  std::vector<std::string> prefixes;  // Linux paths, compared as they are
   std::vector<std::string> programs_folders;
   std::vector<LoggedItem> items;     // in the order they were added
   std::vector<std::string> groups;   // in the order they were created
   std::vector<std::string> folders;  // in the order they were made
+  std::vector<std::string> confirmed_groups;
 };
 
 bool SameItem(const LoggedItem& left, const std::string& group, const std::string& item) {
@@ -40,21 +45,84 @@ void AddOnce(std::vector<std::string>& list, const std::string& text) {
   }
 }
 
+void AddItemOnce(std::vector<LoggedItem>& items, const std::string& group, const std::string& item, bool confirmed) {
+  const auto known =
+      std::find_if(items.begin(), items.end(), [&](const LoggedItem& logged) { return SameItem(logged, group, item); });
+  if (known == items.end()) {
+    items.push_back({group, item, confirmed});
+  } else {
+    known->confirmed = known->confirmed || confirmed;
+  }
+}
+
+// An intent the library refused made nothing: forgotten unless an event
+// confirmed the same item or group before.
+void Forget(std::vector<LoggedItem>& items, const std::string& group, const std::string& item) {
+  items.erase(
+      std::remove_if(items.begin(), items.end(),
+                     [&](const LoggedItem& logged) { return !logged.confirmed && SameItem(logged, group, item); }),
+      items.end());
+}
+
+void ForgetGroup(Undo& undo, const std::string& group) {
+  const auto same = [&](const std::string& known) { return paths::SameName(known, group); };
+  if (std::any_of(undo.confirmed_groups.begin(), undo.confirmed_groups.end(), same)) return;
+  undo.groups.erase(std::remove_if(undo.groups.begin(), undo.groups.end(), same), undo.groups.end());
+}
+
+// A logged item now goes by its new name; an entry the intent of the
+// replacement added for that name is the same item.
+void Rename(std::vector<LoggedItem>& items, std::size_t at, const std::string& new_name) {
+  const std::string group = items[at].group;
+  items[at].item = new_name;
+  items[at].confirmed = true;
+  for (std::size_t i = items.size(); i-- > 0;) {
+    if (i != at && SameItem(items[i], group, new_name)) items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
+
+// What the records say this host made: what a confirmation names, and what
+// an intent names that was missing before it (a host killed between the
+// change and its confirmation leaves only the intent).
 Undo UndoOf(const std::vector<LogRecord>& records) {
   Undo undo;
   for (const LogRecord& record : records) {
     const std::vector<std::string>& f = record.fields;
-    auto known = std::find_if(undo.items.begin(), undo.items.end(),
-                              [&](const LoggedItem& item) { return f.size() > 1 && SameItem(item, f[0], f[1]); });
+    const bool was_missing = f.back() == kWasMissing;
+    const auto known = std::find_if(undo.items.begin(), undo.items.end(),
+                                    [&](const LoggedItem& item) { return f.size() > 1 && SameItem(item, f[0], f[1]); });
+    const bool is_known = known != undo.items.end();
+    const auto at = static_cast<std::size_t>(known - undo.items.begin());
     switch (record.kind) {
+      case LogKind::kPrefix:
+        if (std::find(undo.prefixes.begin(), undo.prefixes.end(), f[0]) == undo.prefixes.end()) {
+          undo.prefixes.push_back(f[0]);
+        }
+        break;
       case LogKind::kProgramsFolder: AddOnce(undo.programs_folders, f[0]); break;
+      case LogKind::kMakingFolder:
       case LogKind::kFolderMade: AddOnce(undo.folders, f[0]); break;
-      case LogKind::kGroupCreated: AddOnce(undo.groups, f[0]); break;
-      case LogKind::kItemAdded:
-        if (known == undo.items.end()) undo.items.push_back({f[0], f[1]});
+      case LogKind::kCreatingGroup:
+        if (was_missing) AddOnce(undo.groups, f[0]);
+        break;
+      case LogKind::kGroupCreated:
+        AddOnce(undo.groups, f[0]);
+        AddOnce(undo.confirmed_groups, f[0]);
+        break;
+      case LogKind::kAddingItem:
+        if (was_missing) AddItemOnce(undo.items, f[0], f[1], false);
+        break;
+      case LogKind::kItemAdded: AddItemOnce(undo.items, f[0], f[1], true); break;
+      case LogKind::kReplacingItem:
+        if (is_known && was_missing) AddItemOnce(undo.items, f[0], f[2], false);
         break;
       case LogKind::kItemReplaced:
-        if (known != undo.items.end() && !f[2].empty()) known->item = f[2];
+        if (is_known && !f[2].empty()) Rename(undo.items, at, f[2]);
+        break;
+      case LogKind::kGroupNotCreated: ForgetGroup(undo, f[0]); break;
+      case LogKind::kItemNotAdded: Forget(undo.items, f[0], f[1]); break;
+      case LogKind::kItemNotReplaced:
+        if (!SameItem({f[0], f[1]}, f[0], f[2])) Forget(undo.items, f[0], f[2]);
         break;
     }
   }
@@ -65,6 +133,25 @@ bool IsNear(const std::string& folder, const std::string& programs) {
   const auto path = paths::Split(folder);
   const auto start_menu = paths::Split(programs);
   return path && start_menu && (paths::IsAtOrBelow(*path, *start_menu) || paths::IsAtOrBelow(*start_menu, *path));
+}
+
+bool IsAtOrAbove(const std::string& folder, const std::string& below) {
+  const auto path = paths::Split(folder);
+  const auto lower = paths::Split(below);
+  return path && lower && paths::IsAtOrBelow(*lower, *path);
+}
+
+bool IsFullPath(const std::string& group) {
+  return text::HasDrive(group.c_str()) != 0 || group.rfind('\\', 0) == 0;
+}
+
+// A group made by its full path outside the Programs folder: the library's
+// deletion policy rightly refuses it, so uninstall removes it itself, and
+// only when it is empty.
+bool IsOutside(const std::string& group, const std::string& programs) {
+  const auto folder = paths::Split(paths::WithoutTrailingBackslash(GroupFolderPath(programs, group)));
+  const auto start_menu = paths::Split(programs);
+  return IsFullPath(group) && folder && start_menu && !paths::IsStrictlyBelow(*folder, *start_menu);
 }
 
 struct FolderToRemove {
@@ -92,6 +179,7 @@ class Uninstaller {
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
       const std::string what = "item " + Quoted(it->item) + " of group " + Quoted(it->group);
       const std::string link = ItemLinkPath(session_.ProgramsFolder(), it->group, it->item);
+      sys::RemoveLeftovers(GroupFolderPath(session_.ProgramsFolder(), it->group));  // of a save killed here
       if (!sys::KindOf(link)) {
         Note("already gone: " + what);
       } else if (Call([&] { return session_.api().delete_item(0, it->group.c_str(), it->item.c_str(), 0); })) {
@@ -106,12 +194,19 @@ class Uninstaller {
   // Groups and the folders made on the way to them, deepest first, so that a
   // folder is empty once what this install put into it is gone.
   void RemoveFolders(const std::vector<std::string>& groups, const std::vector<std::string>& made) {
+    const std::string& programs = session_.ProgramsFolder();
     std::vector<FolderToRemove> folders;
+    std::vector<std::string> outside;  // the folders of groups outside the Programs folder
     for (auto it = groups.rbegin(); it != groups.rend(); ++it) {
-      AddFolder(folders, {paths::WithoutTrailingBackslash(GroupFolderPath(session_.ProgramsFolder(), *it)), *it});
+      const std::string folder = paths::WithoutTrailingBackslash(GroupFolderPath(programs, *it));
+      const bool is_outside = IsOutside(*it, programs);
+      if (is_outside) outside.push_back(folder);
+      AddFolder(folders, {folder, is_outside ? std::nullopt : std::optional<std::string>(*it)});
     }
     for (auto it = made.rbegin(); it != made.rend(); ++it) {
-      if (IsNear(*it, session_.ProgramsFolder())) AddFolder(folders, {*it, std::nullopt});
+      const bool on_the_way = std::any_of(outside.begin(), outside.end(),
+                                          [&](const std::string& group) { return IsAtOrAbove(*it, group); });
+      if (IsNear(*it, programs) || on_the_way) AddFolder(folders, {*it, std::nullopt});
     }
     std::stable_sort(folders.begin(), folders.end(),
                      [](const FolderToRemove& a, const FolderToRemove& b) { return Depth(a.path) > Depth(b.path); });
@@ -170,22 +265,24 @@ class Uninstaller {
 
 Outcome Uninstall(Session& session, const ParsedCommand& command) {
   const std::string& log = command.arguments[0];
-  const auto text = sys::ReadWholeFile(sys::FileNameFromAnsi(log));
-  if (!text)
+  const auto text = sys::ReadWholeFile(sys::FileNameFromAnsi(log), kLargestInstallLog, sys::Source::kRegularFile);
+  if (!text) {
     return Outcome::Failed("cannot read the install log " + log + ": " + sys::LastSystemError(), Status::kEnvironment);
+  }
   std::string error;
   const auto records = ParseInstallLog(*text, &error);
   if (!records) return Outcome::Failed(log + ":" + error, Status::kUsage);
+  if (!session.Prepare(&error)) return Outcome::Failed(error, Status::kEnvironment);
   const Undo undo = UndoOf(*records);
-  for (const std::string& folder : undo.programs_folders) {
-    if (!paths::SameName(paths::WithTrailingBackslash(folder), session.ProgramsFolder())) {
-      return Outcome::Failed("the log was written for the Programs folder " + folder + ", but " +
-                             session.ProgramsFolder() + " is in force (give the same prefix and registry options)");
-    }
-  }
+  const std::string prefix = sys::PrefixIdentity();
+  const std::string elsewhere = WrittenElsewhere(*records, prefix, session.ProgramsFolder());
+  if (!elsewhere.empty()) return Outcome::Failed(elsewhere);
   if (auto failed = BindOrFail(session)) return *failed;
 
   Outcome outcome;
+  if (undo.prefixes.empty() && !prefix.empty()) {
+    outcome.warnings.push_back("the log names no prefix (an older one?): it is taken for " + prefix);
+  }
   Uninstaller uninstaller(session, outcome);
   uninstaller.RemoveItems(undo.items);
   uninstaller.RemoveFolders(undo.groups, undo.folders);

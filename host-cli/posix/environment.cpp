@@ -2,6 +2,7 @@
 #include <ftw.h>
 #include <limits.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -84,6 +85,15 @@ std::string Utf8FromAnsi(std::string_view ansi) {
 }
 std::string AnsiFromArgument(const char* argument) {
   return prefix::Utf8ToAnsi(argument);
+}
+bool FitsAnsi(std::string_view utf8_character) {
+  return prefix::FitsCodePage(prefix::Utf8ToUtf16(utf8_character));
+}
+int AnsiCodePage() {
+  return static_cast<int>(prefix::ActiveCodePage());
+}
+bool ArgumentsAreUtf8() {
+  return true;
 }
 std::string FileNameFromAnsi(std::string_view ansi) {
   return prefix::AnsiToUtf8(ansi);

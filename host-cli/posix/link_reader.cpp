@@ -33,13 +33,9 @@ std::optional<LinkFields> ReadLinkFile(const std::string& path, std::string* err
     *error = "not a readable shortcut (no such drive in the prefix)";
     return std::nullopt;
   }
-  const auto bytes = sys::ReadWholeFile(*host);
+  const auto bytes = sys::ReadWholeFile(*host, lnk::kMaxFileSize, sys::Source::kRegularFile);
   if (!bytes) {
     *error = "not a readable shortcut (" + sys::LastSystemError() + ")";
-    return std::nullopt;
-  }
-  if (bytes->size() > lnk::kMaxFileSize) {
-    *error = "not a readable shortcut (larger than any link)";
     return std::nullopt;
   }
   const auto link = lnk::ReadLink(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());

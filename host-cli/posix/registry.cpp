@@ -3,8 +3,10 @@
 // file has no registry for that root.
 #include <optional>
 
+#include "posix/hive_files.h"
 #include "prefix/code_page.h"
 #include "prefix/drive_mapping.h"
+#include "prefix/environment.h"
 #include "prefix/registry_hive.h"
 #include "services/host_table.h"
 #include "system.h"
@@ -13,9 +15,9 @@ namespace tavlek::cli::sys {
 namespace {
 
 std::optional<std::string> HiveText(std::uint32_t root) {
-  const char* file = root == kCurrentUser ? "user.reg" : root == kLocalMachine ? "system.reg" : nullptr;
+  const char* file = root == kCurrentUser ? kHiveFiles[0] : root == kLocalMachine ? kHiveFiles[1] : nullptr;
   if (file == nullptr) return std::nullopt;
-  return ReadWholeFile(prefix::WinePrefix() + "/" + file);
+  return ReadWholeFile(prefix::WinePrefix() + "/" + file, kLargestHive, Source::kRegularFile);
 }
 
 }  // namespace
@@ -28,9 +30,17 @@ bool RegistryKeyExists(std::uint32_t root, const std::string& key) {
 std::optional<std::string> ReadRegistryText(std::uint32_t root, const std::string& key, const std::string& value) {
   const auto text = HiveText(root);
   if (!text) return std::nullopt;
-  const auto found = prefix::hive::ReadString(*text, prefix::AnsiToUtf16(key), prefix::AnsiToUtf16(value));
-  if (!found) return std::nullopt;
-  return prefix::Utf16ToAnsi(*found);
+  const std::u16string name = prefix::AnsiToUtf16(value);
+  for (const prefix::hive::HiveValue& found : prefix::hive::ReadStringValues(*text, prefix::AnsiToUtf16(key))) {
+    if (!prefix::hive::SameName(found.name, name)) continue;
+    if (!found.expandable) return prefix::Utf16ToAnsi(found.text);
+    // Expanded in the prefix's environment, as Windows expands REG_EXPAND_SZ;
+    // a variable the prefix does not define leaves no usable path.
+    const std::u16string expanded = prefix::ExpandEnvironmentText(found.text);
+    if (expanded.find(u'%') != std::u16string::npos) return std::nullopt;
+    return prefix::Utf16ToAnsi(expanded);
+  }
+  return std::nullopt;
 }
 
 }  // namespace tavlek::cli::sys

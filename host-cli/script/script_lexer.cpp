@@ -1,5 +1,7 @@
 #include "script/script_lexer.h"
 
+#include "tavlek.h"
+
 namespace tavlek::cli {
 namespace {
 
@@ -13,18 +15,35 @@ bool IsNameChar(char c) {
   return IsNameStart(c) || (c >= '0' && c <= '9');
 }
 
+// No text field of the library holds more than a piece of TakePiece; a word
+// past it could only be refused later, after doubling variables had eaten
+// the memory. A line of such words is bounded too.
+constexpr std::size_t kLongestWord = TAVLEK_PIECE_BUFFER;
+constexpr std::size_t kLongestLine = 64 * TAVLEK_PIECE_BUFFER;
+
 class LineReader {
  public:
-  LineReader(std::string_view line, const ScriptVariables& variables) : line_(line), variables_(variables) {}
+  LineReader(std::string_view line, const ScriptVariables& variables, const CharacterFits& fits)
+      : line_(line), variables_(variables), fits_(fits) {}
 
   std::optional<std::vector<ScriptWord>> Words(std::string* error) {
+    if (auto problem = EncodingProblem(line_)) {
+      *error = *problem;
+      return std::nullopt;
+    }
     std::vector<ScriptWord> words;
+    std::size_t total = 0;
     while (true) {
       while (at_ < line_.size() && IsBlank(line_[at_])) ++at_;
       if (at_ == line_.size() || line_[at_] == '#') return words;
       ScriptWord word;
       if (!ReadWord(word)) {
         *error = error_;
+        return std::nullopt;
+      }
+      total += word.text.size();
+      if (total > kLongestLine) {
+        *error = "the line grows past " + std::to_string(kLongestLine) + " bytes as its variables are replaced";
         return std::nullopt;
       }
       words.push_back(std::move(word));
@@ -45,8 +64,7 @@ class LineReader {
       } else if (c == '$' && at_ + 1 < line_.size() && line_[at_ + 1] == '{') {
         read = ReadVariable(word.text);
       } else {
-        word.text += c;
-        ++at_;
+        read = Literal(word.text);
       }
       if (!read) return false;
     }
@@ -70,19 +88,20 @@ class LineReader {
         if (!ReadVariable(out)) return false;
         continue;
       }
-      out += c;
-      ++at_;
+      if (!Literal(out)) return false;
     }
-    return Error("a double quote at column " + std::to_string(start + 1) + " is not closed");
+    return Error("a double quote at column " + std::to_string(ColumnOf(line_, start)) + " is not closed");
   }
 
   bool ReadSingleQuoted(std::string& out) {
     const std::size_t start = at_++;
     const std::size_t end = line_.find('\'', at_);
     if (end == std::string_view::npos) {
-      return Error("a single quote at column " + std::to_string(start + 1) + " is not closed");
+      return Error("a single quote at column " + std::to_string(ColumnOf(line_, start)) + " is not closed");
     }
-    out.append(line_.substr(at_, end - at_));
+    while (at_ < end) {
+      if (!Literal(out)) return false;
+    }
     at_ = end + 1;
     return true;
   }
@@ -94,8 +113,27 @@ class LineReader {
     if (!IsVariableName(name)) return Error("\"${" + name + "}\" is not a variable name");
     const auto found = variables_.find(name);
     if (found == variables_.end()) return Error("the variable " + name + " is not set");
+    const std::size_t column = ColumnOf(line_, at_);
     out += found->second;
     at_ = end + 1;
+    return Grown(out, column);
+  }
+
+  // One character as written, if the library can be given it unchanged.
+  bool Literal(std::string& out) {
+    if (auto unfit = UnfitCharacter(line_, at_, fits_)) return Error(*unfit);
+    const std::size_t column = ColumnOf(line_, at_);
+    const std::size_t length = Utf8CharacterLength(line_.substr(at_));
+    out.append(line_.substr(at_, length));
+    at_ += length;
+    return Grown(out, column);
+  }
+
+  bool Grown(const std::string& word, std::size_t column) {
+    if (word.size() > kLongestWord) {
+      return Error("column " + std::to_string(column) + ": the word grows past " + std::to_string(kLongestWord) +
+                   " bytes, more than any text the library takes");
+    }
     return true;
   }
 
@@ -106,6 +144,7 @@ class LineReader {
 
   std::string_view line_;
   const ScriptVariables& variables_;
+  const CharacterFits& fits_;
   std::size_t at_ = 0;
   std::string error_;
 };
@@ -121,8 +160,8 @@ bool IsVariableName(std::string_view name) {
 }
 
 std::optional<std::vector<ScriptWord>> SplitScriptLine(std::string_view line, const ScriptVariables& variables,
-                                                       std::string* error) {
-  return LineReader(line, variables).Words(error);
+                                                       std::string* error, const CharacterFits& fits) {
+  return LineReader(line, variables, fits).Words(error);
 }
 
 }  // namespace tavlek::cli

@@ -1,5 +1,6 @@
 // The words of one setup script line. Scripts are UTF-8; the syntax is ASCII,
-// so it is read before the words meet the library's code page.
+// so it is read before the words meet the library's code page, which every
+// character written in a word must fit (script_text.h).
 //
 //  - Words are separated by blanks and tabs.
 //  - "..." keeps blanks; inside it "" stands for one double quote and
@@ -18,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "script/script_text.h"
+
 namespace tavlek::cli {
 
 struct ScriptWord {
@@ -28,9 +31,11 @@ struct ScriptWord {
 using ScriptVariables = std::map<std::string, std::string>;
 
 // nullopt and `error` for an unterminated quote, a malformed ${...} or an
-// unknown variable.
+// unknown variable; for text that is no UTF-8 or holds a NUL, a character
+// written in a word that `fits` refuses (comments may hold any), and a word
+// that grows past what the library takes as variables are replaced.
 std::optional<std::vector<ScriptWord>> SplitScriptLine(std::string_view line, const ScriptVariables& variables,
-                                                       std::string* error);
+                                                       std::string* error, const CharacterFits& fits = nullptr);
 
 // A variable name: a letter or "_", then letters, digits and "_".
 bool IsVariableName(std::string_view name);

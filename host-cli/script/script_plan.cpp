@@ -1,7 +1,5 @@
 #include "script/script_plan.h"
 
-#include <sstream>
-
 #include "cli/command_helpers.h"
 #include "script/script_lexer.h"
 #include "system.h"
@@ -12,14 +10,14 @@ namespace {
 // Every line, without its line end, until `each` answers false; a byte order
 // mark at the start is skipped.
 template <typename Each>
-void ForEachLine(std::istream& in, Each each) {
-  std::string line;
-  bool first = true;
-  while (std::getline(in, line)) {
-    if (first && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
-    first = false;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!each(std::string_view(line))) return;
+void ForEachLine(std::string_view text, Each each) {
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  while (!text.empty()) {
+    const auto end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (!each(line)) return;
   }
 }
 
@@ -59,14 +57,14 @@ std::optional<PlannedCommand> PlanCommand(int line, const std::vector<ScriptWord
 
 }  // namespace
 
-bool WalkScript(std::istream& text, PlanError* error, const std::function<bool(const PlannedCommand&)>& each) {
+bool WalkScript(std::string_view text, PlanError* error, const std::function<bool(const PlannedCommand&)>& each) {
   ScriptVariables variables;
   int number = 0;
   bool read_whole = true;
   ForEachLine(text, [&](std::string_view line) {
     ++number;
     std::string why;
-    const auto words = SplitScriptLine(line, variables, &why);
+    const auto words = SplitScriptLine(line, variables, &why, &sys::FitsAnsi);
     if (words && words->empty()) return true;
     if (words && (*words)[0].text == "set" && !(*words)[0].quoted) {
       if (auto bad = SetVariable(*words, variables)) {
@@ -85,9 +83,8 @@ bool WalkScript(std::istream& text, PlanError* error, const std::function<bool(c
 }
 
 std::optional<std::vector<PlannedCommand>> PlanScript(std::string_view text, PlanError* error) {
-  std::istringstream in{std::string(text)};
   std::vector<PlannedCommand> plan;
-  if (!WalkScript(in, error, [&](const PlannedCommand& command) {
+  if (!WalkScript(text, error, [&](const PlannedCommand& command) {
         plan.push_back(command);
         return true;
       })) {

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <functional>
-#include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,10 +29,10 @@ struct PlanError {
 // `text` is the script file's UTF-8 content (a byte order mark is skipped).
 std::optional<std::vector<PlannedCommand>> PlanScript(std::string_view text, PlanError* error);
 
-// The same reading from a stream, one command at a time, so that a long
-// script is held neither whole nor as a plan: `each` gets every command in
-// order and may stop the walk by answering false. False, with `error` set, for
-// a line that does not read; true otherwise (whether or not `each` stopped it).
-bool WalkScript(std::istream& text, PlanError* error, const std::function<bool(const PlannedCommand&)>& each);
+// The same reading, one command at a time, so that a long script is not
+// held as a plan too: `each` gets every command in order and may stop the
+// walk by answering false. False, with `error` set, for a line that does not
+// read; true otherwise (whether or not `each` stopped it).
+bool WalkScript(std::string_view text, PlanError* error, const std::function<bool(const PlannedCommand&)>& each);
 
 }  // namespace tavlek::cli

@@ -50,7 +50,8 @@ bool IsEmptyFolder(const std::string& path) {
   return entries && entries->empty();
 }
 
-bool CreateFolders(const std::string& folder, std::vector<std::string>* made) {
+bool CreateFolders(const std::string& folder, std::vector<std::string>* made,
+                   const std::function<bool(const std::string&)>& before_making) {
   const auto split = paths::Split(folder);
   if (!split) return false;
   if (sys::OpensAsFolder(paths::Join(*split))) return true;  // the common case: one look
@@ -60,7 +61,11 @@ bool CreateFolders(const std::string& folder, std::vector<std::string>* made) {
     const std::string path = paths::Join(at);
     if (sys::OpensAsFolder(path)) continue;
     if (sys::KindOf(path)) return false;  // a file where a folder should be
-    if (!sys::MakeFolder(path)) return false;
+    if (level > 0 && before_making && !before_making(path)) return false;
+    if (!sys::MakeFolder(path)) {
+      if (sys::OpensAsFolder(path)) continue;  // made by another process just now
+      return false;
+    }
     if (made != nullptr && level > 0) made->push_back(path);
   }
   return true;

@@ -1,6 +1,7 @@
 // Folder work over whole trees, built on the system's one-level services.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,9 +13,12 @@ bool IsFolder(const std::string& path);
 // False for a missing folder.
 bool IsEmptyFolder(const std::string& path);
 // Creates the folder and every missing folder above it, in one call. Each
-// folder made is appended to `made`, outermost first. True when the folder
-// is there afterwards.
-bool CreateFolders(const std::string& folder, std::vector<std::string>* made);
+// folder made is appended to `made`, outermost first; `before_making`, when
+// given, hears of each one first and may stop the work by answering false.
+// A folder that another process makes meanwhile is as good as one made here
+// (but not listed). True when the folder is there afterwards.
+bool CreateFolders(const std::string& folder, std::vector<std::string>* made,
+                   const std::function<bool(const std::string&)>& before_making = nullptr);
 // Removes the folder with everything in it. Links (symbolic links, junctions)
 // are removed themselves and never followed.
 bool RemoveTree(const std::string& folder);

@@ -31,9 +31,18 @@ int32_t TAVLEK_CALL RemoveFolderTree(const char* folder, int32_t) {
 
 int32_t TAVLEK_CALL CreateFolder(const char* folder) {
   std::vector<std::string> made;
-  const bool present = folders::CreateFolders(paths::WithoutTrailingBackslash(folder), &made);
+  bool refused = false;
+  const auto before = [&](const std::string& path) {
+    refused = Host().before_making_folder && !Host().before_making_folder(path);
+    return !refused;
+  };
+  const bool present = folders::CreateFolders(paths::WithoutTrailingBackslash(folder), &made, before);
   if (Host().on_folder_made) {
     for (const std::string& path : made) Host().on_folder_made(path);
+  }
+  if (refused) {
+    Host().last_failure = std::string("not creating ") + folder + ": the install log cannot record it";
+    return 0;
   }
   return present ? 1 : Failed("creating", folder);
 }
@@ -146,7 +155,12 @@ const std::string& HostContext::ProgramsFolder() {
 
 std::optional<std::string> ReadRegistryValue(std::uint32_t root, const std::string& key_path,
                                              const std::string& value) {
-  auto text = sys::ReadRegistryText(root, StripBackslashes(key_path), value);
+  const std::string key = StripBackslashes(key_path);
+  if (root == kCurrentUser && paths::SameName(key, kShellFoldersKey)) {
+    auto text = sys::ReadRegistryText(root, kUserShellFoldersKey, value);
+    if (text && !text->empty() && text->size() < TAVLEK_REGISTRY_BUFFER) return text;
+  }
+  auto text = sys::ReadRegistryText(root, key, value);
   if (!text || text->size() >= TAVLEK_REGISTRY_BUFFER) return std::nullopt;
   return text;
 }
@@ -154,7 +168,8 @@ std::optional<std::string> ReadRegistryValue(std::uint32_t root, const std::stri
 bool RegistryAvailableFor(intptr_t root, intptr_t key_path) {
   if (static_cast<std::uint32_t>(root) != kCurrentUser || key_path != reinterpret_cast<intptr_t>(kShellFoldersKey))
     return false;
-  return sys::RegistryKeyExists(kCurrentUser, kShellFoldersKey);
+  return sys::RegistryKeyExists(kCurrentUser, kShellFoldersKey) ||
+         sys::RegistryKeyExists(kCurrentUser, kUserShellFoldersKey);
 }
 
 TavlekHostServices MakeHostTable() {

@@ -33,6 +33,10 @@ namespace tavlek::cli {
 inline constexpr std::uint32_t kCurrentUser = 0x80000001;   // HKEY_CURRENT_USER
 inline constexpr std::uint32_t kLocalMachine = 0x80000002;  // HKEY_LOCAL_MACHINE
 inline constexpr char kShellFoldersKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+// Where the shell reads a folder first (REG_EXPAND_SZ values); Shell Folders
+// only mirrors it.
+inline constexpr char kUserShellFoldersKey[] =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
 inline constexpr std::int32_t kReportFolderFailures = 1;  // host option 1
 
 struct HostEvent {
@@ -53,8 +57,10 @@ struct HostContext {
   HandleSpace handles;
   std::function<void(const HostEvent&)> on_event;
   std::function<void(const std::string&)> on_folder_made;  // every folder CreateFolder makes
-  std::string last_refusal;                                // why DeletionVeto last refused
-  std::string last_failure;                                // why a folder service last failed (option 1)
+  // Hears of every folder CreateFolder is about to make; false stops it.
+  std::function<bool(const std::string&)> before_making_folder;
+  std::string last_refusal;  // why DeletionVeto last refused
+  std::string last_failure;  // why a folder service last failed (option 1)
 
   // The Programs folder the library finds with the same services and the
   // same registry flag, ending in a backslash; "" when there is none. Found
@@ -71,7 +77,8 @@ TavlekHostServices MakeHostTable();
 
 // The registry read behind ReadRegistryString: the key path may start and end
 // in a backslash; nullopt when the value is missing or needs more than 262
-// bytes.
+// bytes. A value of the user's Shell Folders is answered as the shell finds
+// the folder: from User Shell Folders, expanded, when that has it.
 std::optional<std::string> ReadRegistryValue(std::uint32_t root, const std::string& key_path, const std::string& value);
 bool RegistryAvailableFor(intptr_t root, intptr_t key_path);
 

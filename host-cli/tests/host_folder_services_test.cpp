@@ -39,6 +39,24 @@ TEST_F(HostFolderServices, CreateFolderMakesEveryMissingLevelInOneCall) {
   EXPECT_TRUE(made_.empty());
 }
 
+TEST_F(HostFolderServices, AFolderAnotherProcessMakesMeanwhileIsSuccessAndNotOurs) {
+  // Another host makes "Acme" between the look and the making, as a race would.
+  std::vector<std::string> heard;
+  HostContext::Current().before_making_folder = [&](const std::string& folder) {
+    heard.push_back(folder);
+    if (folder == space_.Path("Acme")) space_.MakeFolder("Acme");
+    return true;
+  };
+  EXPECT_NE(table_.CreateFolder(Slash("Acme\\Tools").c_str()), 0);
+  EXPECT_EQ(heard, (std::vector<std::string>{space_.Path("Acme"), space_.Path("Acme\\Tools")}));
+  EXPECT_EQ(made_, std::vector<std::string>{space_.Path("Acme\\Tools")}) << "only what this host made";
+
+  HostContext::Current().before_making_folder = [](const std::string&) { return false; };
+  EXPECT_EQ(table_.CreateFolder(Slash("Other").c_str()), 0) << "a folder the log cannot record is not made";
+  EXPECT_FALSE(Exists("Other"));
+  HostContext::Current().before_making_folder = nullptr;
+}
+
 TEST_F(HostFolderServices, CreateFolderFailsWhereAFileStands) {
   ASSERT_TRUE(space_.WriteFile("Acme"));
   EXPECT_EQ(table_.CreateFolder(Slash("Acme\\Tools").c_str()), 0);

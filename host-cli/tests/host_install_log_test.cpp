@@ -16,6 +16,14 @@ TEST(InstallLog, RecordsSurviveTheirTextWithAwkwardCharacters) {
       {LogKind::kItemAdded, {"100% Acme", "Tab\there"}},
       {LogKind::kItemReplaced, {"100% Acme", "Old", "New\nline"}},
       {LogKind::kItemReplaced, {"G", "Old", ""}},
+      {LogKind::kPrefix, {"/home/zo\xC3\xAB/.wine\tx"}},  // a Linux path, UTF-8 as it is
+      {LogKind::kMakingFolder, {"C:\\Apps"}},
+      {LogKind::kCreatingGroup, {"Acme", kWasMissing}},
+      {LogKind::kAddingItem, {"Acme", "Draw", kWasThere}},
+      {LogKind::kReplacingItem, {"Acme", "Draw", "Draw 2", kWasMissing}},
+      {LogKind::kGroupNotCreated, {"Acme"}},
+      {LogKind::kItemNotAdded, {"Acme", "Draw"}},
+      {LogKind::kItemNotReplaced, {"Acme", "Draw", "Draw 2"}},
   };
   std::string text = "# heading\n";
   for (const LogRecord& record : records) text += FormatLogRecord(record) + "\r\n";
@@ -40,6 +48,8 @@ TEST(InstallLog, ALineThatIsNoRecordIsNamed) {
       {"\n# c\nfolder-gone\tC:\\x\n", "3: unknown record \"folder-gone\""},
       {"group-created\tA%2\n", "1: a bad %XX escape"},
       {"group-created\tA%zz\n", "1: a bad %XX escape"},
+      {"adding-item\tA\tB\tmaybe\n", "1: adding-item ends in \"new\" or \"existing\""},
+      {"group-created\tA\nprefix\n", "2: prefix takes 1 field(s)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -47,6 +57,14 @@ TEST(InstallLog, ALineThatIsNoRecordIsNamed) {
     EXPECT_FALSE(ParseInstallLog(c.text, &error));
     EXPECT_EQ(error, c.error);
   }
+}
+
+TEST(InstallLog, ALastLineWithoutItsLineEndIsACutRecordAndLeftOut) {
+  std::string error;
+  const auto parsed = ParseInstallLog("group-created\tA\nitem-added\tA\tDra", &error);
+  ASSERT_TRUE(parsed) << error;
+  ASSERT_EQ(parsed->size(), 1u);
+  EXPECT_EQ((*parsed)[0].kind, LogKind::kGroupCreated);
 }
 
 }  // namespace

@@ -105,11 +105,39 @@ TEST(ScriptPlan, NamesTheFirstBadLineAndWhy) {
       {"set 1APP x\n", "1: \"1APP\" is not a variable name"},
       {"create-group ${APP}\nset APP x\n", "1: the variable APP is not set"},
       {"create-group A\ncreate-group \"B\n", "2: a double quote at column 14 is not closed"},
+      {"create-group Caf\xE9\n", "1: column 17: the byte 0xE9 is not UTF-8 (the text must be UTF-8)"},
+      {"# \xC3\xA9t\xC3\xA9\ncreate-group \xC3\xA9t\xC3\xA9 \xC3\xA9\xFF\n",
+       "2: column 19: the byte 0xFF is not UTF-8 (the text must be UTF-8)"},
+      {std::string("create-group A\0B\n", 17), "1: column 15: a NUL character"},
+      {"create-group \xC0\xAF\n", "1: column 14: the byte 0xC0 is not UTF-8 (the text must be UTF-8)"},
+      {"create-group \xED\xA0\x80\n", "1: column 14: the byte 0xED is not UTF-8 (the text must be UTF-8)"},
+      {"create-group \"Acme \xE6\x97\xA5\xE6\x9C\xAC\"\n",
+       "1: column 20: the character U+65E5 has no place in the ANSI code page 1252, so the library would get another "
+       "one"},
+      {"set A 'x\xE2\x82\xAC\xE2\x9C\x93'\n",
+       "1: column 10: the character U+2713 has no place in the ANSI code page 1252, so the library would get another "
+       "one"},
+      {"set A xxxxxxxx\n" +
+           [] {
+             std::string doubling;
+             for (int i = 0; i < 12; ++i) doubling += "set A ${A}${A}\n";
+             return doubling;
+           }(),
+       "9: column 11: the word grows past 1024 bytes, more than any text the library takes"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
     EXPECT_EQ(PlanFailure(c.script), c.failure);
   }
+}
+
+TEST(ScriptPlan, CommentsHoldAnyCharacterAndWordsWhatTheCodePageHas) {
+  PlanError error{0, ""};
+  const auto plan = PlanScript(
+      "# \xE6\x97\xA5\xE6\x9C\xAC \xE2\x9C\x93\ncreate-group \"Caf\xC3\xA9 \xE2\x82\xAC\" # \xE2\x9C\x93\n", &error);
+  ASSERT_TRUE(plan) << error.line << ": " << error.message;
+  ASSERT_EQ(plan->size(), 1u);
+  EXPECT_EQ((*plan)[0].command.arguments, std::vector<std::string>{"Caf\xE9 \x80"}) << "the code page's own bytes";
 }
 
 }  // namespace

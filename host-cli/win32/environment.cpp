@@ -81,6 +81,23 @@ std::string Utf8FromAnsi(std::string_view ansi) {
 std::string AnsiFromArgument(const char* argument) {
   return argument;
 }
+bool FitsAnsi(std::string_view utf8_character) {
+  wchar_t wide[4];
+  const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8_character.data(),
+                                         static_cast<int>(utf8_character.size()), wide, 4);
+  if (length <= 0) return false;
+  BOOL defaulted = FALSE;
+  char ansi[8];
+  return WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, length, ansi, sizeof ansi, /*lpDefaultChar=*/nullptr,
+                             &defaulted) > 0 &&
+         !defaulted;
+}
+int AnsiCodePage() {
+  return static_cast<int>(GetACP());
+}
+bool ArgumentsAreUtf8() {
+  return false;
+}
 std::string FileNameFromAnsi(std::string_view ansi) {
   return std::string(ansi);
 }

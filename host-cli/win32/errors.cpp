@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "system.h"
 
 namespace tavlek::cli::sys {
@@ -21,6 +24,10 @@ bool Fail() {
   }
   last_error = reason.empty() ? "system error " + std::to_string(code) : reason;
   return false;
+}
+
+void RememberErrno() {
+  last_error = std::strerror(errno);
 }
 
 void RememberError(std::string reason) {

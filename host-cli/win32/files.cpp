@@ -1,4 +1,5 @@
 // File services: the system's own, one folder level at a time.
+#include <io.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -56,6 +57,21 @@ bool RemoveEmptyFolder(const std::string& path) {
   return RemoveDirectoryA(SystemForm(path).c_str()) != 0 || Fail();
 }
 
+void RemoveLeftovers(const std::string&) {}
+
+std::string WhyNameDoesNotFit(const std::string&) {
+  return "";  // a path the library takes holds no longer name than Windows allows
+}
+
+std::string WhyNothingCanBeWrittenIn(const std::string& folder) {
+  ULARGE_INTEGER available;
+  const std::string root = paths::WithTrailingBackslash(folder);
+  if (GetDiskFreeSpaceExA(root.c_str(), &available, nullptr, nullptr) != 0 && available.QuadPart == 0) {
+    return "the disk is full";
+  }
+  return "";  // a folder's read-only attribute means nothing to the files in it
+}
+
 bool RemoveEntry(const std::string& path, EntryKind kind) {
   const std::string name = SystemForm(path);
   const auto attributes = Attributes(name);
@@ -85,17 +101,79 @@ std::optional<std::vector<Entry>> ListFolder(const std::string& path) {
   return entries;
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    RememberError("cannot be opened");
+namespace {
+
+bool Refuse(const std::string& why) {
+  RememberError(why);
+  return false;
+}
+
+// A handle that is a file on a disk, or (when allowed) a pipe; the reason else.
+bool IsAcceptable(HANDLE handle, bool pipe_allowed) {
+  const DWORD type = GetFileType(handle);
+  if (type == FILE_TYPE_PIPE && pipe_allowed) return true;
+  if (type != FILE_TYPE_DISK) return Refuse(type == FILE_TYPE_CHAR ? "is a device, not a file" : "is not a file");
+  BY_HANDLE_FILE_INFORMATION information;
+  if (GetFileInformationByHandle(handle, &information) == 0) return Fail();
+  if ((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return Refuse("is a folder, not a file");
+  return true;
+}
+
+bool ReadAll(HANDLE handle, std::size_t limit, std::string& text) {
+  char block[65536];
+  for (;;) {
+    DWORD got = 0;
+    if (ReadFile(handle, block, sizeof block, &got, /*lpOverlapped=*/nullptr) == 0) {
+      return GetLastError() == ERROR_BROKEN_PIPE || Fail();  // a pipe's writer is done
+    }
+    if (got == 0) return true;
+    if (got > limit - text.size()) return Refuse("holds more than " + std::to_string(limit) + " bytes");
+    text.append(block, got);
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t limit, Source source) {
+  const bool standard_input = path == "-";
+  HANDLE handle = standard_input ? GetStdHandle(STD_INPUT_HANDLE)
+                                 : CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                               /*lpSecurityAttributes=*/nullptr, OPEN_EXISTING,
+                                               FILE_FLAG_BACKUP_SEMANTICS, /*hTemplateFile=*/nullptr);
+  if (handle == INVALID_HANDLE_VALUE || handle == nullptr) {
+    Fail();
     return std::nullopt;
   }
   std::string text;
-  char block[4096];
-  for (std::size_t read; (read = std::fread(block, 1, sizeof block, file)) > 0;) text.append(block, read);
-  std::fclose(file);
+  const bool pipe_allowed = source == Source::kFileOrPipe;
+  const bool read = (standard_input || IsAcceptable(handle, pipe_allowed)) && ReadAll(handle, limit, text);
+  if (!standard_input) CloseHandle(handle);
+  if (!read) return std::nullopt;
   return text;
+}
+
+bool TruncateFile(std::FILE* file, long size) {
+  if (std::fflush(file) == 0 && _chsize_s(_fileno(file), size) == 0) return true;
+  RememberError("cannot be cut back");
+  return false;
+}
+
+std::FILE* OpenForAppending(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    Refuse("is a folder, not a file");
+    return nullptr;
+  }
+  std::FILE* file = std::fopen(path.c_str(), "a+b");
+  if (file == nullptr) {
+    RememberError("cannot be opened");
+    return nullptr;
+  }
+  if (!IsAcceptable(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file))), /*pipe_allowed=*/false)) {
+    std::fclose(file);
+    return nullptr;
+  }
+  return file;
 }
 
 std::optional<std::string> LinuxPathOf(const std::string&) {

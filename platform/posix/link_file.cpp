@@ -6,13 +6,14 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <utility>
 
 #include "platform/posix/system_errors.h"
 #include "prefix/code_page.h"
 #include "prefix/drive_mapping.h"
-#include "prefix/folder_names.h"
+#include "prefix/save_temporaries.h"
 #include "prefix/windows_names.h"
 
 namespace tavlek::platform::posix {
@@ -55,6 +56,10 @@ bool WriteAll(int descriptor, const lnk::Bytes& bytes) {
 // file name can be.
 int CreateTemporary(const std::string& host, mode_t mode, std::string& temporary) {
   static unsigned counter = 0;
+  // What a killed save left here goes with the first save of this process
+  // into the folder; one look per folder keeps a long run from listing it again.
+  static std::set<std::string> swept;
+  if (swept.size() < 4096 && swept.insert(FolderOf(host)).second) prefix::RemoveStaleSaveTemporaries(FolderOf(host));
   const std::string base = FolderOf(host) + "/" + prefix::SaveTemporaryStem();
   for (int attempt = 0; attempt < 100; ++attempt) {
     temporary = base + std::to_string(++counter);

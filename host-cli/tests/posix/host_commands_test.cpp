@@ -2,6 +2,7 @@
 // user runs it, the library it loads, and the files in a Wine prefix.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -213,24 +214,37 @@ TEST_F(HostCommands, UninstallingTwiceFindsEverythingGoneAndABadLogIsNamed) {
       Run({"--no-registry", "uninstall", host_.WriteFile("other.log", "programs-folder\tC:\\Elsewhere\\\n")});
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(Contains(run.err, "the log was written for the Programs folder C:\\Elsewhere\\")) << run.err;
+  run = Run({"uninstall", host_.WriteFile("old.log", "item-added\tAcme\tDraw\n")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Contains(run.err, "warning: the log names no prefix (an older one?): it is taken for ")) << run.err;
   const std::string bad = host_.WriteFile("bad.log", "# log\nitem-added\tonly-a-group\n");
   run = Run({"uninstall", bad});
   EXPECT_EQ(run.status, 2);
   EXPECT_TRUE(Contains(run.err, "tavlek: " + bad + ":2: item-added takes 2 field(s)")) << run.err;
 }
 
-TEST_F(HostCommands, UninstallLeavesAGroupOutsideTheProgramsFolderAndSaysSo) {
+TEST_F(HostCommands, UninstallRemovesAGroupItMadeOutsideTheProgramsFolderOnlyWhenEmpty) {
+  ASSERT_EQ(Run({"create-group", "Kept"}).status, 0);
+  ::mkdir(host_.DrivePath("Existing").c_str(), 0777);
+  const std::string before = host_.Listing();
   const std::string log = host_.WriteFile("install.log", "");
-  ASSERT_EQ(Run({"--log", log, "create-group", "C:\\Apps"}).status, 0);
-  ASSERT_TRUE(host_.Exists("Apps"));
-  const ProgramRun run = Run({"uninstall", log});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_TRUE(IsOneLine(run.err)) << run.err;
-  EXPECT_TRUE(Contains(run.err,
-                       "1 could not be removed (the first: cannot delete group \"C:\\Apps\": refused: C:\\Apps "
-                       "is not below the Programs folder"))
-      << run.err;
-  EXPECT_TRUE(host_.Exists("Apps"));
+  ASSERT_EQ(Run({"--log", log, "create-group", "C:\\Apps\\Acme"}).status, 0);
+  ASSERT_EQ(Run({"--log", log, "create-group", "C:\\Full"}).status, 0);
+  ASSERT_EQ(Run({"--log", log, "create-group", "C:\\Existing"}).status, 0);
+  host_.WriteFile("prefix/drive_c/Full/notes.txt", "mine");
+  ProgramRun run = Run({"uninstall", log});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(host_.Exists("Apps")) << "the group and the folder made on the way to it";
+  EXPECT_TRUE(host_.Exists("Full/notes.txt")) << "a group that holds more stays";
+  EXPECT_TRUE(host_.Exists("Existing")) << "a folder that was there is no group this host made";
+  ::unlink(host_.DrivePath("Full/notes.txt").c_str());
+  run = Run({"uninstall", log});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(host_.Listing(), before);
+
+  run = Run({"delete-group", "C:\\Existing"});
+  EXPECT_EQ(run.status, 1) << "the deletion policy still refuses everything else outside";
+  EXPECT_TRUE(Contains(run.err, "is not below the Programs folder")) << run.err;
 }
 
 // The links of Windows' own Start menu name their target only in an
@@ -257,6 +271,35 @@ TEST_F(HostCommands, TheProgramsFolderOfThePrefixsRegistryIsHonouredUnlessTurned
   EXPECT_TRUE(Contains(Run({"tree"}).out, "C:\\users\\me\\Start Menu\\Programs\\\n"));
   ASSERT_EQ(Run({"--no-registry", "add-item", "Acme", "Draw", "C:\\draw.exe"}).status, 0);
   EXPECT_TRUE(host_.Exists(Programs("Acme/Draw.lnk")));
+}
+
+TEST_F(HostCommands, TheProgramsFolderComesFromUserShellFoldersFirstExpandedWithTheUsersEnvironment) {
+  const std::string explorer = "[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Explorer\\\\";
+  const std::string shell_folders = explorer + "Shell Folders] 1\n\"Programs\"=\"C:\\\\mirror\\\\Programs\"\n\n";
+  const std::string environment =
+      "[Volatile Environment] 1\n\"APPDATA\"=\"C:\\\\users\\\\zo\\xeb\\\\AppData\\\\Roaming\"\n"
+      "\"USERPROFILE\"=\"C:\\\\users\\\\zo\\xeb\"\n\n";
+  const struct {
+    const char* what;
+    std::string user_shell_folders;
+    std::string folder;
+  } cases[] = {
+      {"%APPDATA%", "\"Programs\"=str(2):\"%APPDATA%\\\\Start Menu\\\\Programs\"",
+       "users/zo\xC3\xAB/AppData/Roaming/Start Menu/Programs/"},
+      {"%USERPROFILE%, any case", "\"programs\"=str(2):\"%UserProfile%\\\\Menu\"", "users/zo\xC3\xAB/Menu/"},
+      {"a plain value", "\"Programs\"=\"C:\\\\Plain\"", "Plain/"},
+      {"an unknown variable: Shell Folders", "\"Programs\"=str(2):\"%NOWHERE%\\\\Programs\"", "mirror/Programs/"},
+      {"no value there: Shell Folders", "\"Desktop\"=\"C:\\\\Desktop\"", "mirror/Programs/"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    HostProgram host;
+    host.WriteFile("prefix/user.reg", "WINE REGISTRY Version 2\n\n" + shell_folders + explorer +
+                                          "User Shell Folders] 1\n" + c.user_shell_folders + "\n\n" + environment);
+    const ProgramRun run = host.Run({"add-item", "Acme", "Draw", "C:\\draw.exe"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(host.Exists(c.folder + "Acme/Draw.lnk")) << host.Listing();
+  }
 }
 
 TEST_F(HostCommands, ShowNeedsTheGroupsFolder) {

@@ -2,14 +2,17 @@
 
 #include <fcntl.h>
 #include <ftw.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace tavlek::cli::testing {
 namespace {
@@ -46,28 +49,67 @@ HostProgram::HostProgram() {
 }
 
 HostProgram::~HostProgram() {
-  const std::string root = prefix_.substr(0, prefix_.rfind('/'));
-  ::nftw(root.c_str(), &RemoveOne, 16, FTW_DEPTH | FTW_PHYS);
+  ::nftw(root().c_str(), &RemoveOne, 16, FTW_DEPTH | FTW_PHYS);
 }
 
-ProgramRun HostProgram::Run(const std::vector<std::string>& arguments) const {
+ProgramRun HostProgram::Run(const std::vector<std::string>& arguments, const RunOptions& options) const {
   std::vector<std::string> all{"--prefix", prefix_};
   all.insert(all.end(), arguments.begin(), arguments.end());
-  return RunPlain(all);
+  return RunPlain(all, options);
 }
 
-ProgramRun HostProgram::RunPlain(const std::vector<std::string>& arguments) const {
-  const std::string root = prefix_.substr(0, prefix_.rfind('/'));
-  const std::string out_file = root + "/out";
-  const std::string err_file = root + "/err";
+ProgramRun HostProgram::RunPlain(const std::vector<std::string>& arguments, const RunOptions& options) const {
   std::vector<std::string> words{TAVLEK_HOST_PROGRAM};
   words.insert(words.end(), arguments.begin(), arguments.end());
+  int input = -1;
+  const pid_t child = Spawn(words, options, "run", &input);
+  // Written while the program runs; one that stops reading early breaks the pipe, which is no error here.
+  for (std::size_t done = 0; done < options.input.size();) {
+    const ssize_t written = ::write(input, options.input.data() + done, options.input.size() - done);
+    if (written <= 0) break;
+    done += static_cast<std::size_t>(written);
+  }
+  ::close(input);
+  return Wait(child, "run", options.timeout_seconds);
+}
+
+ProgramRun HostProgram::RunShell(const std::string& command_line, const RunOptions& options) const {
+  RunOptions shell = options;
+  shell.environment.push_back(std::string("TAVLEK=") + TAVLEK_HOST_PROGRAM);
+  shell.environment.push_back("PREFIX=" + prefix_);
+  int input = -1;
+  const pid_t child =
+      Spawn({"/bin/bash", "-c", "cd \"$(dirname \"$PREFIX\")\" && " + command_line}, shell, "run", &input);
+  ::close(input);
+  return Wait(child, "run", options.timeout_seconds);
+}
+
+pid_t HostProgram::Start(const std::vector<std::string>& arguments, const std::string& tag) const {
+  std::vector<std::string> words{TAVLEK_HOST_PROGRAM, "--prefix", prefix_};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  int input = -1;
+  const pid_t child = Spawn(words, {}, tag, &input);
+  ::close(input);
+  return child;
+}
+
+pid_t HostProgram::Spawn(const std::vector<std::string>& words, const RunOptions& options, const std::string& tag,
+                         int* input) const {
+  const std::string out_file = root() + "/" + tag + ".out";
+  const std::string err_file = root() + "/" + tag + ".err";
+  std::vector<std::string> copy = words;
   std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
+  for (std::string& word : copy) argv.push_back(word.data());
   argv.push_back(nullptr);
+  int pipe_ends[2];
+  if (::pipe(pipe_ends) != 0) std::abort();
+  ::signal(SIGPIPE, SIG_IGN);
 
   const pid_t child = ::fork();
   if (child == 0) {
+    ::dup2(pipe_ends[0], 0);
+    ::close(pipe_ends[0]);
+    ::close(pipe_ends[1]);
     ::dup2(::open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666), 1);
     ::dup2(::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666), 2);
     ::setenv("TAVLEK_FOLDER_OPENER", "true", 1);  // show opens nothing on the test's desktop
@@ -75,12 +117,34 @@ ProgramRun HostProgram::RunPlain(const std::vector<std::string>& arguments) cons
     ::setenv("XDG_CONFIG_HOME", config_home().c_str(), 1);
     ::unsetenv("TAVLEK_WINE");
     for (const auto& [name, value] : environment_) ::setenv(name.c_str(), value.c_str(), 1);
+    for (const std::string& setting : options.environment) {
+      const auto equals = setting.find('=');
+      ::setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
+    }
+    ::signal(SIGPIPE, SIG_DFL);
     ::execv(argv[0], argv.data());
     ::_exit(127);
   }
+  ::close(pipe_ends[0]);
+  *input = pipe_ends[1];
+  return child;
+}
+
+ProgramRun HostProgram::Wait(pid_t child, const std::string& tag, int timeout_seconds) const {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
   int status = 0;
-  ::waitpid(child, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(out_file), ReadAll(err_file)};
+  bool timed_out = false;
+  while (::waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+      timed_out = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  const int code = timed_out ? kTimedOut : WIFEXITED(status) ? WEXITSTATUS(status) : kKilled;
+  return {code, ReadAll(root() + "/" + tag + ".out"), ReadAll(root() + "/" + tag + ".err")};
 }
 
 bool HostProgram::Exists(const std::string& relative) const {
@@ -100,7 +164,7 @@ std::string HostProgram::Listing() const {
 }
 
 std::string HostProgram::WriteFile(const std::string& relative, const std::string& text) const {
-  const std::string path = prefix_.substr(0, prefix_.rfind('/')) + "/" + relative;
+  const std::string path = root() + "/" + relative;
   std::ofstream(path, std::ios::binary) << text;
   return path;
 }

@@ -1,17 +1,30 @@
 // The tavlek program run as a user runs it, against a Wine prefix of its own:
 // a folder with drive_c/windows, as a fresh prefix has it. Its desktop menu
-// (XDG_DATA_HOME, XDG_CONFIG_HOME) lies in the same scratch folder.
+// (XDG_DATA_HOME, XDG_CONFIG_HOME) lies in the same scratch folder. Every run
+// has a time limit, so that a host that hangs fails its test instead of the
+// suite.
 #pragma once
+
+#include <sys/types.h>
 
 #include <string>
 #include <vector>
 
 namespace tavlek::cli::testing {
 
+inline constexpr int kTimedOut = -2;  // the status of a run that was killed at its time limit
+inline constexpr int kKilled = -1;    // the status of a run ended by a signal
+
 struct ProgramRun {
-  int status = -1;
+  int status = kKilled;
   std::string out;
   std::string err;
+};
+
+struct RunOptions {
+  std::string input;                     // written to the program's standard input, a pipe
+  int timeout_seconds = 60;              // then the program is killed: status kTimedOut
+  std::vector<std::string> environment;  // NAME=VALUE for the program (HOME, WINEPREFIX, TAVLEK_CODEPAGE)
 };
 
 class HostProgram {
@@ -22,11 +35,19 @@ class HostProgram {
   HostProgram& operator=(const HostProgram&) = delete;
 
   // tavlek --prefix PREFIX ARGUMENTS...
-  ProgramRun Run(const std::vector<std::string>& arguments) const;
+  ProgramRun Run(const std::vector<std::string>& arguments, const RunOptions& options = {}) const;
   // tavlek without --prefix, for the options that come before it.
-  ProgramRun RunPlain(const std::vector<std::string>& arguments) const;
+  ProgramRun RunPlain(const std::vector<std::string>& arguments, const RunOptions& options = {}) const;
+  // A bash command line, with $TAVLEK the program and $PREFIX the prefix, in
+  // the folder that holds the prefix: for pipes and process substitution.
+  ProgramRun RunShell(const std::string& command_line, const RunOptions& options = {}) const;
+  // tavlek --prefix PREFIX ARGUMENTS... in the background, its output to
+  // files of its own; Wait gives its status (or kKilled).
+  pid_t Start(const std::vector<std::string>& arguments, const std::string& tag) const;
+  ProgramRun Wait(pid_t child, const std::string& tag, int timeout_seconds = 60) const;
 
   const std::string& prefix() const { return prefix_; }
+  // The folder that holds the prefix, for the test's own files.
   std::string root() const { return prefix_.substr(0, prefix_.rfind('/')); }
   std::string data_home() const { return root() + "/xdg-data"; }
   std::string config_home() const { return root() + "/xdg-config"; }
@@ -41,6 +62,9 @@ class HostProgram {
   std::string WriteFile(const std::string& relative, const std::string& text) const;
 
  private:
+  pid_t Spawn(const std::vector<std::string>& words, const RunOptions& options, const std::string& tag,
+              int* input) const;
+
   std::string prefix_;
   std::vector<std::pair<std::string, std::string>> environment_;
 };

@@ -1,0 +1,37 @@
+// Any bytes as a prefix's user.reg: the reader never reads out of bounds, and
+// its readings agree: a value that ReadString finds is among the key's
+// values, and a plain one is the same text. The key and value asked
+// for come from the input's first line, so the fuzzer can find them.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "fuzz_support.h"
+#include "prefix/code_page.h"
+#include "prefix/registry_hive.h"
+
+using tavlek::fuzzing::Require;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const auto first_end = input.find('\n');
+  const std::string_view first = input.substr(0, first_end);
+  const std::string_view hive = first_end == std::string_view::npos ? std::string_view() : input.substr(first_end + 1);
+  const auto tab = first.find('\t');
+  const std::u16string key = tavlek::prefix::Utf8ToUtf16(first.substr(0, tab));
+  const std::u16string name =
+      tavlek::prefix::Utf8ToUtf16(tab == std::string_view::npos ? std::string_view() : first.substr(tab + 1));
+
+  const bool has_key = tavlek::prefix::hive::HasKey(hive, key);
+  const auto values = tavlek::prefix::hive::ReadStringValues(hive, key);
+  const auto text = tavlek::prefix::hive::ReadString(hive, key, name);
+  if (!values.empty()) Require(has_key);
+  const tavlek::prefix::hive::HiveValue* named = nullptr;
+  for (const auto& value : values) {
+    if (named == nullptr && tavlek::prefix::hive::SameName(value.name, name)) named = &value;
+  }
+  if (text) Require(named != nullptr);
+  if (named != nullptr && !named->expandable) Require(text && *text == named->text);
+  return 0;
+}

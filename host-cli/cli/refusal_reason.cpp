@@ -1,0 +1,89 @@
+#include "cli/refusal_reason.h"
+
+#include "cli/command_helpers.h"
+#include "cli/session.h"
+#include "services/folder_tree.h"
+#include "services/path_text.h"
+#include "services/windows_path.h"
+#include "system.h"
+
+namespace tavlek::cli {
+namespace {
+
+constexpr std::size_t kLongestCommandLine = 263;  // the library's 264-byte buffers for the program and its arguments
+
+// A character that no Windows file name holds; "" when there is none. The
+// colon of a drive is no such character.
+std::string ForbiddenCharacter(const std::string& name, bool may_have_drive) {
+  const std::size_t start = may_have_drive && text::HasDrive(name.c_str()) != 0 ? 2 : 0;
+  for (std::size_t at = start; at < name.size(); ++at) {
+    const auto c = static_cast<unsigned char>(name[at]);
+    if (c < 0x20) return "a control character";
+    for (const char forbidden : {'<', '>', ':', '"', '|', '?', '*'}) {
+      if (c == static_cast<unsigned char>(forbidden)) return std::string("\"") + forbidden + "\"";
+    }
+  }
+  return "";
+}
+
+std::string ForbiddenIn(const std::string& what, const std::string& name, bool may_have_drive) {
+  const std::string found = ForbiddenCharacter(name, may_have_drive);
+  return found.empty() ? ""
+                       : "the " + what + " " + Quoted(name) + " holds " + found + ", which Windows forbids in names";
+}
+
+// What stands in the way of making a file or folder at `folder`: the nearest
+// entry on its way that is there, when it is no folder, or what keeps that
+// folder from being written in.
+std::string WhyNothingCanBeMadeIn(const std::string& folder) {
+  auto split = paths::Split(paths::WithoutTrailingBackslash(folder));
+  if (!split) return "";
+  while (!split->components.empty() && !sys::KindOf(paths::Join(*split))) split->components.pop_back();
+  const std::string there = paths::Join(*split);
+  if (!folders::IsFolder(there)) return there + " is " + (sys::KindOf(there) ? "a file, not a folder" : "not there");
+  const std::string why = sys::WhyNothingCanBeWrittenIn(there);
+  return why.empty() ? "" : there + ": " + why;
+}
+
+}  // namespace
+
+// The first name of a path that the file system cannot take.
+std::string NameThatDoesNotFit(const std::string& path) {
+  const auto split = paths::Split(path);
+  if (!split) return "";
+  for (const std::string& name : split->components) {
+    if (std::string why = sys::WhyNameDoesNotFit(name); !why.empty()) return "the name " + Quoted(name) + ": " + why;
+  }
+  return "";
+}
+
+std::string WhyNoGroup(Session& session, const std::string& group) {
+  const std::string& programs = session.ProgramsFolder();
+  if (std::string why = FolderPathTooLong(programs, group); !why.empty()) return why;
+  if (std::string why = ForbiddenIn("group name", group, true); !why.empty()) return why;
+  const std::string folder = GroupFolderPath(programs, group);
+  if (std::string why = NameThatDoesNotFit(folder); !why.empty()) return why;
+  return WhyNothingCanBeMadeIn(folder);
+}
+
+std::string WhyNoItem(Session& session, const std::string& group, const std::string& item,
+                      const std::string& command_line) {
+  const std::string& programs = session.ProgramsFolder();
+  const std::string link = ItemLinkPath(programs, group, item);
+  if (link.size() > kLongestLinkPath) {
+    return "its link path would be " + std::to_string(link.size()) + " characters long, and at most " +
+           std::to_string(kLongestLinkPath) + " fit";
+  }
+  if (command_line.size() > kLongestCommandLine) {
+    return "its command line is " + std::to_string(command_line.size()) + " characters long, and at most " +
+           std::to_string(kLongestCommandLine) + " fit";
+  }
+  if (std::string why = ForbiddenIn("item name", item, false); !why.empty()) return why;
+  if (item.find('\\') != std::string::npos || item.find('/') != std::string::npos) {
+    return "the item name " + Quoted(item) + " holds a path separator";
+  }
+  if (std::string why = WhyNoGroup(session, group); !why.empty()) return why;
+  return NameThatDoesNotFit(link);
+}
+
+}  // namespace tavlek::cli

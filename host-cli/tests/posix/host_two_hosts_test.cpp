@@ -1,0 +1,111 @@
+// Two hosts on one prefix, end to end: they take turns, so names that differ
+// only in letter case end up as one folder, and neither fails for the other.
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "host_program.h"
+
+namespace tavlek::cli {
+namespace {
+
+using testing::HostProgram;
+using testing::ProgramRun;
+using testing::RunOptions;
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+std::string Folded(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+// Every pair of names in the tree that are equal but for letter case.
+std::vector<std::string> CaseDuplicates(const std::string& folder) {
+  std::vector<std::string> names;
+  std::vector<std::string> duplicates;
+  if (DIR* listing = ::opendir(folder.c_str())) {
+    while (const dirent* entry = ::readdir(listing)) {
+      const std::string name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      names.push_back(name);
+      if (entry->d_type == DT_DIR) {
+        for (const std::string& below : CaseDuplicates(folder + "/" + name)) duplicates.push_back(below);
+      }
+    }
+    ::closedir(listing);
+  }
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    for (std::size_t j = i + 1; j < names.size(); ++j) {
+      if (Folded(names[i]) == Folded(names[j])) duplicates.push_back(folder + ": " + names[i] + " / " + names[j]);
+    }
+  }
+  return duplicates;
+}
+
+std::string Script(const std::string& acme, const std::string& tools, const std::string& item) {
+  std::string script;
+  for (int i = 0; i < 6; ++i) {
+    const std::string n = std::to_string(i);
+    script += "create-group \"" + acme + "\\" + tools + " " + n + "\"\n";
+    script += "add-item \"" + acme + "\\" + tools + " " + n + "\" \"" + item + "\" C:\\tool.exe\n";
+  }
+  return script;
+}
+
+TEST(HostTwoHosts, RacingOnCaseVariantNamesTheyTakeTurnsAndLeaveNoCaseDuplicate) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (int round = 0; round < 10 && std::chrono::steady_clock::now() < give_up; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    HostProgram host;
+    const std::string first = host.WriteFile("first.tavlek", Script("Acme", "Tools", "Draw"));
+    const std::string second = host.WriteFile("second.tavlek", Script("ACME", "tools", "DRAW"));
+    const pid_t a = host.Start({"run", first}, "first");
+    const pid_t b = host.Start({"run", second}, "second");
+    const ProgramRun ran_a = host.Wait(a, "first");
+    const ProgramRun ran_b = host.Wait(b, "second");
+    EXPECT_EQ(ran_a.status, 0) << ran_a.err;
+    EXPECT_EQ(ran_b.status, 0) << ran_b.err;
+    EXPECT_EQ(CaseDuplicates(host.DrivePath("windows")), std::vector<std::string>{});
+  }
+}
+
+TEST(HostTwoHosts, ASecondHostWaitsForTheLockOrFailsClearly) {
+  HostProgram host;
+  ASSERT_EQ(host.Run({"create-group", "Acme"}).status, 0);
+  const int held = ::open(host.prefix().c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+  ProgramRun run = host.Run({"--wait", "0", "create-group", "Other"});
+  EXPECT_EQ(run.status, 3);
+  EXPECT_TRUE(Contains(run.err, "another tavlek is still working on the prefix " + host.prefix())) << run.err;
+  EXPECT_FALSE(host.Exists("windows/Start Menu/Programs/Other"));
+
+  std::thread release([held] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ::flock(held, LOCK_UN);
+  });
+  run = host.Run({"--wait", "20", "create-group", "Other"});
+  release.join();
+  ::close(held);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Contains(run.err, "waiting for another tavlek to finish with the prefix")) << run.err;
+  EXPECT_TRUE(host.Exists("windows/Start Menu/Programs/Other"));
+
+  run = host.Run({"--wait", "soon", "tree"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_TRUE(Contains(run.err, "--wait takes a whole number of seconds")) << run.err;
+}
+
+}  // namespace
+}  // namespace tavlek::cli
