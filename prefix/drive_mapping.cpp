@@ -131,7 +131,10 @@ std::optional<HostPath> Map(std::string_view windows_path, bool for_save, bool f
     mapped.path.resize(slash + 1);
     mapped.path += entry;
   };
-  if (for_save) {
+  // Asking the folder's table first saves the lstat of a name that is not
+  // there, and costs one for a name that is: done when a new name is likely.
+  const bool table_first = for_save || LastLookupMissedIn(folder);
+  if (table_first) {
     const auto known = FindInWatchedFolder(folder, name);
     if (known && known->outcome == FolderLookup::Outcome::kMissing) {
       mapped.known = HostPath::Known::kMissing;
@@ -144,6 +147,7 @@ std::optional<HostPath> Map(std::string_view windows_path, bool for_save, bool f
   }
   if (::lstat(mapped.path.c_str(), &mapped.entry) == 0) {
     mapped.known = HostPath::Known::kEntry;
+    if (!table_first) NoteEntryFoundIn(folder);
     return mapped;
   }
   const FolderLookup last = FindFolderEntry(folder, name);

@@ -40,7 +40,7 @@ struct HostPath {
 };
 // `for_save`: the caller is about to create or replace the entry, which is
 // most often new: the folder's name table, when there is one, answers before
-// any lstat.
+// any lstat (as it does when the folder's last lookup found nothing).
 std::optional<HostPath> MapToHost(std::string_view windows_path, bool for_save = false);
 
 // The Windows path of a Linux path inside the prefix's drive C: (for tests and

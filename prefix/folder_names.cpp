@@ -151,6 +151,7 @@ struct WatchedFolder {
   int watch;
   std::uint64_t last_used;
   std::string path;  // where it was last looked up
+  bool last_missed = false;
   NameTable names;
 };
 
@@ -199,8 +200,21 @@ class Watcher {
       found->second.path = folder;
       by_path_[folder] = key;
     }
-    if (const std::string* entry = found->second.names.Find(name)) return {FolderLookup::Outcome::kFound, *entry};
+    const std::string* entry = found->second.names.Find(name);
+    found->second.last_missed = entry == nullptr;
+    if (entry != nullptr) return {FolderLookup::Outcome::kFound, *entry};
     return {FolderLookup::Outcome::kMissing, std::string(name)};
+  }
+
+  bool LastMissed(const std::string& folder) {
+    const std::lock_guard<std::mutex> hold(mutex_);
+    const WatchedFolder* watched = ByPath(folder);
+    return watched != nullptr && watched->last_missed;
+  }
+
+  void NoteFound(const std::string& folder) {
+    const std::lock_guard<std::mutex> hold(mutex_);
+    if (WatchedFolder* watched = ByPath(folder)) watched->last_missed = false;
   }
 
   std::optional<FolderLookup> FindKnown(const std::string& folder, std::string_view name) {
@@ -229,6 +243,14 @@ class Watcher {
   std::mutex& mutex() { return mutex_; }
 
  private:
+  WatchedFolder* ByPath(const std::string& folder) {
+    if (by_path_.empty()) return nullptr;
+    const auto seen = by_path_.find(folder);
+    if (seen == by_path_.end()) return nullptr;
+    const auto watched = folders_.find(seen->second);
+    return watched != folders_.end() ? &watched->second : nullptr;
+  }
+
   // The inotify instance, made on first use; false when there is none to be had.
   bool Ready() {
     if (events_ >= 0) return true;
@@ -425,6 +447,14 @@ FolderLookup FindFolderEntry(const std::string& folder, std::string_view name) {
 
 std::optional<FolderLookup> FindInWatchedFolder(const std::string& folder, std::string_view name) {
   return TheWatcher().FindKnown(folder, name);
+}
+
+bool LastLookupMissedIn(const std::string& folder) {
+  return TheWatcher().LastMissed(folder);
+}
+
+void NoteEntryFoundIn(const std::string& folder) {
+  TheWatcher().NoteFound(folder);
 }
 
 namespace testing {

@@ -37,6 +37,13 @@ FolderLookup FindFolderEntry(const std::string& folder, std::string_view name);
 // without asking the file system anything when it holds none.
 std::optional<FolderLookup> FindInWatchedFolder(const std::string& folder, std::string_view name);
 
+// Whether the last lookup through the table of the folder at this path found
+// nothing (a folder being filled with new names), so that asking the table
+// first is likely to save an lstat; and the note that an lstat found a name
+// there. Neither asks the file system anything: they only order the calls.
+bool LastLookupMissedIn(const std::string& folder);
+void NoteEntryFoundIn(const std::string& folder);
+
 namespace testing {
 // Whether the process holds a table for `folder` as it is now (for tests that
 // must know the tables are in play).
