@@ -121,6 +121,10 @@ class LineReader {
 
   // One character as written, if the library can be given it unchanged.
   bool Literal(std::string& out) {
+    if (at_ < line_.size() && static_cast<unsigned char>(line_[at_]) < 0x80) {  // ASCII: fits every code page
+      out.push_back(line_[at_++]);
+      return Grown(out, at_ - 1);
+    }
     if (auto unfit = UnfitCharacter(line_, at_, fits_)) return Error(*unfit);
     const std::size_t start = at_;
     const std::size_t length = Utf8CharacterLength(line_.substr(at_));
