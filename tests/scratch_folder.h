@@ -4,6 +4,7 @@
 // it lies on the prefix's own drive C:.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "platform/text.h"
 
 namespace tavlek::testing {
+
+class ScratchPrefix;  // natively, the prefix the folder lies in
 
 class ScratchFolder {
  public:
@@ -35,9 +38,8 @@ class ScratchFolder {
 
  private:
   std::string windows_root_;
-  std::string previous_prefix_;
-  bool had_prefix_ = false;
-  std::string host_root_;  // natively: the Linux path of the prefix made for the test
+  std::unique_ptr<ScratchPrefix> prefix_;  // natively: the prefix made for the test, in force
+  std::string host_root_;                  // natively: its Linux path
 };
 
 }  // namespace tavlek::testing

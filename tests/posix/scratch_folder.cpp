@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "prefix/drive_mapping.h"
+#include "scratch_prefix.h"
 
 namespace tavlek::testing {
 namespace {
@@ -21,27 +22,13 @@ std::string HostPath(const std::string& windows_path) {
 
 }  // namespace
 
-ScratchFolder::ScratchFolder() {
-  if (const char* prefix = std::getenv("WINEPREFIX")) {
-    had_prefix_ = true;
-    previous_prefix_ = prefix;
-  }
-  std::string pattern = (std::filesystem::temp_directory_path() / "tavlek-prefix-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) != nullptr) host_root_ = pattern;
-  ::setenv("WINEPREFIX", host_root_.c_str(), /*overwrite=*/1);
+ScratchFolder::ScratchFolder() : prefix_(std::make_unique<ScratchPrefix>("prefix")) {
+  host_root_ = prefix_->prefix();
   std::filesystem::create_directories(host_root_ + "/drive_c/scratch");
   windows_root_ = "C:\\scratch";
 }
 
-ScratchFolder::~ScratchFolder() {
-  std::error_code ignored;
-  if (!host_root_.empty()) std::filesystem::remove_all(host_root_, ignored);
-  if (had_prefix_) {
-    ::setenv("WINEPREFIX", previous_prefix_.c_str(), /*overwrite=*/1);
-  } else {
-    ::unsetenv("WINEPREFIX");
-  }
-}
+ScratchFolder::~ScratchFolder() = default;
 
 bool ScratchFolder::WriteFile(const std::string& name, const std::string& bytes) const {
   std::ofstream out(HostPath(Path(name)), std::ios::binary | std::ios::trunc);

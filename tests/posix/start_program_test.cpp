@@ -19,6 +19,7 @@
 #include "platform/posix/command_line.h"
 #include "platform/posix/spawn_detached.h"
 #include "platform/process.h"
+#include "scratch_prefix.h"
 
 namespace tavlek::testing {
 namespace {
@@ -86,17 +87,13 @@ TEST(WindowsCommandLineTest, ACarefullyQuotedArgumentComesBackUnchanged) {
 class StartProgramTest : public LibraryTest {
  protected:
   StartProgramTest() {
-    char pattern[] = "/tmp/tavlek-start-XXXXXX";
-    root_ = ::mkdtemp(pattern);
     records_ = root_ / "records";
     fs::create_directories(records_);
-    fs::create_directories(root_ / "prefix" / "drive_c" / "windows");
     recorder_ = root_ / "recorder";
     std::ofstream(recorder_) << "#!/bin/sh\n"
                              << "printf '%s\\0' \"$@\" > '" << records_.string() << "/.run.$$'\n"
                              << "/bin/mv '" << records_.string() << "/.run.$$' '" << records_.string() << "/run.$$'\n";
     fs::permissions(recorder_, fs::perms::owner_all);
-    SaveAndSet("WINEPREFIX", (root_ / "prefix").string());
     SaveAndSet("TAVLEK_FOLDER_OPENER", recorder_.string());
   }
   ~StartProgramTest() override {
@@ -107,8 +104,12 @@ class StartProgramTest : public LibraryTest {
         ::unsetenv(name.c_str());
       }
     }
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
+  }
+
+  static PrefixLayout WithWindowsFolder() {
+    PrefixLayout layout;
+    layout.windows_folder = true;
+    return layout;
   }
 
   void SaveAndSet(const std::string& name, const std::string& value) {
@@ -117,7 +118,7 @@ class StartProgramTest : public LibraryTest {
     ::setenv(name.c_str(), value.c_str(), 1);
   }
 
-  std::string Drive() const { return (root_ / "prefix" / "drive_c").string(); }
+  std::string Drive() const { return scratch_.drive_c(); }
 
   // The arguments of every run once the first has finished, after a pause
   // long enough for a second one to show.
@@ -148,7 +149,8 @@ class StartProgramTest : public LibraryTest {
     return files;
   }
 
-  fs::path root_;
+  ScratchPrefix scratch_{"start", WithWindowsFolder(), "prefix"};  // in force: WINEPREFIX points there
+  const fs::path root_ = scratch_.root();
   fs::path records_;
   fs::path recorder_;
 

@@ -10,6 +10,7 @@
 
 #include "prefix/code_page.h"
 #include "prefix/drive_mapping.h"
+#include "scratch_prefix.h"
 
 namespace tavlek::testing {
 namespace {
@@ -21,21 +22,17 @@ using prefix::ToWindowsPath;
 
 class WinePathsTest : public ::testing::Test {
  protected:
-  WinePathsTest() {
-    char pattern[] = "/tmp/tavlek-paths-XXXXXX";
-    prefix_ = ::mkdtemp(pattern);
-    ::setenv("WINEPREFIX", prefix_.c_str(), 1);
-    ::mkdir((prefix_ + "/drive_c").c_str(), 0755);
-    ::mkdir((prefix_ + "/dosdevices").c_str(), 0755);
-  }
-  ~WinePathsTest() override {
-    SetActiveCodePage(CodePage::kWestern1252);
-    ::unsetenv("WINEPREFIX");
-    std::system(("rm -rf '" + prefix_ + "'").c_str());
-  }
+  ~WinePathsTest() override { SetActiveCodePage(CodePage::kWestern1252); }
   void Make(const std::string& relative) { ::mkdir((prefix_ + "/" + relative).c_str(), 0755); }
 
-  std::string prefix_;
+  static PrefixLayout WithDosDevices() {
+    PrefixLayout layout;
+    layout.dosdevices = true;
+    return layout;
+  }
+
+  ScratchPrefix scratch_{"paths", WithDosDevices()};
+  const std::string prefix_ = scratch_.prefix();
 };
 
 TEST_F(WinePathsTest, DrivesMapThroughDosdevicesAndCFallsBackToDriveC) {

@@ -7,6 +7,10 @@
 #include <string>
 
 namespace tavlek::testing {
+
+// Under Wine no prefix is made for a test: the folder lies on the prefix's own drive C:.
+class ScratchPrefix {};
+
 namespace {
 
 void RemoveTree(const std::string& path) {

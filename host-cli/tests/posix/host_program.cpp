@@ -24,10 +24,6 @@ int Collect(const char* path, const struct stat*, int, struct FTW*) {
   return 0;
 }
 
-int RemoveOne(const char* path, const struct stat*, int, struct FTW*) {
-  return ::remove(path);
-}
-
 std::string ReadAll(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   std::ostringstream text;
@@ -35,22 +31,20 @@ std::string ReadAll(const std::string& path) {
   return text.str();
 }
 
+tavlek::testing::PrefixLayout FreshPrefix() {
+  tavlek::testing::PrefixLayout layout;
+  layout.windows_folder = true;  // as a fresh prefix has it
+  layout.in_force = false;
+  return layout;
+}
+
 }  // namespace
 
-HostProgram::HostProgram() {
-  const char* temporary = std::getenv("TMPDIR");
-  std::string pattern =
-      std::string(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp") + "/tavlek-e2e-XXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-  prefix_ = pattern + "/prefix";
-  ::mkdir(prefix_.c_str(), 0777);
-  ::mkdir((prefix_ + "/drive_c").c_str(), 0777);
-  ::mkdir((prefix_ + "/drive_c/windows").c_str(), 0777);
+HostProgram::HostProgram() : scratch_("e2e", FreshPrefix(), "prefix"), prefix_(scratch_.prefix()) {
+  if (!scratch_.ok()) std::abort();
 }
 
-HostProgram::~HostProgram() {
-  ::nftw(root().c_str(), &RemoveOne, 16, FTW_DEPTH | FTW_PHYS);
-}
+HostProgram::~HostProgram() = default;
 
 ProgramRun HostProgram::Run(const std::vector<std::string>& arguments, const RunOptions& options) const {
   std::vector<std::string> all{"--prefix", prefix_};

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "scratch_prefix.h"
+
 namespace tavlek::cli::testing {
 
 inline constexpr int kTimedOut = -2;  // the status of a run that was killed at its time limit
@@ -48,7 +50,7 @@ class HostProgram {
 
   const std::string& prefix() const { return prefix_; }
   // The folder that holds the prefix, for the test's own files.
-  std::string root() const { return prefix_.substr(0, prefix_.rfind('/')); }
+  std::string root() const { return scratch_.root(); }
   std::string data_home() const { return root() + "/xdg-data"; }
   std::string config_home() const { return root() + "/xdg-config"; }
   // Set for every later run (PATH, TAVLEK_WINE, XDG_*).
@@ -65,6 +67,7 @@ class HostProgram {
   pid_t Spawn(const std::vector<std::string>& words, const RunOptions& options, const std::string& tag,
               int* input) const;
 
+  tavlek::testing::ScratchPrefix scratch_;  // not in force: each run is given --prefix
   std::string prefix_;
   std::vector<std::pair<std::string, std::string>> environment_;
 };
