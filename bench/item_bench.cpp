@@ -109,6 +109,47 @@ void BM_AddItem(benchmark::State& state) {
 }
 BENCHMARK(BM_AddItem)->Arg(20)->Arg(1000);
 
+// Filling a Start menu from nothing: one group of N items, and N groups of one
+// item each (the Programs folder filled). Each new name is looked up without
+// regard to case, so the time per item must not grow with N.
+void BM_FillGroup(benchmark::State& state) {
+  const int size = static_cast<int>(state.range(0));
+  const auto names = NumberedNames("Tool", size);
+  const std::string programs = UseItemPrefix("fill-group");
+  int filled = 0;
+  for (auto _ : state) {
+    const std::string group = NumberedName("Filled", ++filled);
+    if (!AddItems(group, names)) {
+      state.SkipWithError("TavlekAddItemEx failed");
+      break;
+    }
+    state.PauseTiming();
+    RemoveTree(programs + "/" + group);
+    state.ResumeTiming();
+  }
+  ReportItems(state, size);
+}
+BENCHMARK(BM_FillGroup)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+void BM_FillPrograms(benchmark::State& state) {
+  const int size = static_cast<int>(state.range(0));
+  const auto groups = NumberedNames("Group", size);
+  const std::string programs = UseItemPrefix("fill-programs");
+  for (auto _ : state) {
+    for (const std::string& group : groups) {
+      if (!AddItems(group, {"Tool"})) {
+        state.SkipWithError("TavlekAddItemEx failed");
+        break;
+      }
+    }
+    state.PauseTiming();
+    for (const std::string& group : groups) RemoveTree(programs + "/" + group);
+    state.ResumeTiming();
+  }
+  ReportItems(state, size);
+}
+BENCHMARK(BM_FillPrograms)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
 // The floor of an add: the same bytes written as new files; `durable` also
 // flushes each file and its folder to the disk, as a save that must survive a
 // power cut would (ours relies on the rename alone).

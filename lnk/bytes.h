@@ -60,15 +60,21 @@ class ByteCursor {
   std::size_t position_ = 0;
 };
 
+// Each value appended in one go (one capacity check, not one a byte).
+template <typename T>
+inline void AppendLittleEndian(Bytes& out, T value) {
+  std::uint8_t bytes[sizeof(T)];
+  for (std::size_t i = 0; i < sizeof(T); ++i) bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
+  out.insert(out.end(), bytes, bytes + sizeof(T));
+}
 inline void Append16(Bytes& out, std::uint16_t value) {
-  out.push_back(static_cast<std::uint8_t>(value));
-  out.push_back(static_cast<std::uint8_t>(value >> 8));
+  AppendLittleEndian(out, value);
 }
 inline void Append32(Bytes& out, std::uint32_t value) {
-  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+  AppendLittleEndian(out, value);
 }
 inline void Append64(Bytes& out, std::uint64_t value) {
-  for (int shift = 0; shift < 64; shift += 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+  AppendLittleEndian(out, value);
 }
 inline void AppendBytes(Bytes& out, const std::uint8_t* data, std::size_t size) {
   out.insert(out.end(), data, data + size);
@@ -78,7 +84,12 @@ inline void AppendAnsiTerminated(Bytes& out, const std::string& text) {
   out.push_back(0);
 }
 inline void AppendUtf16(Bytes& out, const std::u16string& text) {
-  for (char16_t unit : text) Append16(out, unit);
+  std::size_t at = out.size();
+  out.resize(at + 2 * text.size());
+  for (const char16_t unit : text) {
+    out[at++] = static_cast<std::uint8_t>(unit);
+    out[at++] = static_cast<std::uint8_t>(unit >> 8);
+  }
 }
 inline void Put32At(Bytes& out, std::size_t offset, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) out[offset + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));

@@ -24,6 +24,7 @@ void AppendVolumeItem(Bytes& out, char16_t drive_letter) {
 void AppendFileEntryItem(Bytes& out, const std::u16string& name, bool folder) {
   const bool ansi_name = prefix::FitsCodePage(name);
   Bytes item;
+  item.reserve(16 + 2 * name.size());
   Append16(item, 0);  // the size, known at the end
   std::uint8_t type = folder ? kFolderItemType : kFileItemType;
   if (!ansi_name) type |= kUnicodeNameItemBit;

@@ -55,6 +55,7 @@ std::uint32_t FlagsToWrite(const LinkData& link) {
 
 std::optional<Bytes> WriteLink(const LinkData& link) {
   Bytes out;
+  out.reserve(1024);  // most links fit: one allocation
   AppendHeader(out, link);
   if (link.id_list) {
     if (link.id_list->size() > kMaxCount16) return std::nullopt;

@@ -15,12 +15,6 @@ std::string UpperCased(const char* text) {
 
 }  // namespace
 
-const char* NextCharacter(const char* position) {
-  if (*position == '\0') return position;
-  if (IsLeadByte(static_cast<unsigned char>(*position)) && position[1] != '\0') return position + 2;
-  return position + 1;
-}
-
 int CompareIgnoringCase(const char* left, const char* right) {
   const std::string l = UpperCased(left);
   const std::string r = UpperCased(right);

@@ -100,51 +100,83 @@ std::string Encode932(std::u16string_view text) {
 
 }  // namespace
 
+namespace detail {
+std::atomic<int> page_width{0};
+int ReadPageWidth() {
+  const int width = ActivePage() == CodePage::kShiftJis932 ? 2 : 1;
+  page_width.store(width, std::memory_order_relaxed);
+  return width;
+}
+}  // namespace detail
+
 CodePage ActiveCodePage() {
   return ActivePage();
 }
 void SetActiveCodePage(CodePage page) {
   ActivePage() = page;
-}
-
-bool IsLeadByte(unsigned char byte) {
-  if (ActivePage() != CodePage::kShiftJis932) return false;
-  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+  detail::page_width.store(page == CodePage::kShiftJis932 ? 2 : 1, std::memory_order_relaxed);
 }
 
 std::u16string AnsiToUtf16(std::string_view ansi) {
   if (ActivePage() == CodePage::kShiftJis932) return Decode932(ansi);
-  std::u16string text;
-  text.reserve(ansi.size());
-  for (unsigned char byte : ansi) text.push_back(Decode1252(byte));
+  std::u16string text(ansi.size(), u'\0');
+  for (std::size_t i = 0; i < ansi.size(); ++i) text[i] = Decode1252(static_cast<unsigned char>(ansi[i]));
   return text;
 }
 
 std::string Utf16ToAnsi(std::u16string_view text) {
   if (ActivePage() == CodePage::kShiftJis932) return Encode932(text);
-  std::string ansi;
-  ansi.reserve(text.size());
-  for (char16_t unit : text) {
-    const int byte = Encode1252(unit);
-    ansi.push_back(byte < 0 ? '?' : static_cast<char>(byte));
+  std::string ansi(text.size(), '\0');
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i];
+    const int byte = unit < 0x80 ? unit : Encode1252(unit);
+    ansi[i] = byte < 0 ? '?' : static_cast<char>(byte);
   }
   return ansi;
 }
 
+// ASCII is the same in both code pages, UTF-8 and UTF-16: most names and
+// paths are ASCII and need no converter.
+bool IsAscii(std::string_view text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+bool IsAscii(std::u16string_view text) {
+  for (const char16_t unit : text) {
+    if (unit >= 0x80) return false;
+  }
+  return true;
+}
+std::u16string Widened(std::string_view ascii) {
+  return std::u16string(ascii.begin(), ascii.end());
+}
+std::string Narrowed(std::u16string_view ascii) {
+  std::string text(ascii.size(), '\0');
+  for (std::size_t i = 0; i < ascii.size(); ++i) text[i] = static_cast<char>(ascii[i]);
+  return text;
+}
+
 std::u16string Utf8ToUtf16(std::string_view utf8) {
+  if (IsAscii(utf8)) return Widened(utf8);
   return IconvConverter::Utf8ToUtf16(utf8);
 }
 std::string Utf16ToUtf8(std::u16string_view text) {
+  if (IsAscii(text)) return Narrowed(text);
   return IconvConverter::Utf16ToUtf8(text);
 }
 std::string AnsiToUtf8(std::string_view ansi) {
+  if (IsAscii(ansi)) return std::string(ansi);
   return Utf16ToUtf8(AnsiToUtf16(ansi));
 }
 std::string Utf8ToAnsi(std::string_view utf8) {
+  if (IsAscii(utf8)) return std::string(utf8);
   return Utf16ToAnsi(Utf8ToUtf16(utf8));
 }
 
 bool FitsCodePage(std::u16string_view text) {
+  if (IsAscii(text)) return true;
   return AnsiToUtf16(Utf16ToAnsi(text)) == text;
 }
 

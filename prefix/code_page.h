@@ -11,6 +11,7 @@
 // may pick a look-alike ("best fit", such as a for U+00E4 under 932).
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <string_view>
 
@@ -23,8 +24,19 @@ CodePage ActiveCodePage();
 // Tests switch code pages without a new process.
 void SetActiveCodePage(CodePage page);
 
-// 0x81-0x9F and 0xE0-0xFC under 932; none under 1252.
-bool IsLeadByte(unsigned char byte);
+// 0x81-0x9F and 0xE0-0xFC under 932; none under 1252. Asked of every byte
+// that text is walked by, so inline: one load and a compare under 1252.
+namespace detail {
+// 0 until the setting is read, then 1 for a single-byte page, 2 for 932.
+extern std::atomic<int> page_width;
+int ReadPageWidth();
+}  // namespace detail
+inline bool IsLeadByte(unsigned char byte) {
+  int width = detail::page_width.load(std::memory_order_relaxed);
+  if (width == 0) width = detail::ReadPageWidth();
+  if (width != 2) return false;
+  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
 
 // Conversions, total: under 932 a byte pair or byte that names no character
 // becomes U+30FB on the way in (as the system's converter does), and a

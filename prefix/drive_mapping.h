@@ -9,6 +9,8 @@
 // ANSI code page to UTF-8 (prefix/code_page.h).
 #pragma once
 
+#include <sys/stat.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +25,23 @@ std::string WinePrefix();
 // The Linux path of a Windows path; nullopt for a path that names no drive of
 // the prefix (another drive letter without a dosdevices entry, UNC, relative).
 std::optional<std::string> ToHostPath(std::string_view windows_path);
+
+// A mapped path with what the mapping learned of its last entry on the way,
+// so that the caller need not ask the file system again.
+struct HostPath {
+  enum class Known {
+    kNothing,  // nothing was learned
+    kEntry,    // the entry exists: `entry` is its lstat
+    kMissing,  // no entry of that name in any letter case; its folder exists
+  };
+  std::string path;
+  Known known = Known::kNothing;
+  struct stat entry {};
+};
+// `for_save`: the caller is about to create or replace the entry, which is
+// most often new: the folder's name table, when there is one, answers before
+// any lstat (as it does when the folder's last lookup found nothing).
+std::optional<HostPath> MapToHost(std::string_view windows_path, bool for_save = false);
 
 // The Windows path of a Linux path inside the prefix's drive C: (for tests and
 // tools); nullopt for a path outside it.

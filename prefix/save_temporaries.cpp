@@ -1,9 +1,11 @@
 #include "prefix/save_temporaries.h"
 
 #include <dirent.h>
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 
 namespace tavlek::prefix {
@@ -23,10 +25,28 @@ bool IsRunning(pid_t process) {
   return ::kill(process, 0) == 0 || errno == EPERM;
 }
 
+// Our own process id without a system call a save: asked once, and again in
+// a forked child.
+std::atomic<pid_t> own_process{0};
+
+void ForgetOwnProcess() {
+  own_process.store(0);
+}
+
+pid_t OwnProcess() {
+  pid_t process = own_process.load(std::memory_order_relaxed);
+  if (process == 0) {
+    static const bool registered = ::pthread_atfork(nullptr, nullptr, &ForgetOwnProcess) == 0;
+    process = ::getpid();
+    if (registered) own_process.store(process, std::memory_order_relaxed);
+  }
+  return process;
+}
+
 }  // namespace
 
 std::string SaveTemporaryStem() {
-  return std::string(kStem) + std::to_string(::getpid()) + "-";
+  return std::string(kStem) + std::to_string(OwnProcess()) + "-";
 }
 
 std::optional<pid_t> SaveTemporaryOwner(std::string_view name) {
@@ -43,7 +63,7 @@ std::optional<pid_t> SaveTemporaryOwner(std::string_view name) {
 
 bool IsStaleSaveTemporary(std::string_view name) {
   const auto owner = SaveTemporaryOwner(name);
-  return owner && *owner != ::getpid() && !IsRunning(*owner);
+  return owner && *owner != OwnProcess() && !IsRunning(*owner);
 }
 
 int RemoveStaleSaveTemporaries(const std::string& folder) {

@@ -52,6 +52,7 @@ bool SameLetters(std::string_view text, const char* word) {
 bool NamesDevice(std::string_view component) {
   std::string_view base = component.substr(0, component.find('.'));
   while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
+  if (base.size() < 3 || base.size() > 7) return false;  // no device name has another length: most names stop here
   for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"}) {
     if (SameLetters(base, device)) return true;
   }
@@ -66,7 +67,9 @@ bool IsValidWindowsPath(std::string_view path) {
       ++at;
       continue;
     }
-    if (byte < 0x20 || std::strchr("\"*<>?|", byte) != nullptr) return false;
+    if (byte < 0x20 || byte == '"' || byte == '*' || byte == '<' || byte == '>' || byte == '?' || byte == '|') {
+      return false;
+    }
     if (byte == ':' && at != 1) return false;
   }
   for (const Component& c : Components(path)) {

@@ -57,22 +57,39 @@ bool MakeWithParents(const std::string& host) {
   return ::mkdir(host.c_str(), 0777) == 0 || Fail();
 }
 
+// The mapping's own lstat of the entry, or a fresh one (stat with `follow`).
+bool StatOf(const prefix::HostPath& host, bool follow, struct stat& info) {
+  using Known = prefix::HostPath::Known;
+  if (host.known == Known::kMissing) return false;
+  if (host.known == Known::kEntry && !(follow && S_ISLNK(host.entry.st_mode))) {
+    info = host.entry;
+    return true;
+  }
+  return (follow ? ::stat(host.path.c_str(), &info) : ::lstat(host.path.c_str(), &info)) == 0;
+}
+
+std::optional<prefix::HostPath> MappedPath(const std::string& path) {
+  auto host = prefix::MapToHost(path);
+  if (!host) RememberError("no such drive in the prefix");
+  return host;
+}
+
 }  // namespace
 
 std::optional<EntryKind> KindOf(const std::string& path) {
-  const auto host = HostPath(path);
+  const auto host = MappedPath(path);
   if (!host) return std::nullopt;
   struct stat info;
   const bool follow = IsDriveRoot(path);  // dosdevices/c: is itself a link
-  if ((follow ? ::stat(host->c_str(), &info) : ::lstat(host->c_str(), &info)) != 0) return std::nullopt;
+  if (!StatOf(*host, follow, info)) return std::nullopt;
   if (S_ISLNK(info.st_mode)) return EntryKind::kLink;
   return S_ISDIR(info.st_mode) ? EntryKind::kFolder : EntryKind::kFile;
 }
 
 bool OpensAsFolder(const std::string& path) {
-  const auto host = HostPath(path);
+  const auto host = MappedPath(path);
   struct stat info;
-  return host && ::stat(host->c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  return host && StatOf(*host, /*follow=*/true, info) && S_ISDIR(info.st_mode);
 }
 
 bool MakeFolder(const std::string& path) {

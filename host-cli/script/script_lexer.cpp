@@ -113,26 +113,33 @@ class LineReader {
     if (!IsVariableName(name)) return Error("\"${" + name + "}\" is not a variable name");
     const auto found = variables_.find(name);
     if (found == variables_.end()) return Error("the variable " + name + " is not set");
-    const std::size_t column = ColumnOf(line_, at_);
+    const std::size_t start = at_;
     out += found->second;
     at_ = end + 1;
-    return Grown(out, column);
+    return Grown(out, start);
   }
 
   // One character as written, if the library can be given it unchanged.
   bool Literal(std::string& out) {
+    if (at_ < line_.size() && static_cast<unsigned char>(line_[at_]) < 0x80) {  // ASCII: fits every code page
+      out.push_back(line_[at_++]);
+      return Grown(out, at_ - 1);
+    }
     if (auto unfit = UnfitCharacter(line_, at_, fits_)) return Error(*unfit);
-    const std::size_t column = ColumnOf(line_, at_);
+    const std::size_t start = at_;
     const std::size_t length = Utf8CharacterLength(line_.substr(at_));
     out.append(line_.substr(at_, length));
     at_ += length;
-    return Grown(out, column);
+    return Grown(out, start);
   }
 
-  bool Grown(const std::string& word, std::size_t column) {
+  // `start`: where the piece just added began. Its column is counted only
+  // for the message: counting it for every character made reading a line
+  // quadratic in its length.
+  bool Grown(const std::string& word, std::size_t start) {
     if (word.size() > kLongestWord) {
-      return Error("column " + std::to_string(column) + ": the word grows past " + std::to_string(kLongestWord) +
-                   " bytes, more than any text the library takes");
+      return Error("column " + std::to_string(ColumnOf(line_, start)) + ": the word grows past " +
+                   std::to_string(kLongestWord) + " bytes, more than any text the library takes");
     }
     return true;
   }

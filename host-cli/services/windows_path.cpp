@@ -13,17 +13,18 @@ bool IsSeparator(char c) {
 
 // The pieces between separators, stepping over double-byte characters whole.
 std::vector<std::string> Pieces(const std::string& text) {
-  std::vector<std::string> pieces(1);
-  const char* at = text.c_str();
+  std::vector<std::string> pieces;
+  const char* start = text.c_str();
+  const char* at = start;
   while (*at != '\0') {
     const char* next = sys::NextCharacter(at);
     if (next == at + 1 && IsSeparator(*at)) {
-      pieces.emplace_back();
-    } else {
-      pieces.back().append(at, next);
+      pieces.emplace_back(start, at);  // each piece copied once, not a character at a time
+      start = next;
     }
     at = next;
   }
+  pieces.emplace_back(start, at);
   return pieces;
 }
 

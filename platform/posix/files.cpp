@@ -94,12 +94,13 @@ unsigned WindowsDirectory(char* out, unsigned capacity) {
 
 int RemoveFile(const char* path) {
   if (!prefix::IsValidWindowsPath(path) || prefix::EndsInSeparator(path)) return 0;
-  const auto host = prefix::ToHostPath(prefix::WithoutTrailingDots(path));
-  if (!host) return 0;
-  struct stat info;
-  if (::lstat(host->c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return 0;
+  const auto host = prefix::MapToHost(prefix::WithoutTrailingDots(path));
+  if (!host || host->known == prefix::HostPath::Known::kMissing) return 0;
+  struct stat info = host->entry;
+  if (host->known != prefix::HostPath::Known::kEntry && ::lstat(host->path.c_str(), &info) != 0) return 0;
+  if (S_ISDIR(info.st_mode)) return 0;
   if (!S_ISLNK(info.st_mode) && (info.st_mode & 0222) == 0) return 0;
-  return ::unlink(host->c_str()) == 0 ? 1 : 0;
+  return ::unlink(host->path.c_str()) == 0 ? 1 : 0;
 }
 
 bool AnyFileMatches(const char* path) {

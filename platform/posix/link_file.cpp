@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "platform/posix/system_errors.h"
 #include "prefix/code_page.h"
@@ -70,16 +71,31 @@ int CreateTemporary(const std::string& host, mode_t mode, std::string& temporary
 
 }  // namespace
 
-ComResult HostPathOf(const WideChar* path, std::string& host) {
+namespace {
+
+ComResult MapLinkPath(const WideChar* path, bool for_save, prefix::HostPath& host) {
   if (path == nullptr) return kInvalidArgument;
   const std::u16string wide(path);
   if (!prefix::FitsCodePage(wide)) return kInvalidArgument;
   const std::string ansi = prefix::Utf16ToAnsi(wide);
   if (!prefix::IsValidWindowsPath(ansi)) return kInvalidName;
-  const auto mapped = prefix::ToHostPath(prefix::WithoutTrailingDots(ansi));
+  auto mapped = prefix::MapToHost(prefix::WithoutTrailingDots(ansi), for_save);
   if (!mapped) return kPathNotFound;
-  host = *mapped;
+  host = std::move(*mapped);
   return kOk;
+}
+
+}  // namespace
+
+ComResult HostPathForSave(const WideChar* path, prefix::HostPath& host) {
+  return MapLinkPath(path, /*for_save=*/true, host);
+}
+
+ComResult HostPathOf(const WideChar* path, std::string& host) {
+  prefix::HostPath mapped;
+  const ComResult result = MapLinkPath(path, /*for_save=*/false, mapped);
+  if (result == kOk) host = std::move(mapped.path);
+  return result;
 }
 
 bool EndsInSeparator(const WideChar* path) {
@@ -123,14 +139,25 @@ ComResult ReadWholeFile(const std::string& host, std::size_t limit, lnk::Bytes& 
   return result;
 }
 
+ComResult ReplaceFileAtomically(const std::string& given, const lnk::Bytes& bytes) {
+  prefix::HostPath host;
+  host.path = given;
+  return ReplaceFileAtomically(host, bytes);
+}
+
 // A symbolic link in the last place is an entry of its own: the new file
 // replaces the link, and whatever it leads to (perhaps outside the prefix)
-// stays as it was. Folders on the way are followed.
-ComResult ReplaceFileAtomically(const std::string& host, const lnk::Bytes& bytes) {
-  struct stat old_file;
-  const bool replacing = ::lstat(host.c_str(), &old_file) == 0 && !S_ISLNK(old_file.st_mode);
+// stays as it was. Folders on the way are followed. What the mapping saw of
+// the entry says all an lstat would, and that its folder exists.
+ComResult ReplaceFileAtomically(const prefix::HostPath& given, const lnk::Bytes& bytes) {
+  using Known = prefix::HostPath::Known;
+  const std::string& host = given.path;
+  const bool seen = given.known != Known::kNothing;
+  struct stat old_file = given.entry;
+  const bool exists = seen ? given.known == Known::kEntry : ::lstat(host.c_str(), &old_file) == 0;
+  const bool replacing = exists && !S_ISLNK(old_file.st_mode);
   if (replacing && (S_ISDIR(old_file.st_mode) || (old_file.st_mode & 0222) == 0)) return kAccessDenied;
-  if (!IsFolder(FolderOf(host))) return kPathNotFound;
+  if (!seen && !IsFolder(FolderOf(host))) return kPathNotFound;
 
   std::string temporary;
   const int descriptor = CreateTemporary(host, replacing ? (old_file.st_mode & 07777) : 0666, temporary);

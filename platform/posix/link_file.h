@@ -9,6 +9,7 @@
 #include "lnk/bytes.h"
 #include "platform/shell_link.h"
 #include "platform/text.h"
+#include "prefix/drive_mapping.h"
 
 namespace tavlek::platform::posix {
 
@@ -20,6 +21,8 @@ inline constexpr ComResult kDiskFull = static_cast<ComResult>(0x80070070);     /
 // kInvalidName for characters that Windows file names cannot have,
 // kPathNotFound for a path on no drive of the prefix.
 ComResult HostPathOf(const WideChar* path, std::string& host);
+// The same for a save, with what the mapping learned of the file.
+ComResult HostPathForSave(const WideChar* path, prefix::HostPath& host);
 
 // A path that ends in a backslash names no file: the system object calls it
 // an invalid name (and its Load a missing file when there is none).
@@ -37,5 +40,7 @@ ComResult ReadWholeFile(const std::string& host, std::size_t limit, lnk::Bytes& 
 // kAccessDenied for a folder or a read-only file, kDiskFull when the bytes do
 // not fit; no temporary file is left behind.
 ComResult ReplaceFileAtomically(const std::string& host, const lnk::Bytes& bytes);
+// The same, asking the file system only what the mapping did not learn.
+ComResult ReplaceFileAtomically(const prefix::HostPath& host, const lnk::Bytes& bytes);
 
 }  // namespace tavlek::platform::posix

@@ -37,6 +37,7 @@
 
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -77,9 +78,11 @@ struct TargetOnDisk {
 
 TargetOnDisk Inspect(const std::u16string& windows_path) {
   TargetOnDisk target;
-  const auto host = prefix::ToHostPath(prefix::Utf16ToAnsi(windows_path));
+  const auto host = prefix::MapToHost(prefix::Utf16ToAnsi(windows_path));
   struct stat info;
-  if (host && ::stat(host->c_str(), &info) == 0) {
+  const bool seen = host && host->known == prefix::HostPath::Known::kEntry && !S_ISLNK(host->entry.st_mode);
+  if (seen) info = host->entry;
+  if (seen || (host && host->known != prefix::HostPath::Known::kMissing && ::stat(host->path.c_str(), &info) == 0)) {
     target.exists = true;
     target.folder = S_ISDIR(info.st_mode);
   }
@@ -87,8 +90,10 @@ TargetOnDisk Inspect(const std::u16string& windows_path) {
 }
 
 // A drive of the prefix is a fixed disk; other paths have no root to name.
-std::uint32_t DriveTypeOf(const std::u16string& path) {
+// A target found on the drive says its root is a folder without a look.
+std::uint32_t DriveTypeOf(const std::u16string& path, const TargetOnDisk& target) {
   if (!lnk::IsDrivePath(path)) return lnk::kDriveNoRootDir;
+  if (target.exists) return lnk::kDriveFixed;
   return Inspect(path.substr(0, 3)).folder ? lnk::kDriveFixed : lnk::kDriveNoRootDir;
 }
 
@@ -191,7 +196,8 @@ class NativeShellLink final : public ShellLink, public PersistFile {
     return kInvalidArgument;
   }
   void Accept(RefusedField field) { refused_ &= ~static_cast<unsigned>(field); }
-  ComResult RetargetTo(std::u16string target);
+  // `seen`: what the target stored was found to be on disk, when it was looked at.
+  ComResult RetargetTo(std::u16string target, std::optional<TargetOnDisk>& seen);
 
   lnk::LinkData link_;
   unsigned refused_ = 0;
@@ -236,19 +242,21 @@ ComResult NativeShellLink::SetPath(const char* path) {
   Accept(kPathField);
   const bool stored =
       IsStoredForm(ansi_target, lnk::TargetOf(link_)) || IsStoredForm(ansi_target, lnk::RawTargetOf(link_));
+  std::optional<TargetOnDisk> seen;
   if (!stored) {
-    const ComResult retargeted = RetargetTo(std::move(target));
+    const ComResult retargeted = RetargetTo(std::move(target), seen);
     if (retargeted != kOk) return retargeted;
   }
   const std::u16string now = lnk::TargetOf(link_);
-  return now.empty() || Inspect(now).exists ? kOk : kFalse;
+  if (now.empty()) return kOk;
+  return (seen && now == link_.target_path ? *seen : Inspect(now)).exists ? kOk : kFalse;
 }
 
 // Each form of target stored as Windows stores it: a drive path with its ID
 // list and a local link info, a UNC path with a network link info and no
 // ID list, a path with %VARIABLE%s in an environment block alone. Percent
 // signs that name no variable of the prefix are part of a plain path.
-ComResult NativeShellLink::RetargetTo(std::u16string target) {
+ComResult NativeShellLink::RetargetTo(std::u16string target, std::optional<TargetOnDisk>& seen) {
   if (lnk::NamesEnvironmentVariable(target) && prefix::ExpandEnvironmentText(target) != target) {
     auto block = lnk::BuildEnvironmentBlock(target);
     if (!block) return Refuse(kPathField);
@@ -260,8 +268,9 @@ ComResult NativeShellLink::RetargetTo(std::u16string target) {
   if (target.size() >= 2 && target[0] == u'\\' && target[1] == u'\\') {
     link_info = lnk::BuildNetworkLinkInfo(target);
   } else if (!target.empty()) {
-    id_list = lnk::BuildIdList(target, Inspect(target).folder);
-    link_info = lnk::BuildLinkInfo(target, DriveTypeOf(target));
+    seen = Inspect(target);
+    id_list = lnk::BuildIdList(target, seen->folder);
+    link_info = lnk::BuildLinkInfo(target, DriveTypeOf(target, *seen));
   }
   lnk::Retarget(link_, std::move(target), std::move(id_list), std::move(link_info));
   return kOk;
@@ -299,8 +308,8 @@ ComResult NativeShellLink::Load(const WideChar* path, std::uint32_t) {
 ComResult NativeShellLink::Save(const WideChar* path, bool) {
   if (refused_ != 0) return kInvalidArgument;
   if (posix::EndsInSeparator(path)) return posix::kInvalidName;
-  std::string host;
-  const ComResult result = posix::HostPathOf(path, host);
+  prefix::HostPath host;
+  const ComResult result = posix::HostPathForSave(path, host);
   if (result != kOk) return result;
   const auto bytes = lnk::WriteLink(link_);
   if (!bytes) return kFail;

@@ -1,0 +1,53 @@
+// Which names a folder holds, without regard to letter case, found without
+// reading the whole folder on every lookup.
+//
+// The process keeps a table of the folded names of each folder it looked in
+// lately, kept current by inotify: the create, move and delete events of
+// every process are drained before each lookup, so a lookup sees every change
+// that was complete when it began, as reading the folder would. A table is
+// dropped and the folder read again whenever it cannot be trusted: the event
+// queue overflowed, the process forked, the folder was removed, moved or
+// replaced (another inode at its path), or it is on a file system whose
+// changes need not raise events (network and FUSE file systems); where no
+// watch can be had (the watch limit, no inotify) each lookup reads the folder.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tavlek::prefix {
+
+struct FolderLookup {
+  enum class Outcome {
+    kFound,     // `name` is the entry's own spelling (the one asked for when it exists as spelled)
+    kMissing,   // the folder holds no entry of that name in any letter case
+    kNoFolder,  // `folder` is no folder that could be read; `name` is the one asked for
+  };
+  Outcome outcome;
+  std::string name;
+};
+
+// The entry of `folder` whose name equals the UTF-8 `name` apart from letter
+// case; the exact spelling wins over other case variants.
+FolderLookup FindFolderEntry(const std::string& folder, std::string_view name);
+
+// The same answer when the process holds the table of the folder last seen at
+// this very path (two system calls: the folder's stat and the drain); nullopt
+// without asking the file system anything when it holds none.
+std::optional<FolderLookup> FindInWatchedFolder(const std::string& folder, std::string_view name);
+
+// Whether the last lookup through the table of the folder at this path found
+// nothing (a folder being filled with new names), so that asking the table
+// first is likely to save an lstat; and the note that an lstat found a name
+// there. Neither asks the file system anything: they only order the calls.
+bool LastLookupMissedIn(const std::string& folder);
+void NoteEntryFoundIn(const std::string& folder);
+
+namespace testing {
+// Whether the process holds a table for `folder` as it is now (for tests that
+// must know the tables are in play).
+bool HasNameTable(const std::string& folder);
+}  // namespace testing
+
+}  // namespace tavlek::prefix
