@@ -9,29 +9,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
+
+#include "tests/support/scratch_prefix.h"
 
 namespace tavlek::bench {
 namespace {
 
-std::string& Root() {
-  static std::string root;
-  return root;
-}
-
-const std::string& RootFolder() {
-  if (Root().empty()) {
-    const char* temporary = std::getenv("TMPDIR");
-    std::string pattern = std::string(temporary != nullptr && *temporary ? temporary : "/tmp") + "/tavlek-bench-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp " + pattern);
-    Root() = pattern;
-  }
-  return Root();
-}
-
-int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) {
-  return ::remove(path);
+// Every prefix made so far, by name, until RemoveScratchPrefixes.
+std::map<std::string, std::unique_ptr<testing::ScratchPrefix>>& Prefixes() {
+  static std::map<std::string, std::unique_ptr<testing::ScratchPrefix>> prefixes;
+  return prefixes;
 }
 
 }  // namespace
@@ -44,21 +35,22 @@ void MakeFolder(const std::string& path) {
 }
 
 ScratchPrefix UseScratchPrefix(const std::string& name) {
-  const std::string prefix = RootFolder() + "/" + name;
-  const std::string drive_c = prefix + "/drive_c";
-  const std::string programs = drive_c + "/windows/Start Menu/Programs";
-  MakeFolder(programs);
-  // As in a prefix that Wine made: C: is found through dosdevices.
-  MakeFolder(prefix + "/dosdevices");
-  ::symlink("../drive_c", (prefix + "/dosdevices/c:").c_str());
-  ::setenv("WINEPREFIX", prefix.c_str(), /*overwrite=*/1);
-  return {drive_c, programs};
+  std::unique_ptr<testing::ScratchPrefix>& made = Prefixes()[name];
+  if (made == nullptr) {
+    // As in a prefix that Wine made: C: is found through dosdevices.
+    testing::PrefixLayout layout;
+    layout.programs_folder = true;
+    layout.c_drive_link = true;
+    layout.in_force = false;  // which one is in force is said below, on every use
+    made = std::make_unique<testing::ScratchPrefix>("bench-" + name, layout);
+    if (!made->ok()) throw std::runtime_error("no scratch prefix " + name);
+  }
+  ::setenv("WINEPREFIX", made->prefix().c_str(), /*overwrite=*/1);
+  return {made->drive_c(), made->drive_c() + "/windows/Start Menu/Programs"};
 }
 
 void RemoveScratchPrefixes() {
-  if (Root().empty()) return;
-  RemoveTree(Root());
-  Root().clear();
+  Prefixes().clear();
 }
 
 void RemoveFolderContents(const std::string& path) {
@@ -74,7 +66,7 @@ void RemoveFolderContents(const std::string& path) {
 }
 
 void RemoveTree(const std::string& path) {
-  ::nftw(path.c_str(), &RemoveEntry, /*nopenfd=*/16, FTW_DEPTH | FTW_PHYS);
+  testing::RemoveTree(path);
 }
 
 std::string ReadWholeFile(const std::string& path) {

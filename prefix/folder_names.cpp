@@ -367,7 +367,7 @@ class Watcher {
       ::close(descriptor);
       return folders_.end();
     }
-    WatchedFolder watched{watch, ++clock_, folder, {}};
+    WatchedFolder watched{watch, ++clock_, folder, false, {}};
     const bool read = ReadNames(descriptor, [&](std::string_view name) { watched.names.Insert(name); });
     ::close(descriptor);
     if (!read) {
