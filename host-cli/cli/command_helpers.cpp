@@ -68,6 +68,7 @@ Outcome LibraryFailure(const Session& session, const std::string& what, const st
 Outcome Succeeded(const Session& session, const ParsedCommand& command, std::int32_t result, std::string message) {
   Outcome outcome;
   outcome.message = std::move(message);
+  if (!session.settings().json) return outcome;  // the report is read only with --json
   outcome.json.Set("command", command.name);
   outcome.json.Set("result", static_cast<int>(result));
   outcome.json.Set("events", EventsJson(session.events()));
