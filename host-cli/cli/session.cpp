@@ -98,7 +98,7 @@ bool Session::BindLibrary(std::string* error) {
 }
 
 bool Session::Intend(const LogRecord& record) {
-  if (!logging_ || !log_.is_open()) return true;
+  if (!Logging()) return true;
   if (!step_start_) step_start_ = log_.size();
   if (!heading_at_ && !WriteLogHeading()) return false;
   return log_.Write(record);
