@@ -12,7 +12,7 @@ namespace {
 std::vector<std::string> Characters(const std::string& text) {
   std::vector<std::string> characters;
   for (const char* at = text.c_str(); *at != '\0';) {
-    const char* next = sys::NextCharacter(at);
+    const char* next = sys::NextCharacterOf(at);
     characters.emplace_back(at, next);
     at = next;
   }
