@@ -1,7 +1,5 @@
 #include "script/script_lexer.h"
 
-#include <cstring>
-
 #include "tavlek.h"
 
 namespace tavlek::cli {
@@ -9,6 +7,12 @@ namespace {
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t';
+}
+bool IsOneOf(char c, const char* set) {
+  for (; *set != '\0'; ++set) {
+    if (*set == c) return true;
+  }
+  return false;
 }
 bool IsNameStart(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
@@ -128,7 +132,7 @@ class LineReader {
     const std::size_t start = at_;
     while (at_ < line_.size()) {
       const auto c = static_cast<unsigned char>(line_[at_]);
-      if (c == 0 || c >= 0x80 || std::strchr(stops, c) != nullptr) break;
+      if (c == 0 || c >= 0x80 || IsOneOf(static_cast<char>(c), stops)) break;
       ++at_;
     }
     if (at_ == start) return Literal(out);
