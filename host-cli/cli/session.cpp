@@ -128,6 +128,7 @@ void Session::BeginCommand() {
   replacement_.clear();
   HostContext::Current().last_failure.clear();
   HostContext::Current().last_refusal.clear();
+  HostContext::Current().folder_just_seen.reset();
 }
 
 std::string Session::FailureReason() const {
