@@ -4,7 +4,7 @@
 // size it claims.
 #include <cstdint>
 
-#include "fuzz_support.h"
+#include "icon_images.h"
 #include "menu/icons/icon_files.h"
 #include "menu/icons/icon_image.h"
 
@@ -13,13 +13,7 @@ namespace icons = tavlek::menu::icons;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
   const std::int32_t index = static_cast<std::int8_t>(data[0]) / 4;
-  for (const icons::ByteView& image : icons::ReadPeIconImages(icons::ByteView(data + 1, size - 1), index)) {
-    tavlek::fuzzing::Require(image.data() >= data + 1 && image.data() + image.size() <= data + size);
-    const auto decoded = icons::DecodeIcon(image);
-    if (!decoded) continue;
-    const auto again = icons::DecodePng(
-        icons::ByteView(reinterpret_cast<const std::uint8_t*>(decoded->png.data()), decoded->png.size()));
-    tavlek::fuzzing::Require(again && again->width == decoded->width && again->height == decoded->height);
-  }
+  tavlek::fuzzing::RequireSoundImages(icons::ReadPeIconImages(icons::ByteView(data + 1, size - 1), index), data + 1,
+                                      data + size);
   return 0;
 }

@@ -1,11 +1,5 @@
-// The reason for the last failing system call of this backend.
+// The reason for the last failing system call of this backend: errno's text
+// (services/last_error.h).
 #pragma once
 
-#include <string>
-
-namespace tavlek::cli::sys {
-
-void RememberErrno();
-void RememberError(std::string reason);
-
-}  // namespace tavlek::cli::sys
+#include "services/last_error.h"

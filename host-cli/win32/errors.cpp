@@ -2,15 +2,11 @@
 
 #include <windows.h>
 
-#include <cerrno>
-#include <cstring>
+#include <string>
 
 #include "system.h"
 
 namespace tavlek::cli::sys {
-namespace {
-std::string last_error;
-}  // namespace
 
 bool Fail() {
   const DWORD code = GetLastError();
@@ -22,19 +18,8 @@ bool Fail() {
   while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == '.')) {
     reason.pop_back();
   }
-  last_error = reason.empty() ? "system error " + std::to_string(code) : reason;
+  RememberError(reason.empty() ? "system error " + std::to_string(code) : reason);
   return false;
-}
-
-void RememberErrno() {
-  last_error = std::strerror(errno);
-}
-
-void RememberError(std::string reason) {
-  last_error = std::move(reason);
-}
-std::string LastSystemError() {
-  return last_error;
 }
 
 }  // namespace tavlek::cli::sys

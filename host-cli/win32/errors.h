@@ -3,10 +3,11 @@
 
 #include <string>
 
+#include "services/last_error.h"
+
 namespace tavlek::cli::sys {
 
 // Keeps the text of GetLastError(); always false, for `return ok || Fail();`.
 bool Fail();
-void RememberError(std::string reason);
 
 }  // namespace tavlek::cli::sys

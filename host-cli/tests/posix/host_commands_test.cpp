@@ -18,14 +18,11 @@
 namespace tavlek::cli {
 namespace {
 
+using testing::Contains;
 using testing::HostProgram;
 using testing::ProgramRun;
 
 constexpr char kPrograms[] = "windows/Start Menu/Programs/";
-
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
 
 nlohmann::json Json(const ProgramRun& run) {
   return nlohmann::json::parse(run.out);

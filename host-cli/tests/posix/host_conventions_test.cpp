@@ -17,12 +17,9 @@
 namespace tavlek::cli {
 namespace {
 
+using testing::Contains;
 using testing::HostProgram;
 using testing::ProgramRun;
-
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
 
 TEST(HostHelp, TheProgramsHelpNamesEveryCommandAndOptionOfTheTable) {
   HostProgram host;

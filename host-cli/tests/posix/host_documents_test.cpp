@@ -17,6 +17,7 @@
 namespace tavlek::cli {
 namespace {
 
+using testing::Contains;
 using testing::HostProgram;
 
 std::string ReadText(const std::string& path) {
@@ -32,10 +33,6 @@ std::string ManText(const std::string& page) {
   std::string text = std::regex_replace(page, std::regex(R"(\\f[BIRP]|\\f\[[A-Z]*\]|\\&)"), "");
   text = std::regex_replace(text, std::regex(R"(\\-)"), "-");
   return std::regex_replace(text, std::regex(R"(\\e|\\\\)"), "\\");
-}
-
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
 }
 
 std::vector<std::string> Forms(const OptionDefinition& option) {

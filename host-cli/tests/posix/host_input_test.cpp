@@ -13,6 +13,7 @@
 namespace tavlek::cli {
 namespace {
 
+using testing::Contains;
 using testing::HostProgram;
 using testing::kTimedOut;
 using testing::ProgramRun;
@@ -20,10 +21,6 @@ using testing::RunOptions;
 
 constexpr char kScript[] = "create-group Piped\nadd-item Piped Draw C:\\draw.exe\n";
 constexpr char kPiped[] = "windows/Start Menu/Programs/Piped/Draw.lnk";
-
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
 
 bool IsOneLine(const std::string& text) {
   return !text.empty() && text.find('\n') == text.size() - 1;

@@ -22,13 +22,10 @@
 namespace tavlek::cli {
 namespace {
 
+using testing::Contains;
 using testing::HostProgram;
 using testing::kKilled;
 using testing::ProgramRun;
-
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
 
 std::string ReadAll(const std::string& path) {
   std::ifstream file(path, std::ios::binary);

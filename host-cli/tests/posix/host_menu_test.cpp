@@ -21,14 +21,11 @@ namespace tavlek::cli {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Contains;
 using testing::HostProgram;
 using testing::ProgramRun;
 
 constexpr char kProgramsWindows[] = "C:\\windows\\Start Menu\\Programs\\";
-
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
 
 std::string Read(const std::string& path) {
   std::ifstream file(path, std::ios::binary);

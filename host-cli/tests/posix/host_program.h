@@ -14,6 +14,11 @@
 
 namespace tavlek::cli::testing {
 
+// True when `part` occurs in `text`: most checks of a run's output are this.
+inline bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
 inline constexpr int kTimedOut = -2;  // the status of a run that was killed at its time limit
 inline constexpr int kKilled = -1;    // the status of a run ended by a signal
 

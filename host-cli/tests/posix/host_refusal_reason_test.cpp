@@ -16,12 +16,9 @@
 namespace tavlek::cli {
 namespace {
 
+using testing::Contains;
 using testing::HostProgram;
 using testing::ProgramRun;
-
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
 
 // `count` characters of two bytes each in UTF-8, one in the code page.
 std::string Accents(int count) {

@@ -17,13 +17,10 @@
 namespace tavlek::cli {
 namespace {
 
+using testing::Contains;
 using testing::HostProgram;
 using testing::ProgramRun;
 using testing::RunOptions;
-
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
 
 std::string Folded(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });

@@ -1,4 +1,4 @@
-#include "posix/errors.h"
+#include "services/last_error.h"
 
 #include <cerrno>
 #include <cstring>
@@ -7,17 +7,24 @@
 
 namespace tavlek::cli::sys {
 namespace {
-std::string last_error;
+
+std::string& LastError() {
+  static std::string last_error;
+  return last_error;
+}
+
 }  // namespace
 
 void RememberErrno() {
-  last_error = std::strerror(errno);
+  LastError() = std::strerror(errno);
 }
+
 void RememberError(std::string reason) {
-  last_error = std::move(reason);
+  LastError() = std::move(reason);
 }
+
 std::string LastSystemError() {
-  return last_error;
+  return LastError();
 }
 
 }  // namespace tavlek::cli::sys
