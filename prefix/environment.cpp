@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -75,8 +78,27 @@ std::u16string Expand(const Variables& variables, std::u16string_view text) {
   return out;
 }
 
-std::optional<std::u16string> Value(const std::string& hive_text, std::u16string_view key, std::u16string_view name) {
-  for (const hive::HiveValue& value : hive::ReadStringValues(hive_text, key)) {
+// One hive file's text with the values of each key read from it once: a
+// prefix's system.reg runs to megabytes, and several values come from each key.
+class Hive {
+ public:
+  explicit Hive(const std::string& text) : text_(text) {}
+
+  const std::vector<hive::HiveValue>& ValuesOf(std::u16string_view key) {
+    const std::u16string name(key);
+    auto found = read_.find(name);
+    if (found == read_.end()) found = read_.emplace(name, hive::ReadStringValues(text_, key)).first;
+    return found->second;
+  }
+  bool empty() const { return text_.empty(); }
+
+ private:
+  const std::string& text_;
+  std::map<std::u16string, std::vector<hive::HiveValue>> read_;
+};
+
+std::optional<std::u16string> Value(Hive& hive, std::u16string_view key, std::u16string_view name) {
+  for (const hive::HiveValue& value : hive.ValuesOf(key)) {
     if (hive::SameName(value.name, name)) return value.text;
   }
   return std::nullopt;
@@ -84,8 +106,8 @@ std::optional<std::u16string> Value(const std::string& hive_text, std::u16string
 
 // A key's values, the plain ones first and then the expandable ones, as the
 // system applies them.
-void Apply(Variables& variables, const std::string& hive_text, std::u16string_view key) {
-  const std::vector<hive::HiveValue> values = hive::ReadStringValues(hive_text, key);
+void Apply(Variables& variables, Hive& hive, std::u16string_view key) {
+  const std::vector<hive::HiveValue>& values = hive.ValuesOf(key);
   for (const hive::HiveValue& value : values) {
     if (!value.expandable && !value.name.empty()) Set(variables, value.name, value.text);
   }
@@ -100,7 +122,9 @@ std::u16string LinuxUserName() {
   return u"user";
 }
 
-Variables Build(const std::string& system, const std::string& user) {
+Variables Build(const std::string& system_text, const std::string& user_text) {
+  Hive system(system_text);
+  Hive user(user_text);
   Variables v;
   // What a fresh prefix defines, taken from its registry files where they say it.
   const std::u16string root = Value(system, kWindowsNtKey, u"SystemRoot").value_or(u"C:\\windows");
