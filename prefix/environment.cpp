@@ -42,7 +42,10 @@ Stamp StampOf(const std::string& path) {
 
 std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::string text;
+  char chunk[1 << 16];  // a block at a time: a prefix's system.reg runs to megabytes
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) text.append(chunk, static_cast<std::size_t>(in.gcount()));
+  return text;
 }
 
 std::optional<std::u16string> Find(const Variables& variables, std::u16string_view name) {
@@ -84,6 +87,12 @@ class Hive {
  public:
   explicit Hive(const std::string& text) : text_(text) {}
 
+  // Reads the values of all of `keys` in one pass.
+  void Read(const std::vector<std::u16string_view>& keys) {
+    std::vector<std::vector<hive::HiveValue>> values = hive::ReadStringValuesOfKeys(text_, keys);
+    for (std::size_t i = 0; i < keys.size(); ++i) read_.emplace(std::u16string(keys[i]), std::move(values[i]));
+  }
+
   const std::vector<hive::HiveValue>& ValuesOf(std::u16string_view key) {
     const std::u16string name(key);
     auto found = read_.find(name);
@@ -124,7 +133,9 @@ std::u16string LinuxUserName() {
 
 Variables Build(const std::string& system_text, const std::string& user_text) {
   Hive system(system_text);
+  system.Read({kWindowsNtKey, kProfileListKey, kCurrentVersionKey, kSystemEnvironmentKey});
   Hive user(user_text);
+  user.Read({kVolatileEnvironmentKey, kUserEnvironmentKey});
   Variables v;
   // What a fresh prefix defines, taken from its registry files where they say it.
   const std::u16string root = Value(system, kWindowsNtKey, u"SystemRoot").value_or(u"C:\\windows");
