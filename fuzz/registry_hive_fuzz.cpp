@@ -1,7 +1,8 @@
 // Any bytes as a prefix's user.reg: the reader never reads out of bounds, and
 // its readings agree: a value that ReadString finds is among the key's
-// values, and a plain one is the same text. The key and value asked
-// for come from the input's first line, so the fuzzer can find them.
+// values, and a plain one is the same text; several keys read in one pass
+// agree with each read alone. The key and value asked for come from the
+// input's first line, so the fuzzer can find them.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -33,5 +34,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (text) Require(named != nullptr);
   if (named != nullptr && !named->expandable) Require(text && *text == named->text);
+
+  // Several keys read in one pass give what each key read alone gives (the
+  // value's name stands in as a second key).
+  const auto both = tavlek::prefix::hive::ReadStringValuesOfKeys(hive, {key, name});
+  const auto second = tavlek::prefix::hive::ReadStringValues(hive, name);
+  Require(both.size() == 2 && both[0].size() == values.size() && both[1].size() == second.size());
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    Require(both[0][i].name == values[i].name && both[0][i].text == values[i].text &&
+            both[0][i].expandable == values[i].expandable);
+  }
+  for (std::size_t i = 0; i < second.size(); ++i) {
+    Require(both[1][i].name == second[i].name && both[1][i].text == second[i].text &&
+            both[1][i].expandable == second[i].expandable);
+  }
   return 0;
 }

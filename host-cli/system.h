@@ -130,6 +130,12 @@ bool TerminalShowsColour(std::FILE* stream);
 // apart from letter case, upper case in place, and the key that types a
 // character (virtual-key code, shift state in the high byte; -1 for none).
 const char* NextCharacter(const char* at);
+// The same, inline for ASCII, which is one character in every ANSI code page
+// (lead bytes are 0x81 and up): paths are walked by it a character at a time.
+inline const char* NextCharacterOf(const char* at) {
+  const auto byte = static_cast<unsigned char>(*at);
+  return byte != 0 && byte < 0x80 ? at + 1 : NextCharacter(at);
+}
 bool EqualIgnoringCase(const std::string& left, const std::string& right);
 void UpperCase(std::string& text);
 std::int16_t KeyForCharacter(char character);

@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -39,7 +42,10 @@ Stamp StampOf(const std::string& path) {
 
 std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::string text;
+  char chunk[1 << 16];  // a block at a time: a prefix's system.reg runs to megabytes
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) text.append(chunk, static_cast<std::size_t>(in.gcount()));
+  return text;
 }
 
 std::optional<std::u16string> Find(const Variables& variables, std::u16string_view name) {
@@ -75,8 +81,33 @@ std::u16string Expand(const Variables& variables, std::u16string_view text) {
   return out;
 }
 
-std::optional<std::u16string> Value(const std::string& hive_text, std::u16string_view key, std::u16string_view name) {
-  for (const hive::HiveValue& value : hive::ReadStringValues(hive_text, key)) {
+// One hive file's text with the values of each key read from it once: a
+// prefix's system.reg runs to megabytes, and several values come from each key.
+class Hive {
+ public:
+  explicit Hive(const std::string& text) : text_(text) {}
+
+  // Reads the values of all of `keys` in one pass.
+  void Read(const std::vector<std::u16string_view>& keys) {
+    std::vector<std::vector<hive::HiveValue>> values = hive::ReadStringValuesOfKeys(text_, keys);
+    for (std::size_t i = 0; i < keys.size(); ++i) read_.emplace(std::u16string(keys[i]), std::move(values[i]));
+  }
+
+  const std::vector<hive::HiveValue>& ValuesOf(std::u16string_view key) {
+    const std::u16string name(key);
+    auto found = read_.find(name);
+    if (found == read_.end()) found = read_.emplace(name, hive::ReadStringValues(text_, key)).first;
+    return found->second;
+  }
+  bool empty() const { return text_.empty(); }
+
+ private:
+  const std::string& text_;
+  std::map<std::u16string, std::vector<hive::HiveValue>> read_;
+};
+
+std::optional<std::u16string> Value(Hive& hive, std::u16string_view key, std::u16string_view name) {
+  for (const hive::HiveValue& value : hive.ValuesOf(key)) {
     if (hive::SameName(value.name, name)) return value.text;
   }
   return std::nullopt;
@@ -84,8 +115,8 @@ std::optional<std::u16string> Value(const std::string& hive_text, std::u16string
 
 // A key's values, the plain ones first and then the expandable ones, as the
 // system applies them.
-void Apply(Variables& variables, const std::string& hive_text, std::u16string_view key) {
-  const std::vector<hive::HiveValue> values = hive::ReadStringValues(hive_text, key);
+void Apply(Variables& variables, Hive& hive, std::u16string_view key) {
+  const std::vector<hive::HiveValue>& values = hive.ValuesOf(key);
   for (const hive::HiveValue& value : values) {
     if (!value.expandable && !value.name.empty()) Set(variables, value.name, value.text);
   }
@@ -100,7 +131,11 @@ std::u16string LinuxUserName() {
   return u"user";
 }
 
-Variables Build(const std::string& system, const std::string& user) {
+Variables Build(const std::string& system_text, const std::string& user_text) {
+  Hive system(system_text);
+  system.Read({kWindowsNtKey, kProfileListKey, kCurrentVersionKey, kSystemEnvironmentKey});
+  Hive user(user_text);
+  user.Read({kVolatileEnvironmentKey, kUserEnvironmentKey});
   Variables v;
   // What a fresh prefix defines, taken from its registry files where they say it.
   const std::u16string root = Value(system, kWindowsNtKey, u"SystemRoot").value_or(u"C:\\windows");

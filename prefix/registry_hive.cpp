@@ -139,15 +139,29 @@ bool HasKey(std::string_view hive_text, std::u16string_view key) {
 }
 
 std::vector<HiveValue> ReadStringValues(std::string_view hive_text, std::u16string_view key) {
-  std::vector<HiveValue> values;
-  bool in_key = false;
+  return std::move(ReadStringValuesOfKeys(hive_text, {key})[0]);
+}
+
+std::vector<std::vector<HiveValue>> ReadStringValuesOfKeys(std::string_view hive_text,
+                                                           const std::vector<std::u16string_view>& keys) {
+  std::vector<std::vector<HiveValue>> values(keys.size());
+  std::vector<bool> in_key(keys.size(), false);
+  bool in_any = false;
   for (std::string_view line : Lines(hive_text)) {
     if (auto section = SectionKey(line)) {
-      in_key = SameText(*section, key);
+      in_any = false;
+      for (std::size_t i = 0; i < keys.size(); ++i) {
+        in_key[i] = SameText(*section, keys[i]);
+        in_any = in_any || in_key[i];
+      }
       continue;
     }
-    if (!in_key) continue;
-    if (auto value = StringValueLine(line)) values.push_back(std::move(*value));
+    if (!in_any) continue;
+    auto value = StringValueLine(line);
+    if (!value) continue;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      if (in_key[i]) values[i].push_back(*value);
+    }
   }
   return values;
 }

@@ -30,6 +30,10 @@ struct HiveValue {
 bool HasKey(std::string_view hive_text, std::u16string_view key);
 // Every string value of the key, in file order.
 std::vector<HiveValue> ReadStringValues(std::string_view hive_text, std::u16string_view key);
+// The same for several keys in one pass over the text: entry i is what
+// ReadStringValues gives for keys[i].
+std::vector<std::vector<HiveValue>> ReadStringValuesOfKeys(std::string_view hive_text,
+                                                           const std::vector<std::u16string_view>& keys);
 std::optional<std::u16string> ReadString(std::string_view hive_text, std::u16string_view key,
                                          std::u16string_view value_name);
 

@@ -68,6 +68,7 @@ Outcome LibraryFailure(const Session& session, const std::string& what, const st
 Outcome Succeeded(const Session& session, const ParsedCommand& command, std::int32_t result, std::string message) {
   Outcome outcome;
   outcome.message = std::move(message);
+  if (!session.settings().json) return outcome;  // the report is read only with --json
   outcome.json.Set("command", command.name);
   outcome.json.Set("result", static_cast<int>(result));
   outcome.json.Set("events", EventsJson(session.events()));
@@ -83,17 +84,20 @@ const char* Before(bool there) {
 }  // namespace
 
 bool IntendGroup(Session& session, const std::string& group) {
+  if (!session.Logging()) return true;
   const bool there = folders::IsFolder(GroupFolderPath(session.ProgramsFolder(), group));
   return session.Intend({LogKind::kCreatingGroup, {group, Before(there)}});
 }
 
 bool IntendItem(Session& session, const std::string& group, const std::string& item) {
+  if (!session.Logging()) return true;
   const bool there = sys::KindOf(ItemLinkPath(session.ProgramsFolder(), group, item)).has_value();
   return IntendGroup(session, group) && session.Intend({LogKind::kAddingItem, {group, item, Before(there)}});
 }
 
 bool IntendReplacement(Session& session, const std::string& group, const std::string& old_item,
                        const std::string& new_item) {
+  if (!session.Logging()) return true;
   const bool there = sys::KindOf(ItemLinkPath(session.ProgramsFolder(), group, new_item)).has_value();
   return session.Intend({LogKind::kReplacingItem, {group, old_item, new_item, Before(there)}});
 }

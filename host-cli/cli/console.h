@@ -27,6 +27,8 @@ class Progress {
 
   void Show(const std::string& ansi);
   void Clear();
+  // False when nothing is shown: callers need not compose the text.
+  bool enabled() const { return enabled_; }
 
  private:
   bool enabled_;

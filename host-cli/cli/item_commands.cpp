@@ -97,7 +97,9 @@ Outcome AddItem(Session& session, const ParsedCommand& command) {
   Outcome outcome = Succeeded(session, command, result, "added item " + Quoted(item) + " to group " + Quoted(group));
   if (HasEvent(session.events(), TAVLEK_EVENT_GROUP_CREATED)) outcome.message += " (group created)";
   WarnAboutHotkey(command.Option("hotkey"), outcome);
-  MenuAfterWrite(session, ItemLinkPath(session.ProgramsFolder(), group, item), "", outcome);
+  // Nothing replaced: the menu has work only when it is kept.
+  if (session.settings().menu)
+    MenuAfterWrite(session, ItemLinkPath(session.ProgramsFolder(), group, item), "", outcome);
   return outcome;
 }
 

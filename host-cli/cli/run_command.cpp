@@ -76,7 +76,8 @@ Outcome RunScript(Session& session, const ParsedCommand& command) {
   Progress progress(!session.settings().quiet);
   std::size_t index = 0;
   WalkScript(*text, &error, [&](const PlannedCommand& planned) {
-    progress.Show(ProgressText(index++, count, planned));
+    if (progress.enabled()) progress.Show(ProgressText(index, count, planned));
+    ++index;
     session.BeginCommand();
     Outcome step = session.Settle(planned.definition->run(session, planned.command));
     tally.Count(session.events());

@@ -98,7 +98,7 @@ bool Session::BindLibrary(std::string* error) {
 }
 
 bool Session::Intend(const LogRecord& record) {
-  if (!logging_ || !log_.is_open()) return true;
+  if (!Logging()) return true;
   if (!step_start_) step_start_ = log_.size();
   if (!heading_at_ && !WriteLogHeading()) return false;
   return log_.Write(record);
@@ -128,6 +128,7 @@ void Session::BeginCommand() {
   replacement_.clear();
   HostContext::Current().last_failure.clear();
   HostContext::Current().last_refusal.clear();
+  HostContext::Current().folder_just_seen.reset();
 }
 
 std::string Session::FailureReason() const {

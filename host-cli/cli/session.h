@@ -66,6 +66,9 @@ class Session {
   // Writes what the next library call may make to the log before the call.
   // False when the log cannot take it: the call must not be made then.
   bool Intend(const LogRecord& record);
+  // Whether Intend records anything: what an intent says of the state before
+  // a step need not be looked up when it is not written.
+  bool Logging() const { return logging_ && log_.is_open(); }
   // The library refused the step now running, whose intents are `retraction`:
   // when the step made nothing, its records are taken back, so the log is as
   // it was before it; else `retraction` says that those intents made nothing.

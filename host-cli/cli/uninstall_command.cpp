@@ -214,6 +214,7 @@ class Uninstaller {
       if (folder.group) {
         RemoveGroup(folder.path, *folder.group);
       } else if (folders::IsEmptyFolder(folder.path)) {
+        HostContext::Current().folder_just_seen.reset();  // a folder goes: no earlier look holds
         if (sys::RemoveEmptyFolder(folder.path)) {
           Note("removed folder " + folder.path);
         } else {

@@ -8,6 +8,12 @@ namespace {
 bool IsBlank(char c) {
   return c == ' ' || c == '\t';
 }
+bool IsOneOf(char c, const char* set) {
+  for (; *set != '\0'; ++set) {
+    if (*set == c) return true;
+  }
+  return false;
+}
 bool IsNameStart(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
@@ -64,7 +70,7 @@ class LineReader {
       } else if (c == '$' && at_ + 1 < line_.size() && line_[at_ + 1] == '{') {
         read = ReadVariable(word.text);
       } else {
-        read = Literal(word.text);
+        read = Piece(word.text, " \t\"'$");
       }
       if (!read) return false;
     }
@@ -88,7 +94,7 @@ class LineReader {
         if (!ReadVariable(out)) return false;
         continue;
       }
-      if (!Literal(out)) return false;
+      if (!Piece(out, "\"$")) return false;
     }
     return Error("a double quote at column " + std::to_string(ColumnOf(line_, start)) + " is not closed");
   }
@@ -100,7 +106,7 @@ class LineReader {
       return Error("a single quote at column " + std::to_string(ColumnOf(line_, start)) + " is not closed");
     }
     while (at_ < end) {
-      if (!Literal(out)) return false;
+      if (!Piece(out, "'")) return false;
     }
     at_ = end + 1;
     return true;
@@ -117,6 +123,27 @@ class LineReader {
     out += found->second;
     at_ = end + 1;
     return Grown(out, start);
+  }
+
+  // Characters as written up to the next of `stops`: a run of ASCII at once,
+  // else one character. The run's growth is checked as a character at a
+  // time would be, naming the same column.
+  bool Piece(std::string& out, const char* stops) {
+    const std::size_t start = at_;
+    while (at_ < line_.size()) {
+      const auto c = static_cast<unsigned char>(line_[at_]);
+      if (c == 0 || c >= 0x80 || IsOneOf(static_cast<char>(c), stops)) break;
+      ++at_;
+    }
+    if (at_ == start) return Literal(out);
+    const std::size_t run = at_ - start;
+    if (out.size() + run > kLongestWord) {
+      const std::size_t fitting = kLongestWord - out.size();  // the next one is the first too many
+      out.append(line_.substr(start, fitting + 1));
+      return Grown(out, start + fitting);
+    }
+    out.append(line_.substr(start, run));
+    return true;
   }
 
   // One character as written, if the library can be given it unchanged.

@@ -56,7 +56,12 @@ std::size_t ColumnOf(std::string_view line, std::size_t at) {
 
 std::optional<std::string> EncodingProblem(std::string_view text) {
   for (std::size_t at = 0; at < text.size();) {
-    if (text[at] == '\0') return Column(ColumnOf(text, at)) + "a NUL character";
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte != 0 && byte < 0x80) {  // ASCII other than NUL: always one whole character
+      ++at;
+      continue;
+    }
+    if (byte == 0) return Column(ColumnOf(text, at)) + "a NUL character";
     const std::size_t length = Utf8CharacterLength(text.substr(at));
     if (length == 0) {
       char byte[8];

@@ -12,7 +12,7 @@ namespace {
 std::vector<std::string> Characters(const std::string& text) {
   std::vector<std::string> characters;
   for (const char* at = text.c_str(); *at != '\0';) {
-    const char* next = sys::NextCharacter(at);
+    const char* next = sys::NextCharacterOf(at);
     characters.emplace_back(at, next);
     at = next;
   }
@@ -55,8 +55,21 @@ bool CreateFolders(const std::string& folder, std::vector<std::string>* made,
   const auto split = paths::Split(folder);
   if (!split) return false;
   if (sys::OpensAsFolder(paths::Join(*split))) return true;  // the common case: one look
-  paths::SplitPath at{split->drive, {}};
-  for (std::size_t level = 0; level <= split->components.size(); ++level) {
+  // The deepest folder there: every level above it resolved on the way to
+  // it, so is a folder too, and need not be looked at again. Levels below
+  // it are made from the top, each looked at as before.
+  std::size_t first_missing = 0;
+  for (std::size_t level = split->components.size(); level-- > 0;) {
+    paths::SplitPath parent{split->drive, {split->components.begin(), split->components.begin() + level}};
+    if (sys::OpensAsFolder(paths::Join(parent))) {
+      first_missing = level + 1;
+      break;
+    }
+    if (sys::KindOf(paths::Join(parent))) return false;  // a file where a folder should be
+  }
+  const std::size_t above = first_missing > 0 ? first_missing - 1 : 0;  // each level adds its own name
+  paths::SplitPath at{split->drive, {split->components.begin(), split->components.begin() + above}};
+  for (std::size_t level = first_missing; level <= split->components.size(); ++level) {
     if (level > 0) at.components.push_back(split->components[level - 1]);
     const std::string path = paths::Join(at);
     if (sys::OpensAsFolder(path)) continue;

@@ -26,10 +26,14 @@ std::int32_t Failed(const std::string& what, const char* folder) {
 }
 
 int32_t TAVLEK_CALL RemoveFolderTree(const char* folder, int32_t) {
+  Host().folder_just_seen.reset();
   return folders::RemoveTree(paths::WithoutTrailingBackslash(folder)) ? 0 : (Failed("removing", folder), 1);
 }
 
 int32_t TAVLEK_CALL CreateFolder(const char* folder) {
+  const std::optional<std::string> seen = std::move(Host().folder_just_seen);
+  Host().folder_just_seen.reset();
+  if (seen && *seen == paths::WithoutTrailingBackslash(folder)) return 1;  // there: nothing to make
   std::vector<std::string> made;
   bool refused = false;
   const auto before = [&](const std::string& path) {
@@ -52,14 +56,24 @@ int32_t TAVLEK_CALL FolderIsEmpty(const char* folder) {
 }
 
 int32_t TAVLEK_CALL FolderExists(const char* folder) {
-  return folders::IsFolder(paths::WithoutTrailingBackslash(folder)) ? 1 : 0;
+  std::string path = paths::WithoutTrailingBackslash(folder);
+  const bool there = folders::IsFolder(path);
+  Host().folder_just_seen.reset();
+  if (there) {
+    // CreateFolder looks first at the path as it splits and joins again.
+    const auto split = paths::Split(path);
+    if (split && paths::Join(*split) == path) Host().folder_just_seen = std::move(path);
+  }
+  return there ? 1 : 0;
 }
 
 int32_t TAVLEK_CALL RemoveFolder(const char* folder) {
+  Host().folder_just_seen.reset();
   return sys::RemoveEmptyFolder(paths::WithoutTrailingBackslash(folder)) ? 1 : Failed("removing", folder);
 }
 
 int32_t TAVLEK_CALL DeletionVeto(const char* group_or_folder) {
+  Host().folder_just_seen.reset();
   const DeletionRules rules{Host().ProgramsFolder(), Host().force_delete};
   const auto refusal = DeletionRefusal(group_or_folder, rules);
   if (!refusal) return 0;
@@ -68,6 +82,7 @@ int32_t TAVLEK_CALL DeletionVeto(const char* group_or_folder) {
 }
 
 int32_t TAVLEK_CALL RecordEvent(int32_t code, const char* group, const char* item, int32_t, int32_t) {
+  Host().folder_just_seen.reset();
   if (Host().on_event) {
     Host().on_event(HostEvent{code, group != nullptr ? group : "", item != nullptr, item != nullptr ? item : ""});
   }

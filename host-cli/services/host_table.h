@@ -61,6 +61,11 @@ struct HostContext {
   std::function<bool(const std::string&)> before_making_folder;
   std::string last_refusal;  // why DeletionVeto last refused
   std::string last_failure;  // why a folder service last failed (option 1)
+  // The folder FolderExists just found, when CreateFolder's own first look
+  // would be the same look: the library asks both in a row for every add, and
+  // CreateFolder answers the second from it, once. Whatever removes a folder,
+  // reports an event or starts a command forgets it.
+  std::optional<std::string> folder_just_seen;
 
   // The Programs folder the library finds with the same services and the
   // same registry flag, ending in a backslash; "" when there is none. Found

@@ -9,7 +9,7 @@ namespace tavlek::cli::text {
 namespace {
 
 const char* NextChar(const char* at) {
-  return sys::NextCharacter(at);
+  return sys::NextCharacterOf(at);
 }
 
 // The start of the last character, or nullptr for "".

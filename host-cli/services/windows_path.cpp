@@ -17,7 +17,7 @@ std::vector<std::string> Pieces(const std::string& text) {
   const char* start = text.c_str();
   const char* at = start;
   while (*at != '\0') {
-    const char* next = sys::NextCharacter(at);
+    const char* next = sys::NextCharacterOf(at);
     if (next == at + 1 && IsSeparator(*at)) {
       pieces.emplace_back(start, at);  // each piece copied once, not a character at a time
       start = next;
@@ -84,7 +84,7 @@ bool IsStrictlyBelow(const SplitPath& inner, const SplitPath& outer) {
 
 bool EndsWithBackslash(const std::string& text) {
   const char* last = nullptr;
-  for (const char* at = text.c_str(); *at != '\0'; at = sys::NextCharacter(at)) last = at;
+  for (const char* at = text.c_str(); *at != '\0'; at = sys::NextCharacterOf(at)) last = at;
   return last != nullptr && *last == '\\' && last[1] == '\0';
 }
 
@@ -106,7 +106,7 @@ std::string ExtensionOf(const std::string& name) {
   const std::vector<std::string> pieces = Pieces(name);
   const std::string& last = pieces.back();
   std::string::size_type dot = std::string::npos;
-  for (const char* at = last.c_str(); *at != '\0'; at = sys::NextCharacter(at)) {
+  for (const char* at = last.c_str(); *at != '\0'; at = sys::NextCharacterOf(at)) {
     if (*at == '.') dot = static_cast<std::string::size_type>(at - last.c_str());
   }
   return dot == std::string::npos ? "" : last.substr(dot + 1);

@@ -39,6 +39,36 @@ TEST_F(HostFolderServices, CreateFolderMakesEveryMissingLevelInOneCall) {
   EXPECT_TRUE(made_.empty());
 }
 
+// CreateFolder may answer from the look FolderExists just took at the same
+// folder; a removal in between, or a look at another folder, must not let a
+// missing folder pass for made.
+TEST_F(HostFolderServices, AFolderFoundThenRemovedIsMadeAgainAndALookSaysNothingOfAnother) {
+  const std::string acme = Slash("Acme");
+  const struct {
+    const char* way;
+    bool (*remove)(TavlekHostServices&, const char*);
+  } removals[] = {
+      {"RemoveFolder", [](TavlekHostServices& table, const char* folder) { return table.RemoveFolder(folder) != 0; }},
+      {"RemoveFolderTree",
+       [](TavlekHostServices& table, const char* folder) { return table.RemoveFolderTree(folder, 0) == 0; }},
+  };
+  for (const auto& removal : removals) {
+    SCOPED_TRACE(removal.way);
+    ASSERT_NE(table_.CreateFolder(acme.c_str()), 0);
+    made_.clear();
+    ASSERT_NE(table_.FolderExists(acme.c_str()), 0);
+    ASSERT_TRUE(removal.remove(table_, acme.c_str()));
+    ASSERT_FALSE(Exists("Acme"));
+    EXPECT_NE(table_.CreateFolder(acme.c_str()), 0);
+    EXPECT_TRUE(Exists("Acme"));
+    EXPECT_EQ(made_, std::vector<std::string>{space_.Path("Acme")});
+  }
+  made_.clear();
+  ASSERT_NE(table_.FolderExists(acme.c_str()), 0);
+  EXPECT_NE(table_.CreateFolder(Slash("Acme\Tools").c_str()), 0);
+  EXPECT_EQ(made_, std::vector<std::string>{space_.Path("Acme\Tools")});
+}
+
 TEST_F(HostFolderServices, AFolderAnotherProcessMakesMeanwhileIsSuccessAndNotOurs) {
   // Another host makes "Acme" between the look and the making, as a race would.
   std::vector<std::string> heard;
