@@ -20,7 +20,11 @@ install(FILES include/tavlek.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(TARGETS tavlek_host RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(NOT WIN32)
   file(RELATIVE_PATH TAVLEK_BIN_TO_LIB ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR})
-  set_target_properties(tavlek_host PROPERTIES INSTALL_RPATH "$ORIGIN/${TAVLEK_BIN_TO_LIB}")
+  # Built with that RUNPATH too: the placeholder CMake would otherwise give the
+  # build tree's program is a row of empty entries, which the loader takes for
+  # the current folder.
+  set_target_properties(tavlek_host PROPERTIES INSTALL_RPATH "$ORIGIN/${TAVLEK_BIN_TO_LIB}"
+                                               BUILD_WITH_INSTALL_RPATH ON)
 endif()
 
 if(WIN32)

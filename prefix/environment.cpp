@@ -1,13 +1,14 @@
 #include "prefix/environment.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -40,11 +41,25 @@ Stamp StampOf(const std::string& path) {
   return {static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec, info.st_size};
 }
 
+// The file's text; "" (no values of its own) for anything but a regular file
+// within the bound, so that a FIFO or device in its place never blocks or
+// floods the reader.
 std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) return "";
+  struct stat info;
   std::string text;
-  char chunk[1 << 16];  // a block at a time: a prefix's system.reg runs to megabytes
-  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) text.append(chunk, static_cast<std::size_t>(in.gcount()));
+  if (::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) &&
+      static_cast<unsigned long long>(info.st_size) <= hive::kLargestHiveFile) {
+    char chunk[1 << 16];  // a block at a time: a prefix's system.reg runs to megabytes
+    for (;;) {
+      const ssize_t got = ::read(descriptor, chunk, sizeof chunk);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0 || text.size() + static_cast<std::size_t>(got) > hive::kLargestHiveFile) break;
+      text.append(chunk, static_cast<std::size_t>(got));
+    }
+  }
+  ::close(descriptor);
   return text;
 }
 

@@ -14,12 +14,17 @@
 // expandable ones (str(2)) that hold no %VARIABLE% to expand.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tavlek::prefix::hive {
+
+// The largest registry file anyone reads whole; a busy prefix's system.reg is
+// some ten megabytes.
+inline constexpr std::size_t kLargestHiveFile = 256u << 20;
 
 struct HiveValue {
   std::u16string name;  // empty for the default value

@@ -3,10 +3,12 @@
 
 #include <cstddef>
 
+#include "prefix/registry_hive.h"
+
 namespace tavlek::cli::sys {
 
 inline constexpr const char* kHiveFiles[] = {"user.reg", "system.reg"};  // HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE
-// Read whole at every look; a busy prefix's system.reg is some ten megabytes.
-inline constexpr std::size_t kLargestHive = 256u << 20;
+// Read whole at every look.
+inline constexpr std::size_t kLargestHive = prefix::hive::kLargestHiveFile;
 
 }  // namespace tavlek::cli::sys

@@ -65,8 +65,8 @@ TEST_F(HostFolderServices, AFolderFoundThenRemovedIsMadeAgainAndALookSaysNothing
   }
   made_.clear();
   ASSERT_NE(table_.FolderExists(acme.c_str()), 0);
-  EXPECT_NE(table_.CreateFolder(Slash("Acme\Tools").c_str()), 0);
-  EXPECT_EQ(made_, std::vector<std::string>{space_.Path("Acme\Tools")});
+  EXPECT_NE(table_.CreateFolder(Slash("Acme\\Tools").c_str()), 0);
+  EXPECT_EQ(made_, std::vector<std::string>{space_.Path("Acme\\Tools")});
 }
 
 TEST_F(HostFolderServices, AFolderAnotherProcessMakesMeanwhileIsSuccessAndNotOurs) {

@@ -2,10 +2,16 @@
 // registry files say instead, and expansion as ExpandEnvironmentStrings
 // does it under Wine.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <thread>
 
 #include "prefix/code_page.h"
 #include "prefix/drive_mapping.h"
@@ -125,6 +131,33 @@ TEST(PrefixEnvironmentTest, TheRegistryFilesWinTheUsersValuesLast) {
   // A change to the files is seen at once.
   WriteHive("user.reg", "WINE REGISTRY Version 2\n\n[Environment] 2\n\"SHARED\"=\"changed\"\n");
   EXPECT_EQ(Expanded(u"%SHARED%"), "changed");
+}
+
+// A FIFO or a device where a registry file belongs gives no values of its
+// own, and never blocks or floods the reader: the defaults stand. Run in a
+// child with a time limit, so that a reader that blocks fails instead of
+// hanging the suite.
+TEST(PrefixEnvironmentTest, RegistryFilesThatAreNoRegularFilesGiveTheDefaults) {
+  testing::ScratchFolder scratch;
+  ASSERT_EQ(::mkfifo((WinePrefix() + "/system.reg").c_str(), 0600), 0);
+  ASSERT_EQ(::symlink("/dev/zero", (WinePrefix() + "/user.reg").c_str()), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const auto root = EnvironmentValue(u"SystemRoot");
+    ::_exit(root && *root == u"C:\\windows" ? 0 : 1);
+  }
+  int status = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (::waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+      FAIL() << "reading the environment blocked on a FIFO or device";
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 }  // namespace
