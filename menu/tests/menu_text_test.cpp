@@ -33,7 +33,7 @@ TEST(MenuEntryText, ExecArgumentsComeBackAsTheyWentIn) {
   }
 }
 
-TEST(MenuEntryText, QuotingFollowsTheSpecification) {
+TEST(MenuEntryText, QuotingFollowsTheDesktopEntryRules) {
   struct Case {
     const char* argument;
     const char* quoted;
