@@ -1,6 +1,6 @@
-// The files of a desktop menu in the form the Desktop Entry Specification
-// gives them: an application entry per shortcut and a folder (Directory)
-// entry per menu, written, and any such file read back into its keys.
+// The files of a desktop menu in freedesktop's desktop entry format: an
+// application entry per shortcut and a folder (Directory) entry per menu,
+// written, and any such file read back into its keys.
 #pragma once
 
 #include <map>

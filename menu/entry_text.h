@@ -1,4 +1,4 @@
-// Text as the Desktop Entry Specification wants it in a value: UTF-8, its
+// Text as a freedesktop desktop entry wants it in a value: UTF-8, its
 // escapes for backslash and the white space a line cannot hold, and the
 // quoting of the arguments of an Exec key. Text that no escape can carry
 // (invalid UTF-8, control characters other than tab, newline and carriage

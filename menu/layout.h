@@ -19,8 +19,8 @@ struct Place {
   std::string config_home;  // $XDG_CONFIG_HOME, or ~/.config
 };
 
-// From the environment; a relative or empty variable counts as unset, as the
-// base-directory specification says. nullopt without a HOME to fall back on.
+// From the environment; a relative or empty variable counts as unset, as
+// freedesktop's XDG base directories have it. nullopt without a HOME to fall back on.
 std::optional<Place> PlaceFromEnvironment(std::string* why);
 
 // A shortcut's place in the menu: the groups below the Programs folder and

@@ -1,5 +1,5 @@
 // The menu file that puts one entry into the nested menus of its groups
-// (Desktop Menu Specification, merged into the applications menu), and the
+// (freedesktop menu format, merged into the applications menu), and the
 // names such a file refers to, read back.
 #pragma once
 
