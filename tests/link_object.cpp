@@ -62,4 +62,11 @@ std::uint16_t StoredHotkey(const std::string& file) {
   return static_cast<std::uint16_t>(Little(file, 0x40, 2));
 }
 
+void PrintTo(const LinkValues& values, std::ostream* out) {
+  *out << "{path \"" << values.path << "\", arguments \"" << values.arguments << "\", folder \""
+       << values.working_directory << "\", icon \"" << values.icon_file << "\", " << values.icon_index << ", hotkey 0x"
+       << std::hex << values.hotkey << std::dec << ", show " << values.show_command << ", description \""
+       << values.description << "\"}";
+}
+
 }  // namespace tavlek::testing

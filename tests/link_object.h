@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 #include "platform/shell_link.h"
@@ -18,7 +19,16 @@ struct LinkValues {
   std::uint16_t hotkey = 0;
   int show_command = 1;
   std::string description;
+
+  bool operator==(const LinkValues& other) const {
+    return path == other.path && arguments == other.arguments && working_directory == other.working_directory &&
+           icon_file == other.icon_file && icon_index == other.icon_index && hotkey == other.hotkey &&
+           show_command == other.show_command && description == other.description;
+  }
 };
+
+// How GoogleTest shows link values in a failed comparison.
+void PrintTo(const LinkValues& values, std::ostream* out);
 
 class LinkObject {
  public:

@@ -61,14 +61,7 @@ TEST(LinkFixtureTest, EveryFixtureReadsBackWhatWasSetInIt) {
     LinkObject link;
     ASSERT_EQ(link.Load(scratch.WidePath(f.file)), platform::kOk);
     const LinkValues got = link.Get();
-    EXPECT_EQ(got.path, f.expected.path);
-    EXPECT_EQ(got.arguments, f.expected.arguments);
-    EXPECT_EQ(got.working_directory, f.expected.working_directory);
-    EXPECT_EQ(got.icon_file, f.expected.icon_file);
-    EXPECT_EQ(got.icon_index, f.expected.icon_index);
-    EXPECT_EQ(got.hotkey, f.expected.hotkey);
-    EXPECT_EQ(got.show_command, f.expected.show_command);  // the stored value, unlike under Wine
-    EXPECT_EQ(got.description, f.expected.description);
+    EXPECT_EQ(got, f.expected);  // the show command is the stored value, unlike under Wine
   }
   const auto wide = Read(AsBytes(Fixture("non-ascii-wide.lnk")));
   ASSERT_TRUE(wide.has_value());

@@ -142,17 +142,10 @@ TEST_F(RealWorldLinkTest, EveryLinkReadsAsRecorded) {
     LinkObject link;
     ASSERT_EQ(link.Load(scratch.WidePath("Games\\" + r.file)), platform::kOk);
     const LinkValues got = link.Get();
-    EXPECT_EQ(got.path, r.values.path);
+    EXPECT_EQ(got, r.values);
     char raw[1024] = "";
     link->GetPath(raw, sizeof raw, platform::kRawPath);
     EXPECT_EQ(raw, r.raw_target);
-    EXPECT_EQ(got.arguments, r.values.arguments);
-    EXPECT_EQ(got.working_directory, r.values.working_directory);
-    EXPECT_EQ(got.icon_file, r.values.icon_file);
-    EXPECT_EQ(got.icon_index, r.values.icon_index);
-    EXPECT_EQ(got.hotkey, r.values.hotkey);
-    EXPECT_EQ(got.show_command, r.values.show_command);
-    EXPECT_EQ(got.description, r.values.description);
   }
 }
 
