@@ -3,10 +3,15 @@
 #include "menu/menu_store.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "menu/files.h"
 
@@ -85,6 +90,28 @@ TEST_F(MenuStore, AMenuFileThatNamesMoreThanTheRemovedEntryStays) {
   EXPECT_FALSE(ReadRegularFile(EntryFile(place_, Shortcut("Draw").path)));
   EXPECT_EQ(ReadRegularFile(menu_file), shared);
   EXPECT_TRUE(ReadRegularFile(DirectoriesFolder(place_) + "/wine-wine.directory")) << "the shared menu names it";
+}
+
+// A FIFO or device where a menu file or an icon belongs is no file to read:
+// it gives nothing, and never blocks. In a child with a time limit, so that a
+// reader that blocks fails instead of hanging the suite.
+TEST_F(MenuStore, AFifoOrDeviceWhereAFileBelongsIsNotReadAndNeverBlocks) {
+  const std::string fifo = root_ + "/entry.desktop";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) ::_exit(!ReadRegularFile(fifo) && !ReadRegularFile("/dev/zero") ? 0 : 1);
+  int status = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (::waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+      FAIL() << "reading a FIFO blocked";
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 }  // namespace
