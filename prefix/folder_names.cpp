@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -183,6 +184,7 @@ Watcher& TheWatcher();
 void BeforeFork();
 void AfterForkInParent();
 void AfterForkInChild();
+void RemoveWatchesBeforeExit();
 
 class Watcher {
  public:
@@ -242,6 +244,20 @@ class Watcher {
 
   std::mutex& mutex() { return mutex_; }
 
+  // A process that exits holding watches waits for the kernel to retire
+  // them (measured: 5 to 15 ms an instance, more than a thousand lookups
+  // save); removed first, they cost nothing at exit. The instance itself
+  // stays open: closing it here would wait just the same. A forked child
+  // leaves alone the watches it shares with its parent.
+  void RemoveWatchesAtExit() {
+    const std::lock_guard<std::mutex> hold(mutex_);
+    if (forked.load() || events_ < 0) return;
+    for (const auto& [key, watched] : folders_) ::inotify_rm_watch(events_, watched.watch);
+    folders_.clear();
+    by_watch_.clear();
+    by_path_.clear();
+  }
+
  private:
   WatchedFolder* ByPath(const std::string& folder) {
     if (by_path_.empty()) return nullptr;
@@ -255,7 +271,8 @@ class Watcher {
   bool Ready() {
     if (events_ >= 0) return true;
     if (unavailable_) return false;
-    static const bool registered = ::pthread_atfork(&BeforeFork, &AfterForkInParent, &AfterForkInChild) == 0;
+    static const bool registered = ::pthread_atfork(&BeforeFork, &AfterForkInParent, &AfterForkInChild) == 0 &&
+                                   std::atexit(&RemoveWatchesBeforeExit) == 0;
     events_ = registered ? ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC) : -1;
     unavailable_ = events_ < 0;
     return !unavailable_;
@@ -433,6 +450,9 @@ void AfterForkInParent() {
 void AfterForkInChild() {
   forked.store(true);
   TheWatcher().mutex().unlock();
+}
+void RemoveWatchesBeforeExit() {
+  TheWatcher().RemoveWatchesAtExit();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -239,6 +240,26 @@ TEST_F(FolderNamesTest, AForkedChildLeavesTheParentsEventsToTheParent) {
   const FolderLookup found = FindFolderEntry(folder_, "Tool 1.lnk");
   EXPECT_EQ(found.outcome, Outcome::kFound);
   EXPECT_EQ(found.name, "TOOL 1.LNK");
+}
+
+// A child that exits the ordinary way runs the exit handlers, one of which
+// removes the process's watches; the parent's, which a child shares until it
+// makes an instance of its own, must stay.
+TEST_F(FolderNamesTest, AChildThatExitsLeavesTheParentsTablesInPlace) {
+  FirstLookup("Tool 1.lnk");
+  if (IsSkipped()) return;
+  for (const bool child_looks : {false, true}) {
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      if (child_looks) FindFolderEntry(root_ + "/Other", "Tool 1.lnk");
+      std::exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(prefix::testing::HasNameTable(folder_))
+        << (child_looks ? "a child that looked" : "a child that did not");
+  }
 }
 
 // Through the link object, as two adds: the second save goes into the variant
