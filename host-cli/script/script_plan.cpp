@@ -50,7 +50,7 @@ bool PlanCommand(int line, const LineWords& words, PlannedCommand& planned, Shap
   if (space.converted.size() < words.size()) space.converted.resize(words.size());  // never moved while viewed
   for (std::size_t i = 1; i < words.size(); ++i) {
     std::string_view text = words[i].text;
-    if (!IsAscii(text)) {
+    if (!sys::IsAsciiText(text)) {  // ASCII is the same text in every ANSI code page
       space.converted[i] = sys::AnsiFromUtf8(text);
       text = space.converted[i];
     }

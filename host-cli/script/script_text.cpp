@@ -13,9 +13,9 @@ bool IsContinuation(unsigned char byte) {
   return (byte & 0xC0) == 0x80;
 }
 
-// The length of the ASCII at the start of `text` (with NUL, when
-// `nul_stops` is false), eight bytes at a time: most script text is ASCII.
-std::size_t AsciiRun(std::string_view text, bool nul_stops) {
+// The length of the ASCII other than NUL at the start of `text`, eight
+// bytes at a time: most script text is ASCII.
+std::size_t PlainAsciiRun(std::string_view text) {
   constexpr std::uint64_t kOnes = 0x0101010101010101u;
   constexpr std::uint64_t kHighBits = 0x8080808080808080u;
   std::size_t at = 0;
@@ -24,11 +24,11 @@ std::size_t AsciiRun(std::string_view text, bool nul_stops) {
     std::memcpy(&bytes, text.data() + at, sizeof bytes);
     // A byte of 0x80 or more sets its high bit in `bytes`; a NUL (the
     // lowest one, if any) sets it in `bytes - kOnes`.
-    if (((nul_stops ? bytes - kOnes : 0) | bytes) & kHighBits) break;
+    if (((bytes - kOnes) | bytes) & kHighBits) break;
   }
   for (; at < text.size(); ++at) {
     const auto byte = static_cast<unsigned char>(text[at]);
-    if (byte >= 0x80 || (nul_stops && byte == 0)) break;
+    if (byte >= 0x80 || byte == 0) break;
   }
   return at;
 }
@@ -76,13 +76,9 @@ std::size_t ColumnOf(std::string_view line, std::size_t at) {
   return column;
 }
 
-bool IsAscii(std::string_view text) {
-  return AsciiRun(text, /*nul_stops=*/false) == text.size();
-}
-
 std::optional<std::string> EncodingProblem(std::string_view text) {
   for (std::size_t at = 0; at < text.size();) {
-    at += AsciiRun(text.substr(at), /*nul_stops=*/true);
+    at += PlainAsciiRun(text.substr(at));
     if (at == text.size()) break;
     const auto byte = static_cast<unsigned char>(text[at]);
     if (byte != 0 && byte < 0x80) {  // ASCII other than NUL: always one whole character

@@ -18,9 +18,6 @@ using CharacterFits = std::function<bool(std::string_view character)>;
 // The length of the well-formed UTF-8 character at the start of `text`
 // (no overlong form, no surrogate, nothing past U+10FFFF); 0 for none.
 std::size_t Utf8CharacterLength(std::string_view text);
-// True when every byte is ASCII, which is the same text in every ANSI code
-// page (lead bytes are 0x81 and up), so it reaches the library unchanged.
-bool IsAscii(std::string_view text);
 // The column of the byte at `at` in a line.
 std::size_t ColumnOf(std::string_view line, std::size_t at);
 // The first byte that is no UTF-8 or a NUL: "column C: why"; nullopt when the
