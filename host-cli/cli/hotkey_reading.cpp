@@ -5,7 +5,6 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
-#include <vector>
 
 #include "system.h"
 
@@ -32,20 +31,25 @@ KeyResult Refuse(std::string why) {
   return {0, std::move(why)};
 }
 
-std::vector<std::string> Words(std::string_view text) {
-  std::vector<std::string> words;
+// The first two words of a part ("" where there are fewer): no rule reads
+// further into one.
+struct LeadingWords {
+  std::string first;
+  std::string second;
+};
+
+LeadingWords Words(std::string_view text) {
+  constexpr const char* kBlanks = " \t\n\v\f\r";
+  LeadingWords words;
   std::size_t at = 0;
-  while (true) {
-    at = text.find_first_not_of(" \t\n\v\f\r", at);
-    if (at == std::string_view::npos) return words;
-    const std::size_t end = std::min(text.find_first_of(" \t\n\v\f\r", at), text.size());
-    words.emplace_back(text.substr(at, end - at));
+  for (std::string* word : {&words.first, &words.second}) {
+    at = text.find_first_not_of(kBlanks, at);
+    if (at == std::string_view::npos) break;
+    const std::size_t end = std::min(text.find_first_of(kBlanks, at), text.size());
+    word->assign(text.substr(at, end - at));
     at = end;
   }
-}
-
-std::string Word(const std::vector<std::string>& words, std::size_t index) {
-  return index < words.size() ? words[index] : "";
+  return words;
 }
 
 bool IsModifier(const std::string& word) {
@@ -131,14 +135,14 @@ HotkeyReading ReadHotkeyText(const std::string& original) {
   sys::UpperCase(text);
 
   const std::size_t end1 = PartEnd(text, 0);
-  const std::string first = Word(Words(std::string_view(text).substr(0, end1)), 0);
+  const std::string first = Words(std::string_view(text).substr(0, end1)).first;
   if (first != "CTRL")
     return Refused(first.empty() ? "a hotkey starts with CTRL" : "a hotkey starts with CTRL, not \"" + first + "\"");
   if (end1 == text.size()) return Refused("CTRL must be followed by +ALT or +SHIFT");
 
   const std::size_t start2 = AfterPart(text, end1);
   const std::size_t end2 = PartEnd(text, start2);
-  const std::string second = Word(Words(std::string_view(text).substr(start2, end2 - start2)), 0);
+  const std::string second = Words(std::string_view(text).substr(start2, end2 - start2)).first;
   bool alt = second == "ALT";
   bool shift = second == "SHIFT";
   if (!alt && !shift) {
@@ -148,8 +152,7 @@ HotkeyReading ReadHotkeyText(const std::string& original) {
 
   const std::size_t start3 = AfterPart(text, end2);
   const std::size_t end3 = PartEnd(text, start3);
-  const std::vector<std::string> third = Words(std::string_view(text).substr(start3, end3 - start3));
-  const std::string key_word = Word(third, 0);
+  const std::string key_word = Words(std::string_view(text).substr(start3, end3 - start3)).first;
   const bool three_modifiers = (!alt && key_word == "ALT") || (!shift && key_word == "SHIFT");
   alt = alt || key_word == "ALT";
   shift = shift || key_word == "SHIFT";
@@ -162,13 +165,13 @@ HotkeyReading ReadHotkeyText(const std::string& original) {
       key_end - key_start > kLongestPart) {
     return Refused("a part of the text is longer than 1023 characters");
   }
-  const std::vector<std::string> key_words = Words(std::string_view(text).substr(key_start, key_end - key_start));
-  if (key_words.empty()) return Refused("a key must follow the modifiers");
+  const LeadingWords key_words = Words(std::string_view(text).substr(key_start, key_end - key_start));
+  if (key_words.first.empty()) return Refused("a key must follow the modifiers");
 
   // After two modifiers a third part that is NUM makes the key a keypad key,
   // whatever the rest's first word is ("NUM+5" is no keypad key).
-  const bool keypad = three_modifiers ? key_words[0] == "NUM" : key_word == "NUM";
-  const KeyResult key = keypad ? KeypadKey(Word(key_words, 1)) : Key(key_words[0], Word(key_words, 1), three_modifiers);
+  const bool keypad = three_modifiers ? key_words.first == "NUM" : key_word == "NUM";
+  const KeyResult key = keypad ? KeypadKey(key_words.second) : Key(key_words.first, key_words.second, three_modifiers);
   if (key.code == 0) return Refused(key.refusal);
   const auto value = static_cast<std::uint16_t>(key.code | 0x200 | (shift ? 0x100 : 0) | (alt ? 0x400 : 0));
   return {true, value, ""};
