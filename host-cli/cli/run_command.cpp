@@ -86,18 +86,19 @@ Outcome RunScript(Session& session, const ParsedCommand& command) {
       entry.Set("events", EventsJson(session.events()));
       commands.Add(std::move(entry));
     }
-    const std::string where = script + ":" + std::to_string(planned.line) + ": ";
-    for (const std::string& warning : step.warnings) outcome.warnings.push_back(where + warning);
+    // Made only for a line that has something to say.
+    const auto where = [&] { return script + ":" + std::to_string(planned.line) + ": "; };
+    for (const std::string& warning : step.warnings) outcome.warnings.push_back(where() + warning);
     outcome.menu_out_of_step = outcome.menu_out_of_step || step.menu_out_of_step;
     if (!step.ok()) {
       outcome.status = step.status;
-      outcome.message = where + step.message + " (done so far: " + tally.Text() + ")";
+      outcome.message = where() + step.message + " (done so far: " + tally.Text() + ")";
       outcome.json.Set("line", planned.line);
       return false;
     }
     if (session.settings().verbose && !report_json) {
       progress.Clear();
-      PrintLine(stdout, where + step.message);
+      PrintLine(stdout, where() + step.message);
     }
     return true;
   });
