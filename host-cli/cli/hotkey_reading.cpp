@@ -38,16 +38,19 @@ struct LeadingWords {
   std::string second;
 };
 
+bool IsBlank(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');  // tab, line feed, vertical tab, form feed, carriage return
+}
+
 LeadingWords Words(std::string_view text) {
-  constexpr const char* kBlanks = " \t\n\v\f\r";
   LeadingWords words;
   std::size_t at = 0;
   for (std::string* word : {&words.first, &words.second}) {
-    at = text.find_first_not_of(kBlanks, at);
-    if (at == std::string_view::npos) break;
-    const std::size_t end = std::min(text.find_first_of(kBlanks, at), text.size());
-    word->assign(text.substr(at, end - at));
-    at = end;
+    while (at < text.size() && IsBlank(text[at])) ++at;
+    if (at == text.size()) break;
+    const std::size_t start = at;
+    while (at < text.size() && !IsBlank(text[at])) ++at;
+    word->assign(text.substr(start, at - start));
   }
   return words;
 }
