@@ -49,6 +49,11 @@ std::string Utf8ToAnsi(std::string_view utf8);
 std::u16string Utf8ToUtf16(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view text);
 
+// ASCII is the same in every ANSI code page, UTF-8 and UTF-16: text that is
+// ASCII needs no conversion and always converts back.
+bool IsAscii(std::string_view text);
+bool IsAscii(std::u16string_view text);
+
 // True when the code page holds every character of `text`, so that the ANSI
 // form converts back to the same UTF-16.
 bool FitsCodePage(std::u16string_view text);
