@@ -64,5 +64,32 @@ TEST(RegistryHive, KnowsWhichKeysThereAre) {
   EXPECT_FALSE(hive::HasKey("[Software\\\\Unclosed", u"Software\\Unclosed"));
 }
 
+// A line that opens a key but does not read as one ends no key: the values
+// after it are still the key's. One that reads as another key (a longer one
+// included) ends it.
+TEST(RegistryHive, OnlyALineThatReadsAsAKeyEndsTheKeyBefore) {
+  const struct {
+    const char* line;
+    bool ends_the_key;
+  } cases[] = {
+      {"[Software\\\\Unclosed", false},
+      {"[Bad \\x] 1", false},  // \x without a digit
+      {"[Caf\xc3] 1", false},  // the lead byte's sequence takes the bracket
+      {"[Software\\\\Other\\\\Deeper] 1", true},
+      {"[Software\\\\Othe] 1", true},
+      {"[] 1", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::string text = std::string("[Software\\\\Other] 1\n\"First\"=\"1\"\n") + c.line + "\n\"Second\"=\"2\"\n";
+    const auto values = hive::ReadStringValues(text, u"software\\other");
+    const auto both = hive::ReadStringValuesOfKeys(text, {u"Elsewhere", u"Software\\Other"});
+    EXPECT_EQ(values.size(), c.ends_the_key ? 1u : 2u);
+    EXPECT_EQ(both[1].size(), values.size());
+    EXPECT_EQ(hive::ReadString(text, u"Software\\Other", u"Second"),
+              c.ends_the_key ? std::nullopt : std::optional<std::u16string>(u"2"));
+  }
+}
+
 }  // namespace
 }  // namespace tavlek::prefix
