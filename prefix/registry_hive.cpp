@@ -232,6 +232,73 @@ bool SectionNames(std::string_view line, const std::vector<std::u16string_view>&
   return true;
 }
 
+unsigned char FoldedByte(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte >= 'a' && byte <= 'z' ? static_cast<unsigned char>(byte - 0x20) : byte;
+}
+
+// SectionNames for the same keys on every line of a hive, faster: a key of
+// plain ASCII is compared with the line's bytes as the file writes it (each
+// backslash doubled), which answers as its units would wherever the two
+// differ at plain characters; at an escape or a byte past ASCII the line
+// is read by units after all.
+class KeyMatcher {
+ public:
+  explicit KeyMatcher(const std::vector<std::u16string_view>& keys) : keys_(keys), named_(keys.size(), 0) {
+    for (const std::u16string_view key : keys) {
+      std::string written;
+      bool plain = true;
+      for (const char16_t unit : key) {
+        plain = plain && unit < 0x80 && unit != u']';
+        if (unit == u'\\') written.push_back('\\');
+        written.push_back(static_cast<char>(unit));
+      }
+      written_.push_back(plain ? std::optional<std::string>(std::move(written)) : std::nullopt);
+    }
+  }
+
+  bool Names(std::string_view line, std::vector<char>& named, bool must_be_whole) {
+    if (line.empty() || line[0] != '[') return false;
+    bool ended = false;  // the line's key was seen to end (so the line is a section line)
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
+      if (!written_[i]) return SectionNames(line, keys_, named, must_be_whole);
+      const std::string& written = *written_[i];
+      std::size_t at = 1;
+      std::size_t matched = 0;
+      while (matched < written.size() && at < line.size() && FoldedByte(line[at]) == FoldedByte(written[matched])) {
+        ++at;
+        ++matched;
+      }
+      if (at >= line.size()) return false;  // plain text to its end: no closing bracket
+      const char byte = line[at];
+      if (matched == written.size() && byte == ']') {
+        named_[i] = 1;
+        ended = true;
+        continue;
+      }
+      named_[i] = 0;
+      if (matched == written.size()) continue;  // the line's key goes on past this one
+      // Both sides stand at the start of a unit (the written key's backslashes
+      // come in pairs) unless the difference falls inside a pair; there the
+      // line's escape may still spell a backslash.
+      std::size_t backslashes = 0;
+      while (backslashes < matched && written[matched - 1 - backslashes] == '\\') ++backslashes;
+      if (byte == '\\' || static_cast<unsigned char>(byte) >= 0x80 || backslashes % 2 != 0) {
+        return SectionNames(line, keys_, named, must_be_whole);
+      }
+      ended = ended || byte == ']';
+    }
+    if (must_be_whole && !ended && EscapedUnits(line, 1, ']').Skip() == EscapedUnits::Step::kBroken) return false;
+    std::copy(named_.begin(), named_.end(), named.begin());
+    return true;
+  }
+
+ private:
+  const std::vector<std::u16string_view>& keys_;
+  std::vector<std::optional<std::string>> written_;  // nullopt: a key that is not plain ASCII
+  std::vector<char> named_;
+};
+
 bool SameText(std::u16string_view left, std::u16string_view right) {
   if (left.size() != right.size()) return false;
   for (std::size_t i = 0; i < left.size(); ++i) {
@@ -296,10 +363,11 @@ std::optional<HiveValue> StringValueLine(std::string_view line) {
 
 bool HasKey(std::string_view hive_text, std::u16string_view key) {
   const std::vector<std::u16string_view> keys{key};
+  KeyMatcher matcher(keys);
   std::vector<char> named(1, 0);
   bool found = false;
   ForEachLine(hive_text, [&](std::string_view line) {
-    found = found || (SectionNames(line, keys, named, /*must_be_whole=*/false) && named[0] != 0);
+    found = found || (matcher.Names(line, named, /*must_be_whole=*/false) && named[0] != 0);
   });
   return found;
 }
@@ -319,8 +387,9 @@ std::vector<std::vector<HiveValue>> ReadStringValuesOfKeys(std::string_view hive
   std::vector<std::vector<HiveValue>> values(keys.size());
   std::vector<char> in_key(keys.size(), 0);
   bool in_any = false;
+  KeyMatcher matcher(keys);
   ForEachLine(hive_text, [&](std::string_view line) {
-    if (SectionNames(line, keys, in_key, /*must_be_whole=*/in_any)) {
+    if (matcher.Names(line, in_key, /*must_be_whole=*/in_any)) {
       in_any = false;
       for (const char in : in_key) in_any = in_any || in != 0;
       return;
