@@ -31,11 +31,15 @@ namespace detail {
 extern std::atomic<int> page_width;
 int ReadPageWidth();
 }  // namespace detail
-inline bool IsLeadByte(unsigned char byte) {
+// Whether the code page has double-byte characters at all: a walk over text
+// that knows it has none needs no test per byte.
+inline bool HasLeadBytes() {
   int width = detail::page_width.load(std::memory_order_relaxed);
   if (width == 0) width = detail::ReadPageWidth();
-  if (width != 2) return false;
-  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+  return width == 2;
+}
+inline bool IsLeadByte(unsigned char byte) {
+  return HasLeadBytes() && ((byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC));
 }
 
 // Conversions, total: under 932 a byte pair or byte that names no character

@@ -17,9 +17,10 @@ bool IsSeparator(char c) {
 // the trail byte of a double-byte character separates nothing.
 template <typename Each>
 void ForEachComponent(std::string_view path, Each each) {
+  const bool double_byte = HasLeadBytes();
   std::size_t start = 0;
   for (std::size_t at = 0; at < path.size(); ++at) {
-    if (IsLeadByte(static_cast<unsigned char>(path[at])) && at + 1 < path.size()) {
+    if (double_byte && IsLeadByte(static_cast<unsigned char>(path[at])) && at + 1 < path.size()) {
       ++at;
     } else if (IsSeparator(path[at])) {
       each(path.substr(start, at - start));
@@ -55,9 +56,10 @@ bool NamesDevice(std::string_view component) {
 }
 
 bool IsValidWindowsPath(std::string_view path) {
+  const bool double_byte = HasLeadBytes();
   for (std::size_t at = 0; at < path.size(); ++at) {
     const auto byte = static_cast<unsigned char>(path[at]);
-    if (IsLeadByte(byte) && at + 1 < path.size()) {
+    if (double_byte && IsLeadByte(byte) && at + 1 < path.size()) {
       ++at;
       continue;
     }
