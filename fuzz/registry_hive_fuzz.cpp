@@ -1,7 +1,8 @@
 // Any bytes as a prefix's user.reg: the reader never reads out of bounds, and
 // its readings agree: a value that ReadString finds is among the key's
 // values, and a plain one is the same text; several keys read in one pass
-// agree with each read alone. The key and value asked for come from the
+// agree with each read alone; a key line matches exactly when its key,
+// written out unescaped, is the key asked for. The key and value asked for come from the
 // input's first line, so the fuzzer can find them.
 #include <cstddef>
 #include <cstdint>
@@ -47,6 +48,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i < second.size(); ++i) {
     Require(both[1][i].name == second[i].name && both[1][i].text == second[i].text &&
             both[1][i].expandable == second[i].expandable);
+  }
+
+  for (std::string_view rest = hive; !rest.empty();) {
+    const auto end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const auto section = tavlek::prefix::hive::SectionKeyOf(line);
+    Require(tavlek::prefix::hive::HasKey(line, key) ==
+            (section.has_value() && tavlek::prefix::hive::SameName(*section, key)));
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
   }
   return 0;
 }

@@ -63,9 +63,7 @@ class ByteCursor {
 // Each value appended in one go (one capacity check, not one a byte).
 template <typename T>
 inline void AppendLittleEndian(Bytes& out, T value) {
-  std::uint8_t bytes[sizeof(T)];
-  for (std::size_t i = 0; i < sizeof(T); ++i) bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
-  out.insert(out.end(), bytes, bytes + sizeof(T));
+  for (std::size_t i = 0; i < sizeof(T); ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 inline void Append16(Bytes& out, std::uint16_t value) {
   AppendLittleEndian(out, value);

@@ -21,29 +21,31 @@ void AppendVolumeItem(Bytes& out, char16_t drive_letter) {
 
 // size, type, a zero byte, file size, FAT date and time, attributes, the name
 // with its terminator, padding to an even length, and a zero extension offset.
-void AppendFileEntryItem(Bytes& out, const std::u16string& name, bool folder) {
+void AppendFileEntryItem(Bytes& out, std::u16string_view name, bool folder) {
+  const std::size_t start = out.size();
   const bool ansi_name = prefix::FitsCodePage(name);
-  Bytes item;
-  item.reserve(16 + 2 * name.size());
-  Append16(item, 0);  // the size, known at the end
+  Append16(out, 0);  // the size, known at the end
   std::uint8_t type = folder ? kFolderItemType : kFileItemType;
   if (!ansi_name) type |= kUnicodeNameItemBit;
-  item.push_back(type);
-  item.push_back(0);
-  Append32(item, 0);  // file size
-  Append32(item, 0);  // modification date and time
-  Append16(item, folder ? kFolderAttributes : kArchiveAttributes);
-  if (ansi_name) {
-    AppendAnsiTerminated(item, prefix::Utf16ToAnsi(name));
+  out.push_back(type);
+  out.push_back(0);
+  Append32(out, 0);  // file size
+  Append32(out, 0);  // modification date and time
+  Append16(out, folder ? kFolderAttributes : kArchiveAttributes);
+  if (ansi_name && prefix::IsAscii(name)) {
+    out.insert(out.end(), name.begin(), name.end());  // its ANSI form, a byte a unit
+    out.push_back(0);
+  } else if (ansi_name) {
+    AppendAnsiTerminated(out, prefix::Utf16ToAnsi(name));
   } else {
-    AppendUtf16(item, name);
-    Append16(item, 0);
+    AppendUtf16(out, std::u16string(name));
+    Append16(out, 0);
   }
-  if (item.size() % 2 != 0) item.push_back(0);
-  Append16(item, 0);  // no extension block
-  item[0] = static_cast<std::uint8_t>(item.size());
-  item[1] = static_cast<std::uint8_t>(item.size() >> 8);
-  out.insert(out.end(), item.begin(), item.end());
+  if ((out.size() - start) % 2 != 0) out.push_back(0);
+  Append16(out, 0);  // no extension block
+  const std::size_t size = out.size() - start;
+  out[start] = static_cast<std::uint8_t>(size);
+  out[start + 1] = static_cast<std::uint8_t>(size >> 8);
 }
 
 }  // namespace
@@ -71,7 +73,8 @@ std::optional<Bytes> BuildIdList(std::u16string_view drive_path, bool target_is_
   if (!IsDrivePath(drive_path)) return std::nullopt;
   Bytes list(std::begin(kMyComputerItem), std::end(kMyComputerItem));
   AppendVolumeItem(list, drive_path[0]);
-  const std::vector<std::u16string> components = PathComponents(drive_path);
+  const std::vector<std::u16string_view> components = PathComponents(drive_path);
+  list.reserve(list.size() + 24 * components.size() + drive_path.size() + 2);
   target_is_folder = target_is_folder || drive_path.back() == u'\\' || drive_path.back() == u'/';
   for (std::size_t i = 0; i < components.size(); ++i) {
     const bool last = i + 1 == components.size();

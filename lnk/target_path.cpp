@@ -20,8 +20,8 @@ bool IsDrivePath(std::u16string_view path) {
   return (letter >= u'A' && letter <= u'Z') || (letter >= u'a' && letter <= u'z');
 }
 
-std::vector<std::u16string> PathComponents(std::u16string_view drive_path) {
-  std::vector<std::u16string> components;
+std::vector<std::u16string_view> PathComponents(std::u16string_view drive_path) {
+  std::vector<std::u16string_view> components;
   std::u16string_view rest = drive_path.substr(3);
   while (!rest.empty()) {
     std::size_t end = 0;
@@ -41,7 +41,8 @@ std::u16string CanonicalTargetPath(std::u16string_view given) {
   const std::u16string_view path = WithoutQuotes(given);
   if (!IsDrivePath(path)) return std::u16string(path);
   std::u16string canonical{path[0], u':', u'\\'};
-  const std::vector<std::u16string> components = PathComponents(path);
+  canonical.reserve(path.size() + 1);
+  const std::vector<std::u16string_view> components = PathComponents(path);
   for (std::size_t i = 0; i < components.size(); ++i) {
     if (i > 0) canonical += u'\\';
     canonical += components[i];

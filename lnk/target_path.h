@@ -17,7 +17,7 @@ bool IsDrivePath(std::u16string_view path);
 // relative, empty) are kept as given.
 std::u16string CanonicalTargetPath(std::u16string_view given);
 
-// The components of a drive path after its "X:\", in order.
-std::vector<std::u16string> PathComponents(std::u16string_view drive_path);
+// The components of a drive path after its "X:\", in order: views into it.
+std::vector<std::u16string_view> PathComponents(std::u16string_view drive_path);
 
 }  // namespace tavlek::lnk

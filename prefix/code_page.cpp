@@ -135,8 +135,6 @@ std::string Utf16ToAnsi(std::u16string_view text) {
   return ansi;
 }
 
-// ASCII is the same in both code pages, UTF-8 and UTF-16: most names and
-// paths are ASCII and need no converter.
 bool IsAscii(std::string_view text) {
   for (const char c : text) {
     if (static_cast<unsigned char>(c) >= 0x80) return false;

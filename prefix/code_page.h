@@ -31,11 +31,15 @@ namespace detail {
 extern std::atomic<int> page_width;
 int ReadPageWidth();
 }  // namespace detail
-inline bool IsLeadByte(unsigned char byte) {
+// Whether the code page has double-byte characters at all: a walk over text
+// that knows it has none needs no test per byte.
+inline bool HasLeadBytes() {
   int width = detail::page_width.load(std::memory_order_relaxed);
   if (width == 0) width = detail::ReadPageWidth();
-  if (width != 2) return false;
-  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+  return width == 2;
+}
+inline bool IsLeadByte(unsigned char byte) {
+  return HasLeadBytes() && ((byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC));
 }
 
 // Conversions, total: under 932 a byte pair or byte that names no character
@@ -48,6 +52,11 @@ std::string AnsiToUtf8(std::string_view ansi);
 std::string Utf8ToAnsi(std::string_view utf8);
 std::u16string Utf8ToUtf16(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view text);
+
+// ASCII is the same in every ANSI code page, UTF-8 and UTF-16: text that is
+// ASCII needs no conversion and always converts back.
+bool IsAscii(std::string_view text);
+bool IsAscii(std::u16string_view text);
 
 // True when the code page holds every character of `text`, so that the ANSI
 // form converts back to the same UTF-16.

@@ -138,10 +138,12 @@ std::optional<HostPath> Map(std::string_view windows_path, bool for_save, bool f
     const auto known = FindInWatchedFolder(folder, name);
     if (known && known->outcome == FolderLookup::Outcome::kMissing) {
       mapped.known = HostPath::Known::kMissing;
+      mapped.folder = known->folder;
       return mapped;
     }
     if (known && known->outcome == FolderLookup::Outcome::kFound && known->name != name) {
       use_entry(known->name);
+      mapped.folder = known->folder;
       return mapped;
     }
   }
@@ -153,6 +155,7 @@ std::optional<HostPath> Map(std::string_view windows_path, bool for_save, bool f
   const FolderLookup last = FindFolderEntry(folder, name);
   if (last.outcome != FolderLookup::Outcome::kNoFolder) {
     use_entry(last.name);
+    mapped.folder = last.folder;
     if (last.outcome == FolderLookup::Outcome::kMissing) mapped.known = HostPath::Known::kMissing;
     return mapped;
   }

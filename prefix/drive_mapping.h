@@ -11,6 +11,7 @@
 
 #include <sys/stat.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,8 @@ namespace tavlek::prefix {
 
 // Where a prefix keeps Windows, as GetWindowsDirectoryA names it.
 inline constexpr char kWindowsDirectory[] = "C:\\windows";
+
+class OpenFolder;  // prefix/folder_names.h
 
 std::string WinePrefix();
 
@@ -37,6 +40,9 @@ struct HostPath {
   std::string path;
   Known known = Known::kNothing;
   struct stat entry {};
+  // The entry's folder, open, when its name table answered for the entry:
+  // the folder found at its path by the lookup's own stat.
+  std::shared_ptr<const OpenFolder> folder;
 };
 // `for_save`: the caller is about to create or replace the entry, which is
 // most often new: the folder's name table, when there is one, answers before

@@ -51,6 +51,7 @@ std::string ReadText(const std::string& path) {
   std::string text;
   if (::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) &&
       static_cast<unsigned long long>(info.st_size) <= hive::kLargestHiveFile) {
+    text.reserve(static_cast<std::size_t>(info.st_size));
     char chunk[1 << 16];  // a block at a time: a prefix's system.reg runs to megabytes
     for (;;) {
       const ssize_t got = ::read(descriptor, chunk, sizeof chunk);

@@ -150,6 +150,7 @@ class NameTable {
 
 struct WatchedFolder {
   int watch;
+  std::shared_ptr<const OpenFolder> folder;
   std::uint64_t last_used;
   std::string path;  // where it was last looked up
   bool last_missed = false;
@@ -204,8 +205,8 @@ class Watcher {
     }
     const std::string* entry = found->second.names.Find(name);
     found->second.last_missed = entry == nullptr;
-    if (entry != nullptr) return {FolderLookup::Outcome::kFound, *entry};
-    return {FolderLookup::Outcome::kMissing, std::string(name)};
+    if (entry != nullptr) return {FolderLookup::Outcome::kFound, *entry, found->second.folder};
+    return {FolderLookup::Outcome::kMissing, std::string(name), found->second.folder};
   }
 
   bool LastMissed(const std::string& folder) {
@@ -384,9 +385,9 @@ class Watcher {
       ::close(descriptor);
       return folders_.end();
     }
-    WatchedFolder watched{watch, ++clock_, folder, false, {}};
+    // The descriptor stays open with the table, for the saves into it.
+    WatchedFolder watched{watch, std::make_shared<const OpenFolder>(descriptor), ++clock_, folder, false, {}};
     const bool read = ReadNames(descriptor, [&](std::string_view name) { watched.names.Insert(name); });
-    ::close(descriptor);
     if (!read) {
       ::inotify_rm_watch(events_, watch);
       return folders_.end();
@@ -456,6 +457,10 @@ void RemoveWatchesBeforeExit() {
 }
 
 }  // namespace
+
+OpenFolder::~OpenFolder() {
+  ::close(descriptor_);
+}
 
 FolderLookup FindFolderEntry(const std::string& folder, std::string_view name) {
   struct stat info;

@@ -12,11 +12,28 @@
 // watch can be had (the watch limit, no inotify) each lookup reads the folder.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace tavlek::prefix {
+
+// A folder held open by its name table, for the save that follows a lookup:
+// the temporary file and the rename are made relative to it rather than by
+// walking the folder's whole path again. It stays open while anyone holds
+// it, even after its table is let go.
+class OpenFolder {
+ public:
+  explicit OpenFolder(int descriptor) : descriptor_(descriptor) {}
+  ~OpenFolder();
+  OpenFolder(const OpenFolder&) = delete;
+  OpenFolder& operator=(const OpenFolder&) = delete;
+  int descriptor() const { return descriptor_; }
+
+ private:
+  int descriptor_;
+};
 
 struct FolderLookup {
   enum class Outcome {
@@ -26,6 +43,9 @@ struct FolderLookup {
   };
   Outcome outcome;
   std::string name;
+  // The folder as its table found it (the folder at this path at the
+  // lookup's stat), when a table answered.
+  std::shared_ptr<const OpenFolder> folder = nullptr;
 };
 
 // The entry of `folder` whose name equals the UTF-8 `name` apart from letter

@@ -1,5 +1,6 @@
 #include "prefix/registry_hive.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace tavlek::prefix::hive {
@@ -33,15 +34,29 @@ void AppendUtf8(std::string_view text, std::size_t& at, std::u16string& out) {
   }
 }
 
-// The escaped text from `at` up to the unescaped `end` character; `at` is
-// left after that character. nullopt when the text ends first.
-std::optional<std::u16string> Unescape(std::string_view line, std::size_t& at, char end) {
-  std::u16string out;
+// The escaped text from `at` up to the unescaped `end` character, into
+// `out`; `at` is left after that character. False when the text ends first.
+// A hive holds tens of thousands of key lines, every one unescaped to be
+// compared: runs of plain ASCII are taken whole, into a buffer the caller
+// reuses.
+bool UnescapeInto(std::string_view line, std::size_t& at, char end, std::u16string& out) {
+  out.clear();
   while (at < line.size()) {
+    std::size_t plain = at;
+    while (plain < line.size()) {
+      const auto c = static_cast<unsigned char>(line[plain]);
+      if (c == static_cast<unsigned char>(end) || c == '\\' || c >= 0x80) break;
+      ++plain;
+    }
+    if (plain > at) {
+      out.append(line.begin() + static_cast<std::ptrdiff_t>(at), line.begin() + static_cast<std::ptrdiff_t>(plain));
+      at = plain;
+      continue;
+    }
     const char c = line[at];
     if (c == end) {
       ++at;
-      return out;
+      return true;
     }
     if (c != '\\' || at + 1 >= line.size()) {
       AppendUtf8(line, at, out);
@@ -60,15 +75,229 @@ std::optional<std::u16string> Unescape(std::string_view line, std::size_t& at, c
         for (; digits < 4 && at < line.size() && HexDigit(line[at]) >= 0; ++digits, ++at) {
           unit = static_cast<char16_t>(unit * 16 + HexDigit(line[at]));
         }
-        if (digits == 0) return std::nullopt;
+        if (digits == 0) return false;
         out.push_back(unit);
         break;
       }
       default: out.push_back(static_cast<unsigned char>(escaped)); break;
     }
   }
-  return std::nullopt;
+  return false;
 }
+
+std::optional<std::u16string> Unescape(std::string_view line, std::size_t& at, char end) {
+  std::u16string out;
+  if (!UnescapeInto(line, at, end, out)) return std::nullopt;
+  return out;
+}
+
+char16_t Folded(char16_t unit) {
+  return unit >= u'a' && unit <= u'z' ? static_cast<char16_t>(unit - 0x20) : unit;
+}
+
+// The units of escaped text one at a time, exactly as UnescapeInto would
+// write them, so that a key line can be compared without being written out.
+class EscapedUnits {
+ public:
+  enum class Step { kUnit, kEnd, kBroken };
+  EscapedUnits(std::string_view line, std::size_t at, char end) : line_(line), at_(at), end_(end) {}
+
+  Step Next(char16_t& unit) {
+    if (pending_ != 0) {
+      unit = pending_;
+      pending_ = 0;
+      return Step::kUnit;
+    }
+    if (at_ >= line_.size()) return Step::kBroken;
+    const char c = line_[at_];
+    if (c == end_) {
+      ++at_;
+      return Step::kEnd;
+    }
+    if (static_cast<unsigned char>(c) < 0x80 && (c != '\\' || at_ + 1 >= line_.size())) {
+      unit = static_cast<unsigned char>(c);
+      ++at_;
+      return Step::kUnit;
+    }
+    if (c != '\\') {
+      scratch_.clear();
+      AppendUtf8(line_, at_, scratch_);
+      unit = scratch_[0];
+      if (scratch_.size() > 1) pending_ = scratch_[1];
+      return Step::kUnit;
+    }
+    scratch_.clear();
+    std::size_t at = at_;
+    if (!UnescapeOne(at)) return Step::kBroken;
+    at_ = at;
+    unit = scratch_[0];
+    return Step::kUnit;
+  }
+
+  // The rest of the text up to its end, consumed as Next would consume it
+  // but without giving the units (most key lines are passed over so): kEnd
+  // or kBroken.
+  Step Skip() {
+    pending_ = 0;
+    const std::size_t size = line_.size();
+    while (at_ < size) {
+      const auto c = static_cast<unsigned char>(line_[at_]);
+      if (c == static_cast<unsigned char>(end_)) {
+        ++at_;
+        return Step::kEnd;
+      }
+      if (c == '\\' && at_ + 1 < size) {
+        const bool hex = line_[at_ + 1] == 'x';
+        at_ += 2;
+        if (hex) {
+          int digits = 0;
+          for (; digits < 4 && at_ < size && HexDigit(line_[at_]) >= 0; ++digits) ++at_;
+          if (digits == 0) return Step::kBroken;
+        }
+      } else if (c >= 0xC0) {  // a UTF-8 lead byte takes its sequence's length, if the text holds it
+        const std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+        at_ += at_ + length > size ? 1 : length;
+      } else {
+        ++at_;
+      }
+    }
+    return Step::kBroken;
+  }
+
+ private:
+  // One escape sequence at `at` into scratch_, as UnescapeInto reads it.
+  bool UnescapeOne(std::size_t& at) {
+    const char escaped = line_[at + 1];
+    at += 2;
+    switch (escaped) {
+      case 'n': scratch_.push_back(u'\n'); return true;
+      case 'r': scratch_.push_back(u'\r'); return true;
+      case 't': scratch_.push_back(u'\t'); return true;
+      case '0': scratch_.push_back(u'\0'); return true;
+      case 'x': {
+        char16_t unit = 0;
+        int digits = 0;
+        for (; digits < 4 && at < line_.size() && HexDigit(line_[at]) >= 0; ++digits, ++at) {
+          unit = static_cast<char16_t>(unit * 16 + HexDigit(line_[at]));
+        }
+        if (digits == 0) return false;
+        scratch_.push_back(unit);
+        return true;
+      }
+      default: scratch_.push_back(static_cast<unsigned char>(escaped)); return true;
+    }
+  }
+
+  std::string_view line_;
+  std::size_t at_;
+  char end_;
+  char16_t pending_ = 0;
+  std::u16string scratch_;
+};
+
+// Which of `keys` a section line names, into `named` (one flag a key),
+// without writing the key out: most lines differ from every key asked for
+// within a few characters. False when the line is no section line (as
+// SectionKeyOf says), `named` then unchanged. Without `must_be_whole`, a
+// line that names none of the keys counts as a section line unread: the
+// caller is in none of the keys, and a broken line would leave it there too.
+bool SectionNames(std::string_view line, const std::vector<std::u16string_view>& keys, std::vector<char>& named,
+                  bool must_be_whole) {
+  if (line.empty() || line[0] != '[') return false;
+  thread_local std::vector<char> matching;
+  matching.assign(keys.size(), 1);
+  std::size_t still_matching = keys.size();
+  std::size_t at = 0;
+  EscapedUnits units(line, 1, ']');
+  while (still_matching > 0) {
+    char16_t unit = 0;
+    switch (units.Next(unit)) {
+      case EscapedUnits::Step::kBroken: return false;
+      case EscapedUnits::Step::kEnd:
+        for (std::size_t i = 0; i < keys.size(); ++i) named[i] = matching[i] != 0 && at == keys[i].size();
+        return true;
+      case EscapedUnits::Step::kUnit:
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+          if (matching[i] != 0 && (at >= keys[i].size() || Folded(keys[i][at]) != Folded(unit))) {
+            matching[i] = 0;
+            --still_matching;
+          }
+        }
+        ++at;
+        break;
+    }
+  }
+  if (must_be_whole && units.Skip() == EscapedUnits::Step::kBroken) return false;
+  std::fill(named.begin(), named.end(), 0);
+  return true;
+}
+
+unsigned char FoldedByte(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte >= 'a' && byte <= 'z' ? static_cast<unsigned char>(byte - 0x20) : byte;
+}
+
+// SectionNames for the same keys on every line of a hive, faster: a key of
+// plain ASCII is compared with the line's bytes as the file writes it (each
+// backslash doubled), which answers as its units would wherever the two
+// differ at plain characters; at an escape or a byte past ASCII the line
+// is read by units after all.
+class KeyMatcher {
+ public:
+  explicit KeyMatcher(const std::vector<std::u16string_view>& keys) : keys_(keys), named_(keys.size(), 0) {
+    for (const std::u16string_view key : keys) {
+      std::string written;
+      bool plain = true;
+      for (const char16_t unit : key) {
+        plain = plain && unit < 0x80 && unit != u']';
+        if (unit == u'\\') written.push_back('\\');
+        written.push_back(static_cast<char>(unit));
+      }
+      written_.push_back(plain ? std::optional<std::string>(std::move(written)) : std::nullopt);
+    }
+  }
+
+  bool Names(std::string_view line, std::vector<char>& named, bool must_be_whole) {
+    if (line.empty() || line[0] != '[') return false;
+    bool ended = false;  // the line's key was seen to end (so the line is a section line)
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
+      if (!written_[i]) return SectionNames(line, keys_, named, must_be_whole);
+      const std::string& written = *written_[i];
+      std::size_t at = 1;
+      std::size_t matched = 0;
+      while (matched < written.size() && at < line.size() && FoldedByte(line[at]) == FoldedByte(written[matched])) {
+        ++at;
+        ++matched;
+      }
+      if (at >= line.size()) return false;  // plain text to its end: no closing bracket
+      const char byte = line[at];
+      if (matched == written.size() && byte == ']') {
+        named_[i] = 1;
+        ended = true;
+        continue;
+      }
+      named_[i] = 0;
+      if (matched == written.size()) continue;  // the line's key goes on past this one
+      // Both sides stand at the start of a unit (the written key's backslashes
+      // come in pairs) unless the difference falls inside a pair; there the
+      // line's escape may still spell a backslash.
+      std::size_t backslashes = 0;
+      while (backslashes < matched && written[matched - 1 - backslashes] == '\\') ++backslashes;
+      if (byte == '\\' || static_cast<unsigned char>(byte) >= 0x80 || backslashes % 2 != 0) {
+        return SectionNames(line, keys_, named, must_be_whole);
+      }
+      ended = ended || byte == ']';
+    }
+    if (must_be_whole && !ended && EscapedUnits(line, 1, ']').Skip() == EscapedUnits::Step::kBroken) return false;
+    std::copy(named_.begin(), named_.end(), named.begin());
+    return true;
+  }
+
+ private:
+  const std::vector<std::u16string_view>& keys_;
+  std::vector<std::optional<std::string>> written_;  // nullopt: a key that is not plain ASCII
+  std::vector<char> named_;
+};
 
 bool SameText(std::u16string_view left, std::u16string_view right) {
   if (left.size() != right.size()) return false;
@@ -82,23 +311,24 @@ bool SameText(std::u16string_view left, std::u16string_view right) {
   return true;
 }
 
-std::vector<std::string_view> Lines(std::string_view text) {
-  std::vector<std::string_view> lines;
+// Calls `each` with every line of the text, without its line end.
+template <typename Each>
+void ForEachLine(std::string_view text, Each each) {
   while (!text.empty()) {
     const auto end = text.find('\n');
     std::string_view line = text.substr(0, end);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
+    each(line);
     if (end == std::string_view::npos) break;
     text.remove_prefix(end + 1);
   }
-  return lines;
 }
 
-std::optional<std::u16string> SectionKey(std::string_view line) {
-  if (line.empty() || line[0] != '[') return std::nullopt;
+// The key that a section line names, into `key`; false for any other line.
+bool SectionKey(std::string_view line, std::u16string& key) {
+  if (line.empty() || line[0] != '[') return false;
   std::size_t at = 1;
-  return Unescape(line, at, ']');
+  return UnescapeInto(line, at, ']', key);
 }
 
 // The string value that a value line holds, if it is one.
@@ -132,10 +362,20 @@ std::optional<HiveValue> StringValueLine(std::string_view line) {
 }  // namespace
 
 bool HasKey(std::string_view hive_text, std::u16string_view key) {
-  for (std::string_view line : Lines(hive_text)) {
-    if (auto section = SectionKey(line); section && SameText(*section, key)) return true;
-  }
-  return false;
+  const std::vector<std::u16string_view> keys{key};
+  KeyMatcher matcher(keys);
+  std::vector<char> named(1, 0);
+  bool found = false;
+  ForEachLine(hive_text, [&](std::string_view line) {
+    found = found || (matcher.Names(line, named, /*must_be_whole=*/false) && named[0] != 0);
+  });
+  return found;
+}
+
+std::optional<std::u16string> SectionKeyOf(std::string_view line) {
+  std::u16string key;
+  if (!SectionKey(line, key)) return std::nullopt;
+  return key;
 }
 
 std::vector<HiveValue> ReadStringValues(std::string_view hive_text, std::u16string_view key) {
@@ -145,24 +385,22 @@ std::vector<HiveValue> ReadStringValues(std::string_view hive_text, std::u16stri
 std::vector<std::vector<HiveValue>> ReadStringValuesOfKeys(std::string_view hive_text,
                                                            const std::vector<std::u16string_view>& keys) {
   std::vector<std::vector<HiveValue>> values(keys.size());
-  std::vector<bool> in_key(keys.size(), false);
+  std::vector<char> in_key(keys.size(), 0);
   bool in_any = false;
-  for (std::string_view line : Lines(hive_text)) {
-    if (auto section = SectionKey(line)) {
+  KeyMatcher matcher(keys);
+  ForEachLine(hive_text, [&](std::string_view line) {
+    if (matcher.Names(line, in_key, /*must_be_whole=*/in_any)) {
       in_any = false;
-      for (std::size_t i = 0; i < keys.size(); ++i) {
-        in_key[i] = SameText(*section, keys[i]);
-        in_any = in_any || in_key[i];
-      }
-      continue;
+      for (const char in : in_key) in_any = in_any || in != 0;
+      return;
     }
-    if (!in_any) continue;
+    if (!in_any) return;
     auto value = StringValueLine(line);
-    if (!value) continue;
+    if (!value) return;
     for (std::size_t i = 0; i < keys.size(); ++i) {
-      if (in_key[i]) values[i].push_back(*value);
+      if (in_key[i] != 0) values[i].push_back(*value);
     }
-  }
+  });
   return values;
 }
 

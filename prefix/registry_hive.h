@@ -33,6 +33,9 @@ struct HiveValue {
 };
 
 bool HasKey(std::string_view hive_text, std::u16string_view key);
+// The key a section line names ("[...]" up to its closing bracket),
+// unescaped; nullopt for any other line.
+std::optional<std::u16string> SectionKeyOf(std::string_view line);
 // Every string value of the key, in file order.
 std::vector<HiveValue> ReadStringValues(std::string_view hive_text, std::u16string_view key);
 // The same for several keys in one pass over the text: entry i is what

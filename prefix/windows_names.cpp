@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <cstring>
-#include <vector>
 
 #include "prefix/code_page.h"
 
@@ -13,26 +12,22 @@ bool IsSeparator(char c) {
   return c == '\\' || c == '/';
 }
 
-// The components of a path with where each starts; a 0x5C that is the trail
-// byte of a double-byte character separates nothing.
-struct Component {
-  std::size_t start;
-  std::size_t size;
-};
-
-std::vector<Component> Components(std::string_view path) {
-  std::vector<Component> components;
+// Calls `each` with every component of a path, in order, as a view into it
+// (no allocation: every path the library maps passes here); a 0x5C that is
+// the trail byte of a double-byte character separates nothing.
+template <typename Each>
+void ForEachComponent(std::string_view path, Each each) {
+  const bool double_byte = HasLeadBytes();
   std::size_t start = 0;
   for (std::size_t at = 0; at < path.size(); ++at) {
-    if (IsLeadByte(static_cast<unsigned char>(path[at])) && at + 1 < path.size()) {
+    if (double_byte && IsLeadByte(static_cast<unsigned char>(path[at])) && at + 1 < path.size()) {
       ++at;
     } else if (IsSeparator(path[at])) {
-      components.push_back({start, at - start});
+      each(path.substr(start, at - start));
       start = at + 1;
     }
   }
-  components.push_back({start, path.size() - start});
-  return components;
+  each(path.substr(start));
 }
 
 bool OnlyDots(std::string_view name) {
@@ -61,9 +56,10 @@ bool NamesDevice(std::string_view component) {
 }
 
 bool IsValidWindowsPath(std::string_view path) {
+  const bool double_byte = HasLeadBytes();
   for (std::size_t at = 0; at < path.size(); ++at) {
     const auto byte = static_cast<unsigned char>(path[at]);
-    if (IsLeadByte(byte) && at + 1 < path.size()) {
+    if (double_byte && IsLeadByte(byte) && at + 1 < path.size()) {
       ++at;
       continue;
     }
@@ -72,25 +68,24 @@ bool IsValidWindowsPath(std::string_view path) {
     }
     if (byte == ':' && at != 1) return false;
   }
-  for (const Component& c : Components(path)) {
-    const std::string_view name = path.substr(c.start, c.size);
-    if (NamesDevice(name) || (OnlyDots(name) && name.size() > 2)) return false;
-  }
-  return true;
+  bool valid = true;
+  ForEachComponent(path, [&](std::string_view name) {
+    valid = valid && !NamesDevice(name) && !(OnlyDots(name) && name.size() > 2);
+  });
+  return valid;
 }
 
 std::string WithoutTrailingDots(std::string_view path) {
   std::string out;
-  std::size_t copied = 0;
-  for (const Component& c : Components(path)) {
-    std::string_view name = path.substr(c.start, c.size);
+  out.reserve(path.size());
+  ForEachComponent(path, [&](std::string_view name) {
+    const std::size_t start = static_cast<std::size_t>(name.data() - path.data());
     if (!OnlyDots(name)) {
       while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.remove_suffix(1);
     }
-    out.append(path.substr(copied, c.start - copied));
+    if (start > 0) out.push_back(path[start - 1]);  // the separator before it, as written
     out.append(name);
-    copied = c.start + c.size;
-  }
+  });
   return out;
 }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -13,6 +14,7 @@
 #include "platform/posix/system_errors.h"
 #include "prefix/code_page.h"
 #include "prefix/drive_mapping.h"
+#include "prefix/folder_names.h"
 #include "prefix/save_temporaries.h"
 #include "prefix/windows_names.h"
 
@@ -51,19 +53,19 @@ bool WriteAll(int descriptor, const lnk::Bytes& bytes) {
   return true;
 }
 
-// A new file beside `host` that no one else uses: its descriptor, or -1. Its
-// name does not grow with the target's, which may already be as long as a
-// file name can be.
-int CreateTemporary(const std::string& host, mode_t mode, std::string& temporary) {
+// A new file beside `host` that no one else uses: its descriptor, or -1, and
+// its name relative to `folder` (AT_FDCWD: a whole path). Its name does not
+// grow with the target's, which may already be as long as a file name can be.
+int CreateTemporary(const std::string& host, int folder, mode_t mode, std::string& temporary) {
   static unsigned counter = 0;
   // What a killed save left here goes with the first save of this process
   // into the folder; one look per folder keeps a long run from listing it again.
   static std::set<std::string> swept;
   if (swept.size() < 4096 && swept.insert(FolderOf(host)).second) prefix::RemoveStaleSaveTemporaries(FolderOf(host));
-  const std::string base = FolderOf(host) + "/" + prefix::SaveTemporaryStem();
+  const std::string base = (folder == AT_FDCWD ? FolderOf(host) + "/" : std::string()) + prefix::SaveTemporaryStem();
   for (int attempt = 0; attempt < 100; ++attempt) {
     temporary = base + std::to_string(++counter);
-    const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    const int descriptor = ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (descriptor >= 0 || errno != EEXIST) return descriptor;
   }
   return -1;
@@ -159,8 +161,12 @@ ComResult ReplaceFileAtomically(const prefix::HostPath& given, const lnk::Bytes&
   if (replacing && (S_ISDIR(old_file.st_mode) || (old_file.st_mode & 0222) == 0)) return kAccessDenied;
   if (!seen && !IsFolder(FolderOf(host))) return kPathNotFound;
 
+  // Through the folder its name table holds open, when it has one: the
+  // temporary and the rename then need no walk of the folder's path.
+  const int folder = given.folder ? given.folder->descriptor() : AT_FDCWD;
+  const std::string target = given.folder ? host.substr(host.rfind('/') + 1) : host;
   std::string temporary;
-  const int descriptor = CreateTemporary(host, replacing ? (old_file.st_mode & 07777) : 0666, temporary);
+  const int descriptor = CreateTemporary(host, folder, replacing ? (old_file.st_mode & 07777) : 0666, temporary);
   if (descriptor < 0) return WriteResult(errno);
   int error = 0;
   // No fsync: the rename is what keeps a reader (or a crashed save) from ever
@@ -170,9 +176,9 @@ ComResult ReplaceFileAtomically(const prefix::HostPath& given, const lnk::Bytes&
     error = errno != 0 ? errno : EIO;
   }
   if (::close(descriptor) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(temporary.c_str(), host.c_str()) != 0) error = errno;
+  if (error == 0 && ::renameat(folder, temporary.c_str(), folder, target.c_str()) != 0) error = errno;
   if (error != 0) {
-    ::unlink(temporary.c_str());
+    ::unlinkat(folder, temporary.c_str(), 0);
     return WriteResult(error);
   }
   return kOk;

@@ -35,6 +35,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -207,7 +208,7 @@ class NativeShellLink final : public ShellLink, public PersistFile {
 // True when the text names a character of the code page with each byte
 // (under 932 a byte pair that names none would come back as another one).
 bool ConvertsBack(const std::string& ansi) {
-  return prefix::Utf16ToAnsi(prefix::AnsiToUtf16(ansi)) == ansi;
+  return prefix::IsAscii(ansi) || prefix::Utf16ToAnsi(prefix::AnsiToUtf16(ansi)) == ansi;
 }
 
 // A getter gives the stored text in the ANSI code page, with '?' for what
@@ -215,6 +216,11 @@ bool ConvertsBack(const std::string& ansi) {
 // passes back what it read) keeps the stored text: otherwise every
 // character the code page lacks would be written back as '?'.
 bool IsStoredForm(const std::string& given, const std::u16string& stored) {
+  if (prefix::IsAscii(stored)) {  // its ANSI form is itself, unit for byte
+    return given.size() == stored.size() &&
+           std::equal(given.begin(), given.end(), stored.begin(),
+                      [](char byte, char16_t unit) { return static_cast<unsigned char>(byte) == unit; });
+  }
   return given == prefix::Utf16ToAnsi(stored);
 }
 

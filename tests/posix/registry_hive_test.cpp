@@ -64,5 +64,61 @@ TEST(RegistryHive, KnowsWhichKeysThereAre) {
   EXPECT_FALSE(hive::HasKey("[Software\\\\Unclosed", u"Software\\Unclosed"));
 }
 
+// However a key line spells its key (escapes where none are needed, letter
+// case), it names the key its text unescapes to.
+TEST(RegistryHive, AKeyIsFoundHoweverItsLineEscapesIt) {
+  const struct {
+    const char* line;
+    bool names_the_key;
+  } cases[] = {
+      // clang-format off
+      {"[Software\\\\Other] 1", true},
+      {"[SOFTWARE\\\\other] 1", true},
+      {"[Software\\x5cOther] 1", true},           // the backslash as a code
+      {"[Software\\x005COther] 1", true},
+      {"[Softwar\\e\\\\Other] 1", true},           // an escaped plain letter
+      {"[Software\\\\Oth\\x0065r] 1", true},
+      {"[Software\\\\Other\\\\] 1", false},        // one more, empty, component
+      {"[Software\\Other] 1", false},             // an escaped O, no backslash
+      {"[Software\\\\Othe\\x72s] 1", false},
+      {"[Software\\\\Oth\xc3\xa9r] 1", false},
+      // clang-format on
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::string text = std::string(c.line) + "\n\"Value\"=\"1\"\n";
+    EXPECT_EQ(hive::HasKey(text, u"Software\\Other"), c.names_the_key);
+    EXPECT_EQ(hive::ReadStringValuesOfKeys(text, {u"Software\\Others", u"software\\other"})[1].size(),
+              c.names_the_key ? 1u : 0u);
+  }
+}
+
+// A line that opens a key but does not read as one ends no key: the values
+// after it are still the key's. One that reads as another key (a longer one
+// included) ends it.
+TEST(RegistryHive, OnlyALineThatReadsAsAKeyEndsTheKeyBefore) {
+  const struct {
+    const char* line;
+    bool ends_the_key;
+  } cases[] = {
+      {"[Software\\\\Unclosed", false},
+      {"[Bad \\x] 1", false},  // \x without a digit
+      {"[Caf\xc3] 1", false},  // the lead byte's sequence takes the bracket
+      {"[Software\\\\Other\\\\Deeper] 1", true},
+      {"[Software\\\\Othe] 1", true},
+      {"[] 1", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::string text = std::string("[Software\\\\Other] 1\n\"First\"=\"1\"\n") + c.line + "\n\"Second\"=\"2\"\n";
+    const auto values = hive::ReadStringValues(text, u"software\\other");
+    const auto both = hive::ReadStringValuesOfKeys(text, {u"Elsewhere", u"Software\\Other"});
+    EXPECT_EQ(values.size(), c.ends_the_key ? 1u : 2u);
+    EXPECT_EQ(both[1].size(), values.size());
+    EXPECT_EQ(hive::ReadString(text, u"Software\\Other", u"Second"),
+              c.ends_the_key ? std::nullopt : std::optional<std::u16string>(u"2"));
+  }
+}
+
 }  // namespace
 }  // namespace tavlek::prefix
