@@ -1,5 +1,6 @@
 #include "prefix/code_page.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -136,8 +137,15 @@ std::string Utf16ToAnsi(std::u16string_view text) {
 }
 
 bool IsAscii(std::string_view text) {
-  for (const char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  // Eight bytes at a time: every path and name of a link is asked this.
+  std::size_t at = 0;
+  for (; at + 8 <= text.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    if ((word & 0x8080808080808080ULL) != 0) return false;
+  }
+  for (; at < text.size(); ++at) {
+    if (static_cast<unsigned char>(text[at]) >= 0x80) return false;
   }
   return true;
 }
