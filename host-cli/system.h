@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -135,6 +136,20 @@ const char* NextCharacter(const char* at);
 inline const char* NextCharacterOf(const char* at) {
   const auto byte = static_cast<unsigned char>(*at);
   return byte != 0 && byte < 0x80 ? at + 1 : NextCharacter(at);
+}
+// True when no byte is 0x80 or above: one character a byte in every ANSI
+// code page (and the same text in UTF-8). Eight bytes at a time.
+inline bool IsAsciiText(std::string_view text) {
+  std::size_t at = 0;
+  for (; at + 8 <= text.size(); at += 8) {
+    std::uint64_t bytes;
+    std::memcpy(&bytes, text.data() + at, sizeof bytes);
+    if ((bytes & 0x8080808080808080u) != 0) return false;
+  }
+  for (; at < text.size(); ++at) {
+    if (static_cast<unsigned char>(text[at]) >= 0x80) return false;
+  }
+  return true;
 }
 bool EqualIgnoringCase(const std::string& left, const std::string& right);
 void UpperCase(std::string& text);

@@ -4,9 +4,10 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "report/json.h"
@@ -46,11 +47,19 @@ struct OptionDefinition {
 struct ParsedCommand {
   std::string name;
   std::vector<std::string> arguments;
-  std::map<std::string, std::string> options;  // a flag maps to ""
-  bool Has(const std::string& option) const { return options.count(option) != 0; }
-  std::string Option(const std::string& option, const std::string& fallback = "") const {
-    const auto found = options.find(option);
-    return found == options.end() ? fallback : found->second;
+  // The options given, each once: its name and its value (a flag's is "").
+  // A command has a handful, so a list is looked through faster than a map.
+  std::vector<std::pair<std::string, std::string>> options;
+  bool Has(std::string_view option) const { return Find(option) != nullptr; }
+  std::string Option(std::string_view option, const std::string& fallback = "") const {
+    const std::string* value = Find(option);
+    return value == nullptr ? fallback : *value;
+  }
+  const std::string* Find(std::string_view option) const {
+    for (const auto& [name, value] : options) {
+      if (name == option) return &value;
+    }
+    return nullptr;
   }
 };
 
@@ -89,6 +98,15 @@ std::string UsageOf(const CommandDefinition& definition);
 // may be an option (a quoted script word may not). nullopt and `error` else.
 std::optional<ParsedCommand> ShapeCommand(const CommandDefinition& definition, const std::vector<std::string>& words,
                                           const std::vector<bool>& is_option, std::string* error);
+// One word after the command's name, and whether it may be an option.
+struct CommandWord {
+  std::string_view text;
+  bool may_be_option;
+};
+// The same shaping into `command`, whose storage is reused (a script shapes
+// a command a line): false and `error` else, `command` then unspecified.
+bool ShapeCommandInto(const CommandDefinition& definition, const std::vector<CommandWord>& words,
+                      ParsedCommand& command, std::string* error);
 
 // The commands of each family, for the table.
 std::vector<CommandDefinition> GroupCommands();

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
-#include <vector>
 
 #include "system.h"
 
@@ -32,27 +31,35 @@ KeyResult Refuse(std::string why) {
   return {0, std::move(why)};
 }
 
-std::vector<std::string> Words(std::string_view text) {
-  std::vector<std::string> words;
+// The first two words of a part ("" where there are fewer): no rule reads
+// further into one.
+struct LeadingWords {
+  std::string_view first;
+  std::string_view second;
+};
+
+bool IsBlank(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');  // tab, line feed, vertical tab, form feed, carriage return
+}
+
+LeadingWords Words(std::string_view text) {
+  LeadingWords words;
   std::size_t at = 0;
-  while (true) {
-    at = text.find_first_not_of(" \t\n\v\f\r", at);
-    if (at == std::string_view::npos) return words;
-    const std::size_t end = std::min(text.find_first_of(" \t\n\v\f\r", at), text.size());
-    words.emplace_back(text.substr(at, end - at));
-    at = end;
+  for (std::string_view* word : {&words.first, &words.second}) {
+    while (at < text.size() && IsBlank(text[at])) ++at;
+    if (at == text.size()) break;
+    const std::size_t start = at;
+    while (at < text.size() && !IsBlank(text[at])) ++at;
+    *word = text.substr(start, at - start);
   }
+  return words;
 }
 
-std::string Word(const std::vector<std::string>& words, std::size_t index) {
-  return index < words.size() ? words[index] : "";
-}
-
-bool IsModifier(const std::string& word) {
+bool IsModifier(std::string_view word) {
   return word == "CTRL" || word == "ALT" || word == "SHIFT";
 }
 
-std::optional<int> FunctionKeyNumber(const std::string& word) {
+std::optional<int> FunctionKeyNumber(std::string_view word) {
   if (word.size() < 2 || word[0] != 'F' || word.size() > 4) return std::nullopt;
   int number = 0;
   for (std::size_t i = 1; i < word.size(); ++i) {
@@ -62,35 +69,36 @@ std::optional<int> FunctionKeyNumber(const std::string& word) {
   return number;
 }
 
-KeyResult KeypadKey(const std::string& word) {
+KeyResult KeypadKey(std::string_view word) {
   if (word.empty()) return Refuse("NUM must be followed by a blank and a keypad key: 0 to 9, +, * or -");
   if (word == "+") return {0x6B, ""};
   if (word == "*") return {0x6A, ""};
   if (word == "-") return {0x6D, ""};
   if (word.size() == 1 && word[0] >= '0' && word[0] <= '9')
     return {static_cast<std::uint16_t>(0x60 + word[0] - '0'), ""};
-  return Refuse("\"NUM " + word + "\" is no keypad key: NUM takes 0 to 9, +, * or -");
+  return Refuse("\"NUM " + std::string(word) + "\" is no keypad key: NUM takes 0 to 9, +, * or -");
 }
 
-KeyResult CharacterKey(const std::string& word) {
+KeyResult CharacterKey(std::string_view word) {
   if (std::strchr(kRefusedCharacters, word[0]) != nullptr) {
-    return Refuse("\"" + word + "\" cannot be the key: the characters " + kRefusedCharacters +
+    return Refuse("\"" + std::string(word) + "\" cannot be the key: the characters " + kRefusedCharacters +
                   " are refused (on the keypad write NUM + or NUM *)");
   }
   const std::int16_t key = sys::KeyForCharacter(word[0]);
-  if (key == -1) return Refuse("no key of the keyboard layout types \"" + word + "\"");
+  if (key == -1) return Refuse("no key of the keyboard layout types \"" + std::string(word) + "\"");
   return {static_cast<std::uint16_t>(key & 0xFF), ""};
 }
 
-KeyResult Key(const std::string& word, const std::string& next, bool rest_is_key) {
+KeyResult Key(std::string_view word, std::string_view next, bool rest_is_key) {
   if (IsModifier(word)) {
-    return Refuse(word + " is a modifier, not a key: CTRL, ALT and SHIFT come at most once each, CTRL first");
+    return Refuse(std::string(word) +
+                  " is a modifier, not a key: CTRL, ALT and SHIFT come at most once each, CTRL first");
   }
   if (const auto number = FunctionKeyNumber(word)) {
     if (*number >= 1 && *number <= 16 && word == "F" + std::to_string(*number)) {
       return {static_cast<std::uint16_t>(0x6F + *number), ""};
     }
-    return Refuse("there is no key " + word + ": the function keys are F1 to F16");
+    return Refuse("there is no key " + std::string(word) + ": the function keys are F1 to F16");
   }
   for (const NamedKey& named : kNamedKeys) {
     if (word == named.name) return {named.code, ""};
@@ -101,13 +109,13 @@ KeyResult Key(const std::string& word, const std::string& next, bool rest_is_key
     return Refuse("PAGE must be followed by a blank and UP or DOWN");
   }
   if (word.size() > 3 && word.compare(0, 3, "NUM") == 0) {
-    return Refuse("NUM is a word of its own: write \"NUM " + word.substr(3) + "\"");
+    return Refuse("NUM is a word of its own: write \"NUM " + std::string(word.substr(3)) + "\"");
   }
   if (word.size() == 1) return CharacterKey(word);
-  if (rest_is_key && word.find('+') != std::string::npos) {
-    return Refuse("after three modifiers the rest of the text is the key, and \"" + word + "\" is no key");
+  if (rest_is_key && word.find('+') != std::string_view::npos) {
+    return Refuse("after three modifiers the rest of the text is the key, and \"" + std::string(word) + "\" is no key");
   }
-  return Refuse("\"" + word +
+  return Refuse("\"" + std::string(word) +
                 "\" is no key: a key is F1 to F16, LEFT, UP, RIGHT, DOWN, HOME, END, PAGE UP, PAGE DOWN, "
                 "INSERT, NUM and a keypad key, or one character");
 }
@@ -131,25 +139,25 @@ HotkeyReading ReadHotkeyText(const std::string& original) {
   sys::UpperCase(text);
 
   const std::size_t end1 = PartEnd(text, 0);
-  const std::string first = Word(Words(std::string_view(text).substr(0, end1)), 0);
+  const std::string_view first = Words(std::string_view(text).substr(0, end1)).first;
   if (first != "CTRL")
-    return Refused(first.empty() ? "a hotkey starts with CTRL" : "a hotkey starts with CTRL, not \"" + first + "\"");
+    return Refused(first.empty() ? "a hotkey starts with CTRL"
+                                 : "a hotkey starts with CTRL, not \"" + std::string(first) + "\"");
   if (end1 == text.size()) return Refused("CTRL must be followed by +ALT or +SHIFT");
 
   const std::size_t start2 = AfterPart(text, end1);
   const std::size_t end2 = PartEnd(text, start2);
-  const std::string second = Word(Words(std::string_view(text).substr(start2, end2 - start2)), 0);
+  const std::string_view second = Words(std::string_view(text).substr(start2, end2 - start2)).first;
   bool alt = second == "ALT";
   bool shift = second == "SHIFT";
   if (!alt && !shift) {
     return Refused(second.empty() ? "CTRL must be followed by +ALT or +SHIFT"
-                                  : "CTRL must be followed by +ALT or +SHIFT, not +" + second);
+                                  : "CTRL must be followed by +ALT or +SHIFT, not +" + std::string(second));
   }
 
   const std::size_t start3 = AfterPart(text, end2);
   const std::size_t end3 = PartEnd(text, start3);
-  const std::vector<std::string> third = Words(std::string_view(text).substr(start3, end3 - start3));
-  const std::string key_word = Word(third, 0);
+  const std::string_view key_word = Words(std::string_view(text).substr(start3, end3 - start3)).first;
   const bool three_modifiers = (!alt && key_word == "ALT") || (!shift && key_word == "SHIFT");
   alt = alt || key_word == "ALT";
   shift = shift || key_word == "SHIFT";
@@ -162,13 +170,13 @@ HotkeyReading ReadHotkeyText(const std::string& original) {
       key_end - key_start > kLongestPart) {
     return Refused("a part of the text is longer than 1023 characters");
   }
-  const std::vector<std::string> key_words = Words(std::string_view(text).substr(key_start, key_end - key_start));
-  if (key_words.empty()) return Refused("a key must follow the modifiers");
+  const LeadingWords key_words = Words(std::string_view(text).substr(key_start, key_end - key_start));
+  if (key_words.first.empty()) return Refused("a key must follow the modifiers");
 
   // After two modifiers a third part that is NUM makes the key a keypad key,
   // whatever the rest's first word is ("NUM+5" is no keypad key).
-  const bool keypad = three_modifiers ? key_words[0] == "NUM" : key_word == "NUM";
-  const KeyResult key = keypad ? KeypadKey(Word(key_words, 1)) : Key(key_words[0], Word(key_words, 1), three_modifiers);
+  const bool keypad = three_modifiers ? key_words.first == "NUM" : key_word == "NUM";
+  const KeyResult key = keypad ? KeypadKey(key_words.second) : Key(key_words.first, key_words.second, three_modifiers);
   if (key.code == 0) return Refused(key.refusal);
   const auto value = static_cast<std::uint16_t>(key.code | 0x200 | (shift ? 0x100 : 0) | (alt ? 0x400 : 0));
   return {true, value, ""};

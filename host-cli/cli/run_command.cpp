@@ -11,6 +11,18 @@ namespace tavlek::cli {
 namespace {
 
 constexpr std::size_t kLargestScript = 16u << 20;  // held whole while it runs
+// The checked commands kept for the run, at most: about 1,400 commands of
+// the size a setup writes, so that a longer script takes no more memory.
+constexpr std::size_t kLargestKeptPlan = 1u << 20;
+
+// About what a checked command takes while it is kept: its texts and their
+// bookkeeping.
+std::size_t Footprint(const PlannedCommand& planned) {
+  std::size_t bytes = sizeof planned;
+  for (const std::string& argument : planned.command.arguments) bytes += sizeof argument + argument.size();
+  for (const auto& [name, value] : planned.command.options) bytes += sizeof name + sizeof value + value.size();
+  return bytes;
+}
 
 struct Tally {
   int groups = 0;
@@ -55,12 +67,25 @@ Outcome RunScript(Session& session, const ParsedCommand& command) {
   if (!text) {
     return Outcome::Failed("cannot read the script " + script + ": " + sys::LastSystemError(), Status::kEnvironment);
   }
-  // Walked twice: once to check every line, then to run them, so that
-  // nothing of a broken script runs and no plan of a long one is kept.
+  // Every line is checked before the first one runs, so that nothing of a
+  // broken script runs. The checked commands are kept for the run while
+  // they take little memory; a longer script is walked again instead.
   PlanError error;
   std::size_t count = 0;
-  if (!WalkScript(*text, &error, [&](const PlannedCommand&) {
+  std::vector<PlannedCommand> plan;
+  std::size_t plan_bytes = 0;
+  bool plan_kept = true;
+  if (!WalkScript(*text, &error, [&](const PlannedCommand& planned) {
         ++count;
+        if (plan_kept) {
+          plan_bytes += Footprint(planned);
+          plan_kept = plan_bytes <= kLargestKeptPlan;
+          if (plan_kept) {
+            plan.push_back(planned);
+          } else {
+            std::vector<PlannedCommand>().swap(plan);
+          }
+        }
         return true;
       })) {
     Outcome outcome = Outcome::Failed(script + ":" + std::to_string(error.line) + ": " + error.message, Status::kUsage);
@@ -75,7 +100,7 @@ Outcome RunScript(Session& session, const ParsedCommand& command) {
   Tally tally;
   Progress progress(!session.settings().quiet);
   std::size_t index = 0;
-  WalkScript(*text, &error, [&](const PlannedCommand& planned) {
+  const auto run = [&](const PlannedCommand& planned) {
     if (progress.enabled()) progress.Show(ProgressText(index, count, planned));
     ++index;
     session.BeginCommand();
@@ -86,21 +111,29 @@ Outcome RunScript(Session& session, const ParsedCommand& command) {
       entry.Set("events", EventsJson(session.events()));
       commands.Add(std::move(entry));
     }
-    const std::string where = script + ":" + std::to_string(planned.line) + ": ";
-    for (const std::string& warning : step.warnings) outcome.warnings.push_back(where + warning);
+    // Made only for a line that has something to say.
+    const auto where = [&] { return script + ":" + std::to_string(planned.line) + ": "; };
+    for (const std::string& warning : step.warnings) outcome.warnings.push_back(where() + warning);
     outcome.menu_out_of_step = outcome.menu_out_of_step || step.menu_out_of_step;
     if (!step.ok()) {
       outcome.status = step.status;
-      outcome.message = where + step.message + " (done so far: " + tally.Text() + ")";
+      outcome.message = where() + step.message + " (done so far: " + tally.Text() + ")";
       outcome.json.Set("line", planned.line);
       return false;
     }
     if (session.settings().verbose && !report_json) {
       progress.Clear();
-      PrintLine(stdout, where + step.message);
+      PrintLine(stdout, where() + step.message);
     }
     return true;
-  });
+  };
+  if (plan_kept) {
+    for (const PlannedCommand& planned : plan) {
+      if (!run(planned)) break;
+    }
+  } else {
+    WalkScript(*text, &error, run);
+  }
   progress.Clear();
   if (outcome.ok()) {
     outcome.message = "ran " + std::to_string(count) + " command(s) from " + script + ": " + tally.Text();

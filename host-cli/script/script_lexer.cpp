@@ -8,12 +8,20 @@ namespace {
 bool IsBlank(char c) {
   return c == ' ' || c == '\t';
 }
-bool IsOneOf(char c, const char* set) {
-  for (; *set != '\0'; ++set) {
-    if (*set == c) return true;
+// The bytes that end a run of characters taken as written: those of the set,
+// a NUL and every byte of a non-ASCII character (each is checked alone).
+struct Stops {
+  bool stop[256] = {};
+  constexpr explicit Stops(const char* set) {
+    stop[0] = true;
+    for (int byte = 0x80; byte < 256; ++byte) stop[byte] = true;
+    for (; *set != '\0'; ++set) stop[static_cast<unsigned char>(*set)] = true;
   }
-  return false;
-}
+  bool operator()(char c) const { return stop[static_cast<unsigned char>(c)]; }
+};
+constexpr Stops kWordStops(" \t\"'$");
+constexpr Stops kDoubleQuotedStops("\"$");
+constexpr Stops kSingleQuotedStops("'");
 bool IsNameStart(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
@@ -32,27 +40,26 @@ class LineReader {
   LineReader(std::string_view line, const ScriptVariables& variables, const CharacterFits& fits)
       : line_(line), variables_(variables), fits_(fits) {}
 
-  std::optional<std::vector<ScriptWord>> Words(std::string* error) {
+  bool Words(LineWords& words, std::string* error) {
+    words.Clear();
     if (auto problem = EncodingProblem(line_)) {
       *error = *problem;
-      return std::nullopt;
+      return false;
     }
-    std::vector<ScriptWord> words;
     std::size_t total = 0;
     while (true) {
       while (at_ < line_.size() && IsBlank(line_[at_])) ++at_;
-      if (at_ == line_.size() || line_[at_] == '#') return words;
-      ScriptWord word;
+      if (at_ == line_.size() || line_[at_] == '#') return true;
+      ScriptWord& word = words.Add();
       if (!ReadWord(word)) {
         *error = error_;
-        return std::nullopt;
+        return false;
       }
       total += word.text.size();
       if (total > kLongestLine) {
         *error = "the line grows past " + std::to_string(kLongestLine) + " bytes as its variables are replaced";
-        return std::nullopt;
+        return false;
       }
-      words.push_back(std::move(word));
     }
   }
 
@@ -70,7 +77,7 @@ class LineReader {
       } else if (c == '$' && at_ + 1 < line_.size() && line_[at_ + 1] == '{') {
         read = ReadVariable(word.text);
       } else {
-        read = Piece(word.text, " \t\"'$");
+        read = Piece(word.text, kWordStops);
       }
       if (!read) return false;
     }
@@ -94,7 +101,7 @@ class LineReader {
         if (!ReadVariable(out)) return false;
         continue;
       }
-      if (!Piece(out, "\"$")) return false;
+      if (!Piece(out, kDoubleQuotedStops)) return false;
     }
     return Error("a double quote at column " + std::to_string(ColumnOf(line_, start)) + " is not closed");
   }
@@ -106,7 +113,7 @@ class LineReader {
       return Error("a single quote at column " + std::to_string(ColumnOf(line_, start)) + " is not closed");
     }
     while (at_ < end) {
-      if (!Piece(out, "'")) return false;
+      if (!Piece(out, kSingleQuotedStops)) return false;
     }
     at_ = end + 1;
     return true;
@@ -115,10 +122,10 @@ class LineReader {
   bool ReadVariable(std::string& out) {
     const std::size_t end = line_.find('}', at_ + 2);
     if (end == std::string_view::npos) return Error("\"${\" without its \"}\"");
-    const std::string name(line_.substr(at_ + 2, end - at_ - 2));
-    if (!IsVariableName(name)) return Error("\"${" + name + "}\" is not a variable name");
+    const std::string_view name = line_.substr(at_ + 2, end - at_ - 2);
+    if (!IsVariableName(name)) return Error("\"${" + std::string(name) + "}\" is not a variable name");
     const auto found = variables_.find(name);
-    if (found == variables_.end()) return Error("the variable " + name + " is not set");
+    if (found == variables_.end()) return Error("the variable " + std::string(name) + " is not set");
     const std::size_t start = at_;
     out += found->second;
     at_ = end + 1;
@@ -128,13 +135,12 @@ class LineReader {
   // Characters as written up to the next of `stops`: a run of ASCII at once,
   // else one character. The run's growth is checked as a character at a
   // time would be, naming the same column.
-  bool Piece(std::string& out, const char* stops) {
+  bool Piece(std::string& out, const Stops& stops) {
     const std::size_t start = at_;
-    while (at_ < line_.size()) {
-      const auto c = static_cast<unsigned char>(line_[at_]);
-      if (c == 0 || c >= 0x80 || IsOneOf(static_cast<char>(c), stops)) break;
-      ++at_;
-    }
+    const char* const text = line_.data();
+    std::size_t at = at_;
+    while (at < line_.size() && !stops(text[at])) ++at;
+    at_ = at;
     if (at_ == start) return Literal(out);
     const std::size_t run = at_ - start;
     if (out.size() + run > kLongestWord) {
@@ -193,9 +199,24 @@ bool IsVariableName(std::string_view name) {
   return true;
 }
 
+ScriptWord& LineWords::Add() {
+  if (size_ == words_.size()) words_.emplace_back();
+  ScriptWord& word = words_[size_++];
+  word.text.clear();  // keeps its storage for this line's word
+  word.quoted = false;
+  return word;
+}
+
+bool SplitScriptLine(std::string_view line, const ScriptVariables& variables, LineWords& words, std::string* error,
+                     const CharacterFits& fits) {
+  return LineReader(line, variables, fits).Words(words, error);
+}
+
 std::optional<std::vector<ScriptWord>> SplitScriptLine(std::string_view line, const ScriptVariables& variables,
                                                        std::string* error, const CharacterFits& fits) {
-  return LineReader(line, variables, fits).Words(error);
+  LineWords words;
+  if (!SplitScriptLine(line, variables, words, error, fits)) return std::nullopt;
+  return std::vector<ScriptWord>(words.begin(), words.end());
 }
 
 }  // namespace tavlek::cli

@@ -13,6 +13,7 @@
 // A word with a quoted piece is never taken for an --option.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -28,12 +29,34 @@ struct ScriptWord {
   bool quoted = false;
 };
 
-using ScriptVariables = std::map<std::string, std::string>;
+using ScriptVariables = std::map<std::string, std::string, std::less<>>;
 
-// nullopt and `error` for an unterminated quote, a malformed ${...} or an
+// The words of one line, read into storage kept from line to line: a script
+// of many lines is read without making and freeing its words again for each.
+class LineWords {
+ public:
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const ScriptWord& operator[](std::size_t index) const { return words_[index]; }
+  const ScriptWord* begin() const { return words_.data(); }
+  const ScriptWord* end() const { return words_.data() + size_; }
+
+  void Clear() { size_ = 0; }
+  // A new empty word after the others, its storage reused.
+  ScriptWord& Add();
+
+ private:
+  std::vector<ScriptWord> words_;  // the first size_ are this line's
+  std::size_t size_ = 0;
+};
+
+// False and `error` for an unterminated quote, a malformed ${...} or an
 // unknown variable; for text that is no UTF-8 or holds a NUL, a character
 // written in a word that `fits` refuses (comments may hold any), and a word
 // that grows past what the library takes as variables are replaced.
+bool SplitScriptLine(std::string_view line, const ScriptVariables& variables, LineWords& words, std::string* error,
+                     const CharacterFits& fits = nullptr);
+// The same, into words of their own.
 std::optional<std::vector<ScriptWord>> SplitScriptLine(std::string_view line, const ScriptVariables& variables,
                                                        std::string* error, const CharacterFits& fits = nullptr);
 

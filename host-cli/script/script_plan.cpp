@@ -21,59 +21,75 @@ void ForEachLine(std::string_view text, Each each) {
   }
 }
 
-std::optional<std::string> SetVariable(const std::vector<ScriptWord>& words, ScriptVariables& variables) {
+std::optional<std::string> SetVariable(const LineWords& words, ScriptVariables& variables) {
   if (words.size() != 3) return "set needs NAME VALUE (quote a value that holds blanks)";
   if (!IsVariableName(words[1].text)) return Quoted(words[1].text) + " is not a variable name";
   variables[words[1].text] = words[2].text;
   return std::nullopt;
 }
 
-// One command line: its command, shaped and checked.
-std::optional<PlannedCommand> PlanCommand(int line, const std::vector<ScriptWord>& words, std::string* error) {
-  const std::string name = words[0].text;
+// What shaping a line's command needs, kept from line to line.
+struct ShapingSpace {
+  std::vector<CommandWord> words;
+  std::vector<std::string> converted;  // the words that are not ASCII, in the code page
+};
+
+// One command line: its command, shaped and checked, into `planned`.
+bool PlanCommand(int line, const LineWords& words, PlannedCommand& planned, ShapingSpace& space, std::string* error) {
+  const std::string& name = words[0].text;
   const CommandDefinition* definition = FindCommand(name);
   if (definition == nullptr) {
     *error = "unknown command " + Quoted(name);
-    return std::nullopt;
+    return false;
   }
   if (!definition->in_scripts) {
     *error = name + " cannot be used in a script";
-    return std::nullopt;
+    return false;
   }
-  std::vector<std::string> texts;
-  std::vector<bool> is_option;
+  space.words.clear();
+  if (space.converted.size() < words.size()) space.converted.resize(words.size());  // never moved while viewed
   for (std::size_t i = 1; i < words.size(); ++i) {
-    texts.push_back(sys::AnsiFromUtf8(words[i].text));
-    is_option.push_back(!words[i].quoted);
+    std::string_view text = words[i].text;
+    if (!sys::IsAsciiText(text)) {  // ASCII is the same text in every ANSI code page
+      space.converted[i] = sys::AnsiFromUtf8(text);
+      text = space.converted[i];
+    }
+    space.words.push_back({text, !words[i].quoted});
   }
-  auto command = ShapeCommand(*definition, texts, is_option, error);
-  if (!command) return std::nullopt;
-  if (auto bad = definition->check(*command)) {
+  if (!ShapeCommandInto(*definition, space.words, planned.command, error)) return false;
+  if (auto bad = definition->check(planned.command)) {
     *error = *bad;
-    return std::nullopt;
+    return false;
   }
-  return PlannedCommand{line, definition, std::move(*command)};
+  planned.line = line;
+  planned.definition = definition;
+  return true;
 }
 
 }  // namespace
 
 bool WalkScript(std::string_view text, PlanError* error, const std::function<bool(const PlannedCommand&)>& each) {
   ScriptVariables variables;
+  const CharacterFits fits = &sys::FitsAnsi;
+  LineWords words;
+  ShapingSpace space;
+  PlannedCommand planned{0, nullptr, {}};
+  std::string why;
   int number = 0;
   bool read_whole = true;
   ForEachLine(text, [&](std::string_view line) {
     ++number;
-    std::string why;
-    const auto words = SplitScriptLine(line, variables, &why, &sys::FitsAnsi);
-    if (words && words->empty()) return true;
-    if (words && (*words)[0].text == "set" && !(*words)[0].quoted) {
-      if (auto bad = SetVariable(*words, variables)) {
+    why.clear();
+    const bool split = SplitScriptLine(line, variables, words, &why, fits);
+    if (split && words.empty()) return true;
+    if (split && words[0].text == "set" && !words[0].quoted) {
+      if (auto bad = SetVariable(words, variables)) {
         why = *bad;
       } else {
         return true;
       }
-    } else if (words) {
-      if (auto command = PlanCommand(number, *words, &why)) return each(*command);
+    } else if (split) {
+      if (PlanCommand(number, words, planned, space, &why)) return each(planned);
     }
     *error = PlanError{number, why};
     read_whole = false;

@@ -1,6 +1,8 @@
 #include "script/script_text.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "system.h"
 
@@ -9,6 +11,26 @@ namespace {
 
 bool IsContinuation(unsigned char byte) {
   return (byte & 0xC0) == 0x80;
+}
+
+// The length of the ASCII other than NUL at the start of `text`, eight
+// bytes at a time: most script text is ASCII.
+std::size_t PlainAsciiRun(std::string_view text) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+  std::size_t at = 0;
+  for (; at + 8 <= text.size(); at += 8) {
+    std::uint64_t bytes;
+    std::memcpy(&bytes, text.data() + at, sizeof bytes);
+    // A byte of 0x80 or more sets its high bit in `bytes`; a NUL (the
+    // lowest one, if any) sets it in `bytes - kOnes`.
+    if (((bytes - kOnes) | bytes) & kHighBits) break;
+  }
+  for (; at < text.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte >= 0x80 || byte == 0) break;
+  }
+  return at;
 }
 
 std::string Column(std::size_t column) {
@@ -56,6 +78,8 @@ std::size_t ColumnOf(std::string_view line, std::size_t at) {
 
 std::optional<std::string> EncodingProblem(std::string_view text) {
   for (std::size_t at = 0; at < text.size();) {
+    at += PlainAsciiRun(text.substr(at));
+    if (at == text.size()) break;
     const auto byte = static_cast<unsigned char>(text[at]);
     if (byte != 0 && byte < 0x80) {  // ASCII other than NUL: always one whole character
       ++at;

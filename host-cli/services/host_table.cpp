@@ -59,11 +59,8 @@ int32_t TAVLEK_CALL FolderExists(const char* folder) {
   std::string path = paths::WithoutTrailingBackslash(folder);
   const bool there = folders::IsFolder(path);
   Host().folder_just_seen.reset();
-  if (there) {
-    // CreateFolder looks first at the path as it splits and joins again.
-    const auto split = paths::Split(path);
-    if (split && paths::Join(*split) == path) Host().folder_just_seen = std::move(path);
-  }
+  // CreateFolder looks first at the path as it splits and joins again.
+  if (there && paths::IsJoinedForm(path)) Host().folder_just_seen = std::move(path);
   return there ? 1 : 0;
 }
 

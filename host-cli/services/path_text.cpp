@@ -23,6 +23,14 @@ bool IsBackslashChar(const char* at) {
   return at != nullptr && *at == '\\' && NextChar(at) == at + 1;
 }
 
+// Whether the last character of `text` (`length` bytes) is a backslash. A
+// last byte 0x5C may be the second of a double-byte character: only a walk
+// from the start tells, unless all before it is ASCII.
+bool EndsWithBackslashChar(const char* text, std::size_t length) {
+  return length > 0 && text[length - 1] == '\\' &&
+         (sys::IsAsciiText(std::string_view(text, length - 1)) || IsBackslashChar(LastChar(text)));
+}
+
 bool Fits(std::size_t length, std::size_t capacity) {
   return length < capacity;
 }
@@ -40,7 +48,7 @@ bool IsBlank(char c) {
 
 std::int32_t JoinPath(char* link, std::size_t capacity, const char* folder, const char* item) {
   const std::size_t folder_length = std::strlen(folder);
-  const bool separator = folder_length > 0 && !IsBackslashChar(LastChar(folder));
+  const bool separator = folder_length > 0 && !EndsWithBackslashChar(folder, folder_length);
   const std::size_t length = folder_length + (separator ? 1 : 0) + std::strlen(item);
   if (!Fits(length, capacity)) {
     if (capacity > 0) link[0] = '\0';
@@ -53,8 +61,8 @@ std::int32_t JoinPath(char* link, std::size_t capacity, const char* folder, cons
 }
 
 std::int32_t SetTrailingBackslash(char* path, std::size_t capacity) {
-  if (IsBackslashChar(LastChar(path))) return 1;
   const std::size_t length = std::strlen(path);
+  if (EndsWithBackslashChar(path, length)) return 1;
   if (!Fits(length + 1, capacity)) return 0;
   path[length] = '\\';
   path[length + 1] = '\0';
@@ -62,6 +70,7 @@ std::int32_t SetTrailingBackslash(char* path, std::size_t capacity) {
 }
 
 std::int32_t RemoveTrailingBackslash(char* path) {
+  if (!EndsWithBackslashChar(path, std::strlen(path))) return 1;
   char* last = const_cast<char*>(LastChar(path));
   if (IsBackslashChar(last) && !IsRoot(path)) *last = '\0';
   return 1;

@@ -1,6 +1,7 @@
 #include "services/windows_path.h"
 
 #include <cctype>
+#include <cstring>
 
 #include "system.h"
 
@@ -59,6 +60,26 @@ std::optional<SplitPath> Split(const std::string& full_path) {
   return split;
 }
 
+bool IsJoinedForm(const std::string& path) {
+  if (!HasDrive(path) || std::toupper(static_cast<unsigned char>(path[0])) != static_cast<unsigned char>(path[0])) {
+    return false;  // Join starts with the drive, in upper case
+  }
+  const char* const end = path.c_str() + path.size();
+  const char* at = path.c_str() + 2;
+  if (!IsSeparator(*at)) return false;    // relative, or no more than the drive
+  if (at + 1 == end) return *at == '\\';  // the root: "C:\"
+  // Each name below the root: a backslash, then characters up to the next
+  // separator or the end; none empty, "." or "..".
+  while (*at != '\0') {
+    if (*at != '\\') return false;
+    const char* const name = ++at;
+    while (*at != '\0' && !(IsSeparator(*at) && sys::NextCharacterOf(at) == at + 1)) at = sys::NextCharacterOf(at);
+    const std::size_t length = static_cast<std::size_t>(at - name);
+    if (length == 0 || (name[0] == '.' && (length == 1 || (length == 2 && name[1] == '.')))) return false;
+  }
+  return at == end;  // a NUL inside ends the split there
+}
+
 std::string Join(const SplitPath& path) {
   std::string joined = path.drive;
   for (const std::string& component : path.components) joined += "\\" + component;
@@ -83,6 +104,11 @@ bool IsStrictlyBelow(const SplitPath& inner, const SplitPath& outer) {
 }
 
 bool EndsWithBackslash(const std::string& text) {
+  // The walk stops at the first NUL: the last byte before it must be 0x5C,
+  // and only then can a double-byte character tell otherwise.
+  const std::size_t length = std::strlen(text.c_str());
+  if (length == 0 || text[length - 1] != '\\') return false;
+  if (sys::IsAsciiText(std::string_view(text).substr(0, length - 1))) return true;
   const char* last = nullptr;
   for (const char* at = text.c_str(); *at != '\0'; at = sys::NextCharacterOf(at)) last = at;
   return last != nullptr && *last == '\\' && last[1] == '\0';

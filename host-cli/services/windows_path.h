@@ -21,6 +21,8 @@ struct SplitPath {
 std::optional<SplitPath> Split(const std::string& full_path);
 // "C:\A\B", or "C:\" for a drive root.
 std::string Join(const SplitPath& path);
+// Whether Join(*Split(path)) is `path` itself, found without making either.
+bool IsJoinedForm(const std::string& path);
 
 bool SameName(const std::string& left, const std::string& right);
 // True when `inner` lies below `outer` and is not `outer` itself.

@@ -11,9 +11,10 @@
 namespace tavlek::cli {
 namespace {
 
-std::vector<std::string> Words(const std::string& line, const ScriptVariables& variables = {}) {
+std::vector<std::string> Words(const std::string& line, const ScriptVariables& variables = {},
+                               const CharacterFits& fits = nullptr) {
   std::string error;
-  const auto words = SplitScriptLine(line, variables, &error);
+  const auto words = SplitScriptLine(line, variables, &error, fits);
   if (!words) return {"error: " + error};
   std::vector<std::string> texts;
   for (const ScriptWord& word : *words) texts.push_back(word.text + (word.quoted ? " (quoted)" : ""));
@@ -51,6 +52,90 @@ TEST(ScriptLexer, SplitsQuotesAndReplacesVariables) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     EXPECT_EQ(Words(c.line, variables), c.words);
+  }
+}
+
+// Runs of plain characters are taken whole up to the next character that
+// means something where they stand; what they make, the errors and their
+// columns are those of reading one character at a time.
+TEST(ScriptLexer, ReadsRunsAsACharacterAtATime) {
+  const ScriptVariables variables{{"V", "vv"}, {"W", "C:\\Program Files\\Acme"}, {"LONG", std::string(600, 'L')}};
+  const CharacterFits two_bytes_fit = [](std::string_view character) { return character.size() == 2; };
+  const std::string a1024(1024, 'a');
+  std::string widest = "x";
+  for (int i = 0; i < 64; ++i) widest += " " + a1024;
+  const struct {
+    std::string line;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"a\"b\"c d'e'f g$h i${V}j", {"abc (quoted)", "def (quoted)", "g$h", "ivvj"}},
+      {"x \"a$b\" \"a${V}b\" 'a$b\"c' \"a\tb\" 'a\tb' \"a\"\"b\" a\"\"b",
+       {"x", "a$b (quoted)", "avvb (quoted)", "a$b\"c (quoted)", "a\tb (quoted)", "a\tb (quoted)", "a\"b (quoted)",
+        "ab (quoted)"}},
+      {"x \"${V}${V}\"${V}'${V}'$ ${ \"$\" '$' $$ $${V}", {"error: \"${ \"$\" '$' $$ $${V}\" is not a variable name"}},
+      {"x a#b #c", {"x", "a#b"}},
+      {"x a\"#\"b", {"x", "a#b (quoted)"}},
+      {"x \"unclosed 'x' ${V}", {"error: a double quote at column 3 is not closed"}},
+      {"x 'unclosed \"x\" ${V}", {"error: a single quote at column 3 is not closed"}},
+      {"x ${V ${W}", {"error: \"${V ${W}\" is not a variable name"}},
+      {"x \"${V\"", {"error: \"${\" without its \"}\""}},
+      {"x ${} ${V}", {"error: \"${}\" is not a variable name"}},
+      {"x ${_a1} ${a-b}", {"error: the variable _a1 is not set"}},
+      {"\t\tx\t\"\t\"\t", {"x", "\t (quoted)"}},
+      {"caf\xC3\xA9 \"caf\xC3\xA9 x\" 'caf\xC3\xA9' na\xC3\xAFve${V}\xC3\xA9",
+       {"caf\xC3\xA9", "caf\xC3\xA9 x (quoted)", "caf\xC3\xA9 (quoted)", "na\xC3\xAFvevv\xC3\xA9"}},
+      {"\xC3\xA9\xC3\xA9 x\xE2\x82\xAC",
+       {"error: column 5: the character U+20AC has no place in the ANSI code page 1252, so the library would get "
+        "another one"}},
+      {"\xC3\xA9 \"\xC3\xA9\xE2\x82\xAC\"",
+       {"error: column 5: the character U+20AC has no place in the ANSI code page 1252, so the library would get "
+        "another one"}},
+      {"\xC3\xA9 '\xC3\xA9\xC3\xA9\xF0\x9F\x98\x80'",
+       {"error: column 6: the character U+1F600 has no place in the ANSI code page 1252, so the library would get "
+        "another one"}},
+      {"# \xE2\x82\xAC only a comment", {}},
+      {"x \xE2\x82\xAC # \xE2\x82\xAC",
+       {"error: column 3: the character U+20AC has no place in the ANSI code page 1252, so the library would get "
+        "another one"}},
+      {"x # \xFF", {"error: column 5: the byte 0xFF is not UTF-8 (the text must be UTF-8)"}},
+      {"abcdefgh\xFFz", {"error: column 9: the byte 0xFF is not UTF-8 (the text must be UTF-8)"}},
+      {"abcdefghijklmno\xC3", {"error: column 16: the byte 0xC3 is not UTF-8 (the text must be UTF-8)"}},
+      {"abcdefghijklmnopqrstuvw\x80", {"error: column 24: the byte 0x80 is not UTF-8 (the text must be UTF-8)"}},
+      {"abcdefghijklmnop\xE2\x82", {"error: column 17: the byte 0xE2 is not UTF-8 (the text must be UTF-8)"}},
+      {"ab cdefghi\xC3\xA9jklmnopqrstu\xC3\xA9vwxyz\xED\xA0\x80",
+       {"error: column 30: the byte 0xED is not UTF-8 (the text must be UTF-8)"}},
+      {"abcdefghijklmnopqrstuvwxyz\xF4\x90\x80\x80",
+       {"error: column 27: the byte 0xF4 is not UTF-8 (the text must be UTF-8)"}},
+      {"abcdefghijklmnopqrstuvwxyz\xF0\x80\x80\x80",
+       {"error: column 27: the byte 0xF0 is not UTF-8 (the text must be UTF-8)"}},
+      {"abcdefghijklmnop\xE0\x80\x80", {"error: column 17: the byte 0xE0 is not UTF-8 (the text must be UTF-8)"}},
+      {"abcdefghijklmnop\xC1\xBF", {"error: column 17: the byte 0xC1 is not UTF-8 (the text must be UTF-8)"}},
+      {"x $ ${V}$", {"x", "$", "vv$"}},
+      {"x \"$\" '$' $$ $${V} $\"${V}\"", {"x", "$ (quoted)", "$ (quoted)", "$$", "$vv", "$vv (quoted)"}},
+      {"x " + a1024, {"x", a1024}},
+      {"x " + a1024 + "b",
+       {"error: column 1027: the word grows past 1024 bytes, more than any text the library takes"}},
+      {"x " + std::string(1023, 'a') + "\xC3\xA9",
+       {"error: column 1026: the word grows past 1024 bytes, more than any text the library takes"}},
+      {"x " + std::string(1022, 'a') + "\xC3\xA9", {"x", std::string(1022, 'a') + "\xC3\xA9"}},
+      {"x \"" + std::string(1020, 'a') + "${V}${V}\"", {"x", std::string(1020, 'a') + "vvvv (quoted)"}},
+      {"x " + std::string(1000, 'a') + "${LONG}",
+       {"error: column 1003: the word grows past 1024 bytes, more than any text the library takes"}},
+      {"x " + std::string(500, 'a') + "${LONG}" + std::string(500, 'a'),
+       {"error: column 503: the word grows past 1024 bytes, more than any text the library takes"}},
+      {"x '" + std::string(1025, 'a') + "'",
+       {"error: column 1028: the word grows past 1024 bytes, more than any text the library takes"}},
+      {"x " + std::string(1022, 'a') + "\"bcd\"",
+       {"error: column 1028: the word grows past 1024 bytes, more than any text the library takes"}},
+      {"x " + std::string(1023, 'a') + "\"\"\"\"", {"x", std::string(1023, 'a') + "\" (quoted)"}},
+      {widest, {"error: the line grows past 65536 bytes as its variables are replaced"}},
+      {std::string("abcdefghij\0k", 12), {"error: column 11: a NUL character"}},
+      {std::string("x \"ab\0\"", 7), {"error: column 6: a NUL character"}},
+      {std::string("x '\xC3\xA9\0'", 7), {"error: column 5: a NUL character"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line.substr(0, 80));
+    EXPECT_EQ(Words(c.line, variables, two_bytes_fit), c.words);
   }
 }
 
@@ -129,6 +214,35 @@ TEST(ScriptPlan, NamesTheFirstBadLineAndWhy) {
     SCOPED_TRACE(c.script);
     EXPECT_EQ(PlanFailure(c.script), c.failure);
   }
+}
+
+// Each line's words and command are read into the storage of the line
+// before: nothing of a longer line may be left in a shorter one.
+TEST(ScriptPlan, EachCommandHoldsOnlyItsOwnWords) {
+  PlanError error{0, ""};
+  const auto plan = PlanScript(
+      "add-item \"Acme Tools\" \"Draw Program\" 'C:\\Acme\\draw.exe /a /b /c' --show 3 --icon C:\\d.ico --hotkey "
+      "ctrl+alt+d\n"
+      "add-item A B C --icon-index 2\n"
+      "create-group Caf\xC3\xA9\n"
+      "add-item A \"\" C\n",
+      &error);
+  ASSERT_TRUE(plan) << error.line << ": " << error.message;
+  ASSERT_EQ(plan->size(), 4u);
+  const ParsedCommand& first = (*plan)[0].command;
+  EXPECT_EQ(first.arguments, (std::vector<std::string>{"Acme Tools", "Draw Program", "C:\\Acme\\draw.exe /a /b /c"}));
+  EXPECT_EQ(first.Option("show"), "3");
+  EXPECT_EQ(first.Option("icon"), "C:\\d.ico");
+  EXPECT_EQ(first.Option("hotkey"), "ctrl+alt+d");
+  const ParsedCommand& second = (*plan)[1].command;
+  EXPECT_EQ(second.arguments, (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_EQ(second.Option("icon-index"), "2");
+  EXPECT_FALSE(second.Has("show") || second.Has("icon") || second.Has("hotkey"));
+  EXPECT_EQ((*plan)[2].command.name, "create-group");
+  EXPECT_EQ((*plan)[2].command.arguments, std::vector<std::string>{"Caf\xE9"});
+  EXPECT_TRUE((*plan)[2].command.options.empty());
+  EXPECT_EQ((*plan)[3].command.arguments, (std::vector<std::string>{"A", "", "C"}));
+  EXPECT_TRUE((*plan)[3].command.options.empty());
 }
 
 TEST(ScriptPlan, CommentsHoldAnyCharacterAndWordsWhatTheCodePageHas) {

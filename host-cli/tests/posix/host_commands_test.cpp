@@ -183,6 +183,30 @@ TEST_F(HostCommands, AScriptRunsUntilItsFirstFailureAndABrokenOneNotAtAll) {
   EXPECT_EQ(Json(run).at("line"), 2) << run.out;
 }
 
+// A short script's checked commands are kept for its run; a long one is
+// read again as it runs. Either way every line runs, in order, and the first
+// failure stops it.
+TEST_F(HostCommands, ALongScriptRunsEveryLineInOrderAsAShortOneDoes) {
+  const std::string folder = "C:\\" + std::string(230, 'f');
+  std::string script = "set FOLDER \"" + folder + "\"\n";
+  constexpr int kLines = 1100;  // about 1.2 MB of commands, more than are kept
+  for (int line = 1; line <= kLines; ++line) {
+    script += "add-item Acme Tool \"${FOLDER}\\tool" + std::to_string(line) +
+              ".exe\" --workdir \"${FOLDER}\" --icon \"${FOLDER}\\icons.dll\" --icon-index " + std::to_string(line) +
+              "\n";
+  }
+  script += "replace-item Acme Gone New C:\\new.exe\n";
+  const ProgramRun run = Run({"run", host_.WriteFile("long.tavlek", script)});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(Contains(run.err, "long.tavlek:" + std::to_string(kLines + 2) + ": cannot replace item \"Gone\""))
+      << run.err;
+  EXPECT_TRUE(Contains(run.err, "(done so far: 1 group(s) created, " + std::to_string(kLines) + " item(s) added"))
+      << run.err;
+  const nlohmann::json last = FirstShortcut(Run({"--json", "tree"}));
+  EXPECT_EQ(last.at("target"), folder + "\\tool" + std::to_string(kLines) + ".exe");
+  EXPECT_EQ(last.at("icon_index"), kLines);
+}
+
 TEST_F(HostCommands, UninstallAfterTheExampleLeavesThePrefixAsItWas) {
   ASSERT_EQ(Run({"add-item", "Acme Studio", "Mine", "C:\\mine.exe"}).status, 0) << "a shortcut of the user's own";
   const std::string before = host_.Listing();

@@ -8,6 +8,7 @@
 
 #include "prefix/code_page.h"
 #include "services/host_table.h"
+#include "services/windows_path.h"
 
 namespace tavlek::cli {
 namespace {
@@ -41,6 +42,21 @@ TEST_F(HostText932, ADoubleByteCharacterEndingInTheBackslashByteIsNoBackslash) {
   std::snprintf(path, sizeof path, "C:\\%s", kTable);
   table_.JoinPath(link, path, "Draw");
   EXPECT_EQ(std::string(link), std::string("C:\\") + kTable + "\\Draw");
+}
+
+TEST_F(HostText932, PathsStepOverADoubleByteCharacterWhole) {
+  const std::string table = kTable;
+  const std::string paths[] = {"C:\\" + table, "C:\\" + table + "\\", "C:\\Acme\\" + table + "\\Draw",
+                               "C:\\" + table + table, "C:\\\x95"};
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    const auto split = paths::Split(path);
+    EXPECT_EQ(paths::IsJoinedForm(path), split && paths::Join(*split) == path);
+  }
+  EXPECT_TRUE(paths::IsJoinedForm("C:\\" + table));
+  EXPECT_FALSE(paths::EndsWithBackslash("C:\\" + table));
+  EXPECT_TRUE(paths::EndsWithBackslash("C:\\" + table + "\\"));
+  EXPECT_EQ(paths::WithoutTrailingBackslash("C:\\" + table), "C:\\" + table);
 }
 
 }  // namespace
