@@ -34,6 +34,30 @@ void AppendUtf8(std::string_view text, std::size_t& at, std::u16string& out) {
   }
 }
 
+// The escape sequence at `at` (a backslash and what follows it) as its unit;
+// `at` is left after it. False for \x without a hex digit.
+bool AppendEscape(std::string_view line, std::size_t& at, std::u16string& out) {
+  const char escaped = line[at + 1];
+  at += 2;
+  switch (escaped) {
+    case 'n': out.push_back(u'\n'); return true;
+    case 'r': out.push_back(u'\r'); return true;
+    case 't': out.push_back(u'\t'); return true;
+    case '0': out.push_back(u'\0'); return true;
+    case 'x': {
+      char16_t unit = 0;
+      int digits = 0;
+      for (; digits < 4 && at < line.size() && HexDigit(line[at]) >= 0; ++digits, ++at) {
+        unit = static_cast<char16_t>(unit * 16 + HexDigit(line[at]));
+      }
+      if (digits == 0) return false;
+      out.push_back(unit);
+      return true;
+    }
+    default: out.push_back(static_cast<unsigned char>(escaped)); return true;
+  }
+}
+
 // The escaped text from `at` up to the unescaped `end` character, into
 // `out`; `at` is left after that character. False when the text ends first.
 // A hive holds tens of thousands of key lines, every one unescaped to be
@@ -62,25 +86,7 @@ bool UnescapeInto(std::string_view line, std::size_t& at, char end, std::u16stri
       AppendUtf8(line, at, out);
       continue;
     }
-    const char escaped = line[at + 1];
-    at += 2;
-    switch (escaped) {
-      case 'n': out.push_back(u'\n'); break;
-      case 'r': out.push_back(u'\r'); break;
-      case 't': out.push_back(u'\t'); break;
-      case '0': out.push_back(u'\0'); break;
-      case 'x': {
-        char16_t unit = 0;
-        int digits = 0;
-        for (; digits < 4 && at < line.size() && HexDigit(line[at]) >= 0; ++digits, ++at) {
-          unit = static_cast<char16_t>(unit * 16 + HexDigit(line[at]));
-        }
-        if (digits == 0) return false;
-        out.push_back(unit);
-        break;
-      }
-      default: out.push_back(static_cast<unsigned char>(escaped)); break;
-    }
+    if (!AppendEscape(line, at, out)) return false;
   }
   return false;
 }
@@ -128,7 +134,7 @@ class EscapedUnits {
     }
     scratch_.clear();
     std::size_t at = at_;
-    if (!UnescapeOne(at)) return Step::kBroken;
+    if (!AppendEscape(line_, at, scratch_)) return Step::kBroken;
     at_ = at;
     unit = scratch_[0];
     return Step::kUnit;
@@ -165,29 +171,6 @@ class EscapedUnits {
   }
 
  private:
-  // One escape sequence at `at` into scratch_, as UnescapeInto reads it.
-  bool UnescapeOne(std::size_t& at) {
-    const char escaped = line_[at + 1];
-    at += 2;
-    switch (escaped) {
-      case 'n': scratch_.push_back(u'\n'); return true;
-      case 'r': scratch_.push_back(u'\r'); return true;
-      case 't': scratch_.push_back(u'\t'); return true;
-      case '0': scratch_.push_back(u'\0'); return true;
-      case 'x': {
-        char16_t unit = 0;
-        int digits = 0;
-        for (; digits < 4 && at < line_.size() && HexDigit(line_[at]) >= 0; ++digits, ++at) {
-          unit = static_cast<char16_t>(unit * 16 + HexDigit(line_[at]));
-        }
-        if (digits == 0) return false;
-        scratch_.push_back(unit);
-        return true;
-      }
-      default: scratch_.push_back(static_cast<unsigned char>(escaped)); return true;
-    }
-  }
-
   std::string_view line_;
   std::size_t at_;
   char end_;
