@@ -3,16 +3,14 @@
 #include "menu/menu_store.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <fstream>
-#include <thread>
 
+#include "child_process.h"
 #include "menu/files.h"
 
 namespace tavlek::menu {
@@ -98,20 +96,10 @@ TEST_F(MenuStore, AMenuFileThatNamesMoreThanTheRemovedEntryStays) {
 TEST_F(MenuStore, AFifoOrDeviceWhereAFileBelongsIsNotReadAndNeverBlocks) {
   const std::string fifo = root_ + "/entry.desktop";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) ::_exit(!ReadRegularFile(fifo) && !ReadRegularFile("/dev/zero") ? 0 : 1);
-  int status = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (::waitpid(child, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      ::kill(child, SIGKILL);
-      ::waitpid(child, &status, 0);
-      FAIL() << "reading a FIFO blocked";
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const auto outcome = tavlek::testing::RunInChildWithin(
+      [&] { return !ReadRegularFile(fifo) && !ReadRegularFile("/dev/zero"); }, std::chrono::seconds(20));
+  ASSERT_NE(outcome, tavlek::testing::ChildOutcome::kTimedOut) << "reading a FIFO blocked";
+  EXPECT_EQ(outcome, tavlek::testing::ChildOutcome::kSucceeded);
 }
 
 }  // namespace

@@ -2,17 +2,15 @@
 // registry files say instead, and expansion as ExpandEnvironmentStrings
 // does it under Wine.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
-#include <thread>
 
+#include "child_process.h"
 #include "prefix/code_page.h"
 #include "prefix/drive_mapping.h"
 #include "prefix/environment.h"
@@ -141,23 +139,14 @@ TEST(PrefixEnvironmentTest, RegistryFilesThatAreNoRegularFilesGiveTheDefaults) {
   testing::ScratchFolder scratch;
   ASSERT_EQ(::mkfifo((WinePrefix() + "/system.reg").c_str(), 0600), 0);
   ASSERT_EQ(::symlink("/dev/zero", (WinePrefix() + "/user.reg").c_str()), 0);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    const auto root = EnvironmentValue(u"SystemRoot");
-    ::_exit(root && *root == u"C:\\windows" ? 0 : 1);
-  }
-  int status = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (::waitpid(child, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      ::kill(child, SIGKILL);
-      ::waitpid(child, &status, 0);
-      FAIL() << "reading the environment blocked on a FIFO or device";
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const auto outcome = tavlek::testing::RunInChildWithin(
+      [] {
+        const auto root = EnvironmentValue(u"SystemRoot");
+        return root && *root == u"C:\\windows";
+      },
+      std::chrono::seconds(20));
+  ASSERT_NE(outcome, tavlek::testing::ChildOutcome::kTimedOut) << "reading the environment blocked on a FIFO or device";
+  EXPECT_EQ(outcome, tavlek::testing::ChildOutcome::kSucceeded);
 }
 
 }  // namespace

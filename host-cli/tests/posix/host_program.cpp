@@ -12,7 +12,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <thread>
+
+#include "child_process.h"
 
 namespace tavlek::cli::testing {
 namespace {
@@ -125,19 +126,9 @@ pid_t HostProgram::Spawn(const std::vector<std::string>& words, const RunOptions
 }
 
 ProgramRun HostProgram::Wait(pid_t child, const std::string& tag, int timeout_seconds) const {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
-  int status = 0;
-  bool timed_out = false;
-  while (::waitpid(child, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      ::kill(child, SIGKILL);
-      ::waitpid(child, &status, 0);
-      timed_out = true;
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  const int code = timed_out ? kTimedOut : WIFEXITED(status) ? WEXITSTATUS(status) : kKilled;
+  const tavlek::testing::ChildEnd end =
+      tavlek::testing::WaitWithin(child, std::chrono::seconds(timeout_seconds), std::chrono::milliseconds(2));
+  const int code = end.timed_out ? kTimedOut : WIFEXITED(end.status) ? WEXITSTATUS(end.status) : kKilled;
   return {code, ReadAll(root() + "/" + tag + ".out"), ReadAll(root() + "/" + tag + ".err")};
 }
 
