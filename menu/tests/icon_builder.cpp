@@ -24,6 +24,18 @@ void Add32(std::string& out, std::uint32_t value) {
   Put32(out, out.size(), value);
 }
 
+// What an ICO file's directory entry and a group icon resource's entry start
+// with alike: width, height, colour count, reserved, planes, bits, size.
+void AddEntryHead(std::string& out, const IconImageData& image) {
+  out += static_cast<char>(image.size >= 256 ? 0 : image.size);
+  out += static_cast<char>(image.size >= 256 ? 0 : image.size);
+  out += '\0';
+  out += '\0';
+  Add16(out, 1);
+  Add16(out, static_cast<std::uint32_t>(image.bits));
+  Add32(out, static_cast<std::uint32_t>(image.bytes.size()));
+}
+
 // Four colours are enough for every depth down to 1 bit (two of them then).
 constexpr std::uint32_t kColours[] = {0xFF0000FF, 0x00FF00FF, 0x0000FFFF, 0xFFFF00FF};
 
@@ -116,13 +128,7 @@ std::string IcoFile(const std::vector<IconImageData>& images) {
   Add16(file, static_cast<std::uint32_t>(images.size()));
   std::size_t offset = 6 + 16 * images.size();
   for (const IconImageData& image : images) {
-    file += static_cast<char>(image.size >= 256 ? 0 : image.size);
-    file += static_cast<char>(image.size >= 256 ? 0 : image.size);
-    file += '\0';
-    file += '\0';
-    Add16(file, 1);
-    Add16(file, static_cast<std::uint32_t>(image.bits));
-    Add32(file, static_cast<std::uint32_t>(image.bytes.size()));
+    AddEntryHead(file, image);
     Add32(file, static_cast<std::uint32_t>(offset));
     offset += image.bytes.size();
   }
@@ -213,13 +219,7 @@ std::string PeFile(const std::vector<IconGroup>& groups, bool wide) {
     Add16(directory, 1);
     Add16(directory, static_cast<std::uint32_t>(group.images.size()));
     for (const IconImageData& image : group.images) {
-      directory += static_cast<char>(image.size >= 256 ? 0 : image.size);
-      directory += static_cast<char>(image.size >= 256 ? 0 : image.size);
-      directory += '\0';
-      directory += '\0';
-      Add16(directory, 1);
-      Add16(directory, static_cast<std::uint32_t>(image.bits));
-      Add32(directory, static_cast<std::uint32_t>(image.bytes.size()));
+      AddEntryHead(directory, image);
       Add16(directory, next_icon);
       types[3].push_back({std::nullopt, next_icon++, image.bytes});
     }
