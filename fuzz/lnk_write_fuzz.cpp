@@ -106,6 +106,7 @@ void TargetRoundTrip(FuzzedDataProvider& input) {
   const std::u16string target =
       kStarts[input.ConsumeIntegralInRange<std::size_t>(0, std::size(kStarts) - 1)] + Text(input, 200);
   lnk::LinkData link;
+  bool as_share = false;
   if (lnk::NamesEnvironmentVariable(target)) {
     const auto block = lnk::BuildEnvironmentBlock(target);
     if (!block) return;
@@ -113,6 +114,7 @@ void TargetRoundTrip(FuzzedDataProvider& input) {
   } else if (target.substr(0, 2) == u"\\\\") {
     lnk::Retarget(link, target, std::nullopt, lnk::BuildNetworkLinkInfo(target));
     if (!link.link_info) return;
+    as_share = true;
   } else {
     lnk::Retarget(link, target, lnk::BuildIdList(target, input.ConsumeBool()), lnk::BuildLinkInfo(target, 3));
   }
@@ -124,10 +126,10 @@ void TargetRoundTrip(FuzzedDataProvider& input) {
     Require(target.size() > lnk::kMaxPathCharacters);
     return;
   }
-  // A share's root ("\\\\server\\share\\") is named without the backslash after it.
+  // A share's root ("\\\\server\\share\\") is named without the backslash after it;
+  // a target that names a variable is kept as given, share-like or not.
   std::u16string expected = target;
-  const bool share = target.substr(0, 2) == u"\\\\";
-  if (share && target.back() == u'\\' && target.find(u'\\', 2) == target.rfind(u'\\', target.size() - 2)) {
+  if (as_share && target.back() == u'\\' && target.find(u'\\', 2) == target.rfind(u'\\', target.size() - 2)) {
     expected.pop_back();
   }
   Require(lnk::RawTargetOf(*read) == expected);

@@ -25,4 +25,11 @@ if ! tavlek_wine_ready; then
   touch "$WINEPREFIX/.tavlek-ready"
 fi
 wineserver -p >/dev/null 2>&1 </dev/null || true  # already running is fine
+
+# Ends this prefix's wineserver and waits until it is gone: for whoever
+# sourced this file and must leave nothing running.
+tavlek_wine_stop() {
+  wineserver -k >/dev/null 2>&1 </dev/null || true
+  wineserver -w >/dev/null 2>&1 </dev/null || true
+}
 wine cmd /c exit >/dev/null 2>&1 </dev/null

@@ -1,6 +1,7 @@
 // Starting programs from Windows command lines on Linux: the command line is
 // split the Windows way, Explorer becomes the folder opener with Linux paths,
 // and no shell ever sees the text.
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,9 +13,9 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "child_process.h"
 #include "library_fixture.h"
 #include "platform/posix/command_line.h"
 #include "platform/posix/spawn_detached.h"
@@ -91,12 +92,14 @@ class StartProgramTest : public LibraryTest {
     fs::create_directories(records_);
     recorder_ = root_ / "recorder";
     std::ofstream(recorder_) << "#!/bin/sh\n"
-                             << "printf '%s\\0' \"$@\" > '" << records_.string() << "/.run.$$'\n"
-                             << "/bin/mv '" << records_.string() << "/.run.$$' '" << records_.string() << "/run.$$'\n";
+                             << "printf '%s\\0' \"$@\" > '" << records_.string() << "'/.run.$$\n"
+                             << "/bin/mv '" << records_.string() << "'/.run.$$ '" << records_.string() << "'/run.$$\n";
     fs::permissions(recorder_, fs::perms::owner_all);
     SaveAndSet("TAVLEK_FOLDER_OPENER", recorder_.string());
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
   }
   ~StartProgramTest() override {
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
     for (const auto& [name, value] : saved_) {
       if (value) {
         ::setenv(name.c_str(), value->c_str(), 1);
@@ -120,14 +123,24 @@ class StartProgramTest : public LibraryTest {
 
   std::string Drive() const { return scratch_.drive_c(); }
 
-  // The arguments of every run once the first has finished, after a pause
-  // long enough for a second one to show.
+  // The arguments of every run, once every program started has ended. The
+  // test is their subreaper, so each started program becomes its child when
+  // the library's intermediate exits: it is waited for as such. A child that
+  // left no run is one the library failed to reap, and fails the test.
   std::vector<Words> Runs() const {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (RunFiles().empty() && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::vector<pid_t> others;
+    const bool all_ended = WaitUntil(
+        [&] {
+          int status = 0;
+          pid_t child;
+          while ((child = ::waitpid(-1, &status, WNOHANG)) > 0) {
+            if (!fs::exists(records_ / ("run." + std::to_string(child)))) others.push_back(child);
+          }
+          return child < 0 && errno == ECHILD;
+        },
+        std::chrono::seconds(20));
+    EXPECT_TRUE(all_ended) << "a started program still runs";
+    EXPECT_EQ(others, std::vector<pid_t>{}) << "children that are no started program";
     std::vector<Words> runs;
     for (const fs::path& file : RunFiles()) {
       std::ifstream in(file, std::ios::binary);

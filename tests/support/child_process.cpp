@@ -23,6 +23,16 @@ ChildEnd WaitWithin(pid_t child, std::chrono::milliseconds limit, std::chrono::m
   return end;
 }
 
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit,
+               std::chrono::milliseconds poll) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(poll);
+  }
+  return true;
+}
+
 ChildOutcome RunInChildWithin(const std::function<bool()>& work, std::chrono::milliseconds limit) {
   const pid_t child = ::fork();
   if (child < 0) return ChildOutcome::kFailed;

@@ -18,6 +18,11 @@ struct ChildEnd {
 ChildEnd WaitWithin(pid_t child, std::chrono::milliseconds limit,
                     std::chrono::milliseconds poll = std::chrono::milliseconds(20));
 
+// Polls `condition` every `poll` until it holds (true) or `limit` passes
+// (false): how a test waits for a marker another process leaves.
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit,
+               std::chrono::milliseconds poll = std::chrono::milliseconds(5));
+
 enum class ChildOutcome { kSucceeded, kFailed, kTimedOut };
 
 // `work` run in a forked child that ends with its answer; kFailed also when

@@ -108,9 +108,9 @@ TEST(HostInstallLogFaults, AHostKilledAtAnyMomentLeavesALogThatTakesEverythingBa
     whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
     ASSERT_EQ(run.status, 0) << run.err;
   }
-  const unsigned seed = std::random_device{}();
-  SCOPED_TRACE("seed " + std::to_string(seed));
-  std::mt19937 random(seed);
+  // The moments are the same every run; where each lands in the work is the
+  // machine's doing, and every one of them must leave an honest log.
+  std::mt19937 random(20270102);
   std::uniform_int_distribution<long> moment(0, whole.count());
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   int killed = 0;

@@ -52,6 +52,8 @@ class HostProgram {
   // files of its own; Wait gives its status (or kKilled).
   pid_t Start(const std::vector<std::string>& arguments, const std::string& tag) const;
   ProgramRun Wait(pid_t child, const std::string& tag, int timeout_seconds = 60) const;
+  // What a run started with `tag` has written to standard error so far.
+  std::string ErrorsSoFar(const std::string& tag) const;
 
   const std::string& prefix() const { return prefix_; }
   // The folder that holds the prefix, for the test's own files.

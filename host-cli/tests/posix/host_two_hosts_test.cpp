@@ -10,8 +10,8 @@
 #include <cctype>
 #include <chrono>
 #include <string>
-#include <thread>
 
+#include "child_process.h"
 #include "host_program.h"
 
 namespace tavlek::cli {
@@ -88,13 +88,15 @@ TEST(HostTwoHosts, ASecondHostWaitsForTheLockOrFailsClearly) {
   EXPECT_TRUE(Contains(run.err, "another tavlek is still working on the prefix " + host.prefix())) << run.err;
   EXPECT_FALSE(host.Exists("windows/Start Menu/Programs/Other"));
 
-  std::thread release([held] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    ::flock(held, LOCK_UN);
-  });
-  run = host.Run({"--wait", "20", "create-group", "Other"});
-  release.join();
+  // The lock is let go once the second host says it waits for it.
+  const pid_t waiter = host.Start({"--wait", "20", "create-group", "Other"}, "waiter");
+  const bool said_it_waits = tavlek::testing::WaitUntil(
+      [&] { return Contains(host.ErrorsSoFar("waiter"), "waiting for another tavlek"); },
+      std::chrono::seconds(20));
+  ::flock(held, LOCK_UN);
   ::close(held);
+  run = host.Wait(waiter, "waiter");
+  EXPECT_TRUE(said_it_waits) << run.err;
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(Contains(run.err, "waiting for another tavlek to finish with the prefix")) << run.err;
   EXPECT_TRUE(host.Exists("windows/Start Menu/Programs/Other"));
