@@ -132,7 +132,9 @@ ProgramRun HostProgram::Wait(pid_t child, const std::string& tag, int timeout_se
   return {code, ReadAll(root() + "/" + tag + ".out"), ReadAll(root() + "/" + tag + ".err")};
 }
 
-std::string HostProgram::ErrorsSoFar(const std::string& tag) const { return ReadAll(root() + "/" + tag + ".err"); }
+std::string HostProgram::ErrorsSoFar(const std::string& tag) const {
+  return ReadAll(root() + "/" + tag + ".err");
+}
 
 bool HostProgram::Exists(const std::string& relative) const {
   struct stat info;

@@ -91,8 +91,7 @@ TEST(HostTwoHosts, ASecondHostWaitsForTheLockOrFailsClearly) {
   // The lock is let go once the second host says it waits for it.
   const pid_t waiter = host.Start({"--wait", "20", "create-group", "Other"}, "waiter");
   const bool said_it_waits = tavlek::testing::WaitUntil(
-      [&] { return Contains(host.ErrorsSoFar("waiter"), "waiting for another tavlek"); },
-      std::chrono::seconds(20));
+      [&] { return Contains(host.ErrorsSoFar("waiter"), "waiting for another tavlek"); }, std::chrono::seconds(20));
   ::flock(held, LOCK_UN);
   ::close(held);
   run = host.Wait(waiter, "waiter");
