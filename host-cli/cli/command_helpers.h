@@ -8,7 +8,7 @@
 
 #include "cli/command.h"
 #include "cli/install_log.h"
-#include "services/host_table.h"
+#include "host-services/host_table.h"
 
 namespace tavlek::cli {
 

@@ -4,8 +4,8 @@
 #include "cli/desktop_menu.h"
 #include "cli/refusal_reason.h"
 #include "cli/session.h"
-#include "services/folder_tree.h"
-#include "services/windows_path.h"
+#include "host-services/folder_tree.h"
+#include "host-services/windows_path.h"
 
 namespace tavlek::cli {
 namespace {

@@ -7,9 +7,9 @@
 #include "cli/command_helpers.h"
 #include "cli/hotkey_reading.h"
 #include "cli/session.h"
-#include "report/link_reader.h"
-#include "services/windows_path.h"
-#include "system.h"
+#include "host-services/link_reader.h"
+#include "host-services/windows_path.h"
+#include "host-services/system.h"
 
 namespace tavlek::cli {
 namespace {

@@ -8,7 +8,7 @@
 #include "cli/help_text.h"
 #include "cli/report.h"
 #include "script/script_text.h"
-#include "system.h"
+#include "host-services/system.h"
 
 namespace tavlek::cli {
 namespace {

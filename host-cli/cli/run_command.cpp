@@ -5,7 +5,7 @@
 #include "cli/console.h"
 #include "cli/session.h"
 #include "script/script_plan.h"
-#include "system.h"
+#include "host-services/system.h"
 
 namespace tavlek::cli {
 namespace {

@@ -11,7 +11,7 @@
 #include "binding/library.h"
 #include "cli/command.h"
 #include "cli/install_log.h"
-#include "services/host_table.h"
+#include "host-services/host_table.h"
 
 namespace tavlek::cli {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "cli/hotkey_reading.h"
-#include "services/folder_tree.h"
-#include "services/windows_path.h"
-#include "system.h"
+#include "host-services/folder_tree.h"
+#include "host-services/windows_path.h"
+#include "host-services/system.h"
 
 namespace tavlek::cli {
 namespace {

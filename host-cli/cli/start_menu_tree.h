@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "report/json.h"
-#include "report/link_reader.h"
+#include "host-services/link_reader.h"
 
 namespace tavlek::cli {
 

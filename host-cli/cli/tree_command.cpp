@@ -3,7 +3,7 @@
 #include "cli/command_helpers.h"
 #include "cli/session.h"
 #include "cli/start_menu_tree.h"
-#include "services/folder_tree.h"
+#include "host-services/folder_tree.h"
 
 namespace tavlek::cli {
 namespace {

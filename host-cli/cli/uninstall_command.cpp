@@ -12,10 +12,10 @@
 #include "cli/desktop_menu.h"
 #include "cli/install_log.h"
 #include "cli/session.h"
-#include "services/folder_tree.h"
-#include "services/path_text.h"
-#include "services/windows_path.h"
-#include "system.h"
+#include "host-services/folder_tree.h"
+#include "host-services/path_text.h"
+#include "host-services/windows_path.h"
+#include "host-services/system.h"
 
 namespace tavlek::cli {
 namespace {

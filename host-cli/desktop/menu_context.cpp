@@ -12,8 +12,8 @@
 #include "cli/start_menu_tree.h"
 #include "menu/files.h"
 #include "menu/icons/icon_set.h"
-#include "services/windows_path.h"
-#include "system.h"
+#include "host-services/windows_path.h"
+#include "host-services/system.h"
 
 namespace tavlek::cli {
 namespace {

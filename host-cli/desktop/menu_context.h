@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "menu/menu_store.h"
-#include "report/link_reader.h"
+#include "host-services/link_reader.h"
 
 namespace tavlek::cli {
 

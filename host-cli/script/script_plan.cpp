@@ -2,7 +2,7 @@
 
 #include "cli/command_helpers.h"
 #include "script/script_lexer.h"
-#include "system.h"
+#include "host-services/system.h"
 
 namespace tavlek::cli {
 namespace {

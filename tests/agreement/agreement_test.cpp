@@ -13,8 +13,8 @@
 #include "folders/group_paths.h"
 #include "folders/programs_folder.h"
 #include "hotkey/hotkey_parser.h"
-#include "services/host_table.h"
-#include "system.h"
+#include "host-services/host_table.h"
+#include "host-services/system.h"
 #include "tavlek.h"
 
 namespace tavlek {
