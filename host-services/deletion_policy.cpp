@@ -1,8 +1,8 @@
 #include "host-services/deletion_policy.h"
 
 #include "host-services/path_text.h"
-#include "host-services/windows_path.h"
 #include "host-services/system.h"
+#include "host-services/windows_path.h"
 
 namespace tavlek::cli {
 namespace {

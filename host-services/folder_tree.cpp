@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "host-services/windows_path.h"
 #include "host-services/system.h"
+#include "host-services/windows_path.h"
 
 namespace tavlek::cli::folders {
 namespace {

@@ -7,8 +7,8 @@
 #include "host-services/folder_tree.h"
 #include "host-services/handle_slots.h"
 #include "host-services/path_text.h"
-#include "host-services/windows_path.h"
 #include "host-services/system.h"
+#include "host-services/windows_path.h"
 
 namespace tavlek::cli {
 namespace {

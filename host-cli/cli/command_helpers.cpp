@@ -6,8 +6,8 @@
 #include "cli/session.h"
 #include "host-services/folder_tree.h"
 #include "host-services/path_text.h"
-#include "host-services/windows_path.h"
 #include "host-services/system.h"
+#include "host-services/windows_path.h"
 
 namespace tavlek::cli {
 namespace {

@@ -4,8 +4,8 @@
 #include "cli/command.h"
 #include "cli/command_helpers.h"
 #include "cli/session.h"
-#include "host-services/windows_path.h"
 #include "host-services/system.h"
+#include "host-services/windows_path.h"
 
 namespace tavlek::cli {
 namespace {

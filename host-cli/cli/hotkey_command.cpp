@@ -8,8 +8,8 @@
 #include "cli/hotkey_reading.h"
 #include "cli/session.h"
 #include "host-services/link_reader.h"
-#include "host-services/windows_path.h"
 #include "host-services/system.h"
+#include "host-services/windows_path.h"
 
 namespace tavlek::cli {
 namespace {

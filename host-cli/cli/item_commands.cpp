@@ -5,8 +5,8 @@
 #include "cli/hotkey_reading.h"
 #include "cli/refusal_reason.h"
 #include "cli/session.h"
-#include "host-services/windows_path.h"
 #include "host-services/system.h"
+#include "host-services/windows_path.h"
 
 namespace tavlek::cli {
 namespace {

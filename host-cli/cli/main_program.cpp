@@ -7,8 +7,8 @@
 #include "cli/console.h"
 #include "cli/help_text.h"
 #include "cli/report.h"
-#include "script/script_text.h"
 #include "host-services/system.h"
+#include "script/script_text.h"
 
 namespace tavlek::cli {
 namespace {

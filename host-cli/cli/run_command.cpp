@@ -4,8 +4,8 @@
 #include "cli/command_helpers.h"
 #include "cli/console.h"
 #include "cli/session.h"
-#include "script/script_plan.h"
 #include "host-services/system.h"
+#include "script/script_plan.h"
 
 namespace tavlek::cli {
 namespace {

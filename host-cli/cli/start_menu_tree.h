@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "report/json.h"
 #include "host-services/link_reader.h"
+#include "report/json.h"
 
 namespace tavlek::cli {
 

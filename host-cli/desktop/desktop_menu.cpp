@@ -7,8 +7,8 @@
 #include "cli/command_helpers.h"
 #include "cli/session.h"
 #include "desktop/menu_context.h"
-#include "host-services/windows_path.h"
 #include "host-services/system.h"
+#include "host-services/windows_path.h"
 
 namespace tavlek::cli {
 namespace {

@@ -10,10 +10,10 @@
 
 #include "cli/session.h"
 #include "cli/start_menu_tree.h"
+#include "host-services/system.h"
+#include "host-services/windows_path.h"
 #include "menu/files.h"
 #include "menu/icons/icon_set.h"
-#include "host-services/windows_path.h"
-#include "host-services/system.h"
 
 namespace tavlek::cli {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "menu/menu_store.h"
 #include "host-services/link_reader.h"
+#include "menu/menu_store.h"
 
 namespace tavlek::cli {
 

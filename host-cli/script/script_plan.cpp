@@ -1,8 +1,8 @@
 #include "script/script_plan.h"
 
 #include "cli/command_helpers.h"
-#include "script/script_lexer.h"
 #include "host-services/system.h"
+#include "script/script_lexer.h"
 
 namespace tavlek::cli {
 namespace {

@@ -7,9 +7,9 @@
 
 #include <cstring>
 
+#include "host-services/system.h"
 #include "prefix/code_page.h"
 #include "prefix/drive_mapping.h"
-#include "host-services/system.h"
 
 namespace tavlek::cli::sys {
 namespace {

@@ -13,12 +13,12 @@
 #include <cstring>
 
 #include "host-services/posix/errors.h"
+#include "host-services/system.h"
+#include "host-services/windows_path.h"
 #include "prefix/code_page.h"
 #include "prefix/drive_mapping.h"
 #include "prefix/save_temporaries.h"
 #include "prefix/windows_names.h"
-#include "host-services/windows_path.h"
-#include "host-services/system.h"
 
 namespace tavlek::cli::sys {
 namespace {

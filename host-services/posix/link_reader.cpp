@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <string>
 
+#include "host-services/system.h"
 #include "lnk/format.h"
 #include "lnk/link_target.h"
 #include "lnk/reader.h"
 #include "prefix/code_page.h"
 #include "prefix/drive_mapping.h"
 #include "prefix/windows_names.h"
-#include "host-services/system.h"
 
 namespace tavlek::cli {
 namespace {

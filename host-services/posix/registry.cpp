@@ -3,13 +3,13 @@
 // file has no registry for that root.
 #include <optional>
 
+#include "host-services/host_table.h"
 #include "host-services/posix/hive_files.h"
+#include "host-services/system.h"
 #include "prefix/code_page.h"
 #include "prefix/drive_mapping.h"
 #include "prefix/environment.h"
 #include "prefix/registry_hive.h"
-#include "host-services/host_table.h"
-#include "host-services/system.h"
 
 namespace tavlek::cli::sys {
 namespace {

@@ -1,8 +1,8 @@
 // Text rules of a Wine prefix: its code page and keyboard (prefix/).
+#include "host-services/system.h"
 #include "prefix/ansi_text.h"
 #include "prefix/code_page.h"
 #include "prefix/keyboard_layout.h"
-#include "host-services/system.h"
 
 namespace tavlek::cli::sys {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "host_scratch.h"
 #include "host-services/deletion_policy.h"
+#include "host_scratch.h"
 
 namespace tavlek::cli {
 namespace {

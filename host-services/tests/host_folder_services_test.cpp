@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "host_scratch.h"
 #include "host-services/folder_tree.h"
 #include "host-services/host_table.h"
 #include "host-services/system.h"
+#include "host_scratch.h"
 
 namespace tavlek::cli {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "host_scratch.h"
 #include "host-services/host_table.h"
+#include "host_scratch.h"
 
 namespace tavlek::cli {
 namespace {

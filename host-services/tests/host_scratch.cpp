@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "host-services/folder_tree.h"
-#include "host-services/windows_path.h"
 #include "host-services/system.h"
+#include "host-services/windows_path.h"
 
 namespace tavlek::cli::testing {
 

@@ -4,9 +4,9 @@
 
 #include <cstdio>
 
-#include "host-services/windows_path.h"
 #include "host-services/system.h"
 #include "host-services/win32/errors.h"
+#include "host-services/windows_path.h"
 
 namespace tavlek::cli::sys {
 namespace {

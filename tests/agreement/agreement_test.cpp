@@ -12,9 +12,9 @@
 #include "cli/hotkey_reading.h"
 #include "folders/group_paths.h"
 #include "folders/programs_folder.h"
-#include "hotkey/hotkey_parser.h"
 #include "host-services/host_table.h"
 #include "host-services/system.h"
+#include "hotkey/hotkey_parser.h"
 #include "tavlek.h"
 
 namespace tavlek {

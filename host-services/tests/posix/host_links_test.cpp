@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "host_scratch.h"
-#include "prefix/drive_mapping.h"
 #include "host-services/deletion_policy.h"
 #include "host-services/host_table.h"
 #include "host-services/system.h"
+#include "host_scratch.h"
+#include "prefix/drive_mapping.h"
 
 namespace tavlek::cli {
 namespace {

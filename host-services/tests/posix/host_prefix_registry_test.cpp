@@ -5,9 +5,9 @@
 #include <fstream>
 #include <string>
 
+#include "host-services/host_table.h"
 #include "host_scratch.h"
 #include "prefix/drive_mapping.h"
-#include "host-services/host_table.h"
 
 namespace tavlek::cli {
 namespace {

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "prefix/code_page.h"
 #include "host-services/host_table.h"
 #include "host-services/windows_path.h"
+#include "prefix/code_page.h"
 
 namespace tavlek::cli {
 namespace {
