@@ -3,10 +3,10 @@
 // throw-away folder and read back; the rule comes from the host's own reading.
 #include <cstdio>
 
-#include "cli/command.h"
-#include "cli/command_helpers.h"
+#include "cli/command_families.h"
 #include "cli/hotkey_reading.h"
 #include "cli/session.h"
+#include "command/command.h"
 #include "host-services/link_reader.h"
 #include "host-services/system.h"
 #include "host-services/windows_path.h"

@@ -1,10 +1,13 @@
 // add-item, replace-item and delete-item.
-#include "cli/command.h"
-#include "cli/command_helpers.h"
-#include "cli/desktop_menu.h"
+#include "cli/command_families.h"
 #include "cli/hotkey_reading.h"
+#include "cli/link_paths.h"
+#include "cli/log_intents.h"
 #include "cli/refusal_reason.h"
+#include "cli/reporting.h"
 #include "cli/session.h"
+#include "command/command.h"
+#include "desktop/desktop_menu.h"
 #include "host-services/system.h"
 #include "host-services/windows_path.h"
 

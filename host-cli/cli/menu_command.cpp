@@ -1,8 +1,8 @@
 // menu sync|remove|list: the desktop menu of the prefix as a whole.
-#include "cli/command.h"
-#include "cli/command_helpers.h"
-#include "cli/desktop_menu.h"
+#include "cli/command_families.h"
 #include "cli/session.h"
+#include "command/command.h"
+#include "desktop/desktop_menu.h"
 
 namespace tavlek::cli {
 namespace {

@@ -1,6 +1,6 @@
 #include "cli/refusal_reason.h"
 
-#include "cli/command_helpers.h"
+#include "cli/link_paths.h"
 #include "cli/session.h"
 #include "host-services/folder_tree.h"
 #include "host-services/path_text.h"

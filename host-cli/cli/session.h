@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "binding/library.h"
-#include "cli/command.h"
 #include "cli/install_log.h"
+#include "command/command.h"
 #include "host-services/host_table.h"
 
 namespace tavlek::cli {

@@ -1,8 +1,9 @@
 // tree: the Start menu as it is on disk, read by the host itself.
-#include "cli/command.h"
-#include "cli/command_helpers.h"
+#include "cli/command_families.h"
+#include "cli/reporting.h"
 #include "cli/session.h"
 #include "cli/start_menu_tree.h"
+#include "command/command.h"
 #include "host-services/folder_tree.h"
 
 namespace tavlek::cli {

@@ -7,11 +7,13 @@
 // written for another prefix or Programs folder is refused as a whole.
 #include <algorithm>
 
-#include "cli/command.h"
-#include "cli/command_helpers.h"
-#include "cli/desktop_menu.h"
+#include "cli/command_families.h"
 #include "cli/install_log.h"
+#include "cli/link_paths.h"
+#include "cli/reporting.h"
 #include "cli/session.h"
+#include "command/command.h"
+#include "desktop/desktop_menu.h"
 #include "host-services/folder_tree.h"
 #include "host-services/path_text.h"
 #include "host-services/system.h"

@@ -1,11 +1,11 @@
 // The desktop menu natively: the hooks that the shortcut commands call, and
 // the menu command's sync, remove and list.
-#include "cli/desktop_menu.h"
+#include "desktop/desktop_menu.h"
 
 #include <algorithm>
 
-#include "cli/command_helpers.h"
 #include "cli/session.h"
+#include "command/command.h"
 #include "desktop/menu_context.h"
 #include "host-services/system.h"
 #include "host-services/windows_path.h"

@@ -1,5 +1,5 @@
 // Windows has its Start menu itself: there is no desktop menu to keep.
-#include "cli/desktop_menu.h"
+#include "desktop/desktop_menu.h"
 
 namespace tavlek::cli {
 namespace {

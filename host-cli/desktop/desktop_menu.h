@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "cli/command.h"
+#include "command/command.h"
 
 namespace tavlek::cli {
 

@@ -1,8 +1,10 @@
 // One command of the host, from the command line or a script line: its
 // shape (arguments and options), its check of the values before anything
-// runs, and its run.
+// runs, and its run. The model that the commands (cli/), the script reader
+// (script/) and the desktop menu (desktop/) share, below all three.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -80,6 +82,11 @@ struct CommandDefinition {
   bool hidden = false;
 };
 
+// How a message names a value given by the user: in double quotes.
+std::string Quoted(const std::string& text);
+// A whole decimal number within 32 bits, as an option's value.
+std::optional<std::int32_t> ParseNumber(const std::string& text);
+
 // The check of a command whose options need none.
 inline std::optional<std::string> NothingToCheck(const ParsedCommand&) {
   return std::nullopt;
@@ -87,7 +94,7 @@ inline std::optional<std::string> NothingToCheck(const ParsedCommand&) {
 
 // Every command, and the options that come before any command (or anywhere
 // on the command line, but never in a script). Help, man page and
-// completions are all made from these two tables.
+// completions are all made from these two tables (cli/command_table.cpp).
 const std::vector<CommandDefinition>& Commands();
 const std::vector<OptionDefinition>& GlobalOptions();
 const CommandDefinition* FindCommand(const std::string& name);
@@ -107,16 +114,4 @@ struct CommandWord {
 // a command a line): false and `error` else, `command` then unspecified.
 bool ShapeCommandInto(const CommandDefinition& definition, const std::vector<CommandWord>& words,
                       ParsedCommand& command, std::string* error);
-
-// The commands of each family, for the table.
-std::vector<CommandDefinition> GroupCommands();
-std::vector<CommandDefinition> ItemCommands();
-std::vector<CommandDefinition> TreeCommands();
-std::vector<CommandDefinition> HotkeyCommands();
-std::vector<CommandDefinition> ScriptCommands();
-std::vector<CommandDefinition> UninstallCommands();
-std::vector<CommandDefinition> MenuCommands();
-std::vector<CommandDefinition> HelpCommands();
-std::vector<CommandDefinition> CompletionCommands();
-
 }  // namespace tavlek::cli
