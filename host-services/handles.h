@@ -47,10 +47,6 @@ class HandleSpace {
   bool RemoveListing(TavlekHandle handle) { return listings_.erase(handle) == 1; }
   bool RemoveScratch(TavlekHandle handle) { return scratch_.erase(handle) == 1; }
 
-  std::size_t live_lists() const { return lists_.size(); }
-  std::size_t live_listings() const { return listings_.size(); }
-  std::size_t live_scratch() const { return scratch_.size(); }
-
  private:
   TavlekHandle NextHandle() { return next_++; }
 

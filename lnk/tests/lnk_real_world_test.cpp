@@ -214,8 +214,8 @@ TEST_F(RealWorldLinkTest, ANewTargetDropsWhatNamedTheOldOneAndKeepsTheRest) {
 // for byte under its old name, nothing under the new one.
 TEST_F(RealWorldLinkTest, ARefusedReplaceLeavesTheGroupAsItWas) {
   struct CodePage932 {
-    CodePage932() { prefix::SetActiveCodePage(prefix::CodePage::kShiftJis932); }
-    ~CodePage932() { prefix::SetActiveCodePage(saved); }
+    CodePage932() { prefix::testing::SetActiveCodePage(prefix::CodePage::kShiftJis932); }
+    ~CodePage932() { prefix::testing::SetActiveCodePage(saved); }
     prefix::CodePage saved = prefix::ActiveCodePage();
   } code_page;
   for (const Recorded& r : RecordedLinks()) {

@@ -192,8 +192,8 @@ TEST(LinkCodePageTest, ANewValueTheCodePageCannotHoldIsRefusedAndNothingIsSaved)
   const Bytes file = CyrillicLink();  // made under 1252
   ASSERT_TRUE(scratch.WriteFile("item.lnk", AsString(file)));
   struct CodePage932 {
-    CodePage932() { prefix::SetActiveCodePage(prefix::CodePage::kShiftJis932); }
-    ~CodePage932() { prefix::SetActiveCodePage(saved); }
+    CodePage932() { prefix::testing::SetActiveCodePage(prefix::CodePage::kShiftJis932); }
+    ~CodePage932() { prefix::testing::SetActiveCodePage(saved); }
     prefix::CodePage saved = prefix::ActiveCodePage();
   } code_page;
   LinkObject link;

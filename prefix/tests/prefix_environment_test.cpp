@@ -48,7 +48,7 @@ std::string Expanded(const char16_t* text) {
 
 // Measured with ExpandEnvironmentStringsA under Wine 8.0 in a fresh prefix.
 TEST(PrefixEnvironmentTest, ExpandsAsWindowsDoes) {
-  testing::ScratchFolder scratch;
+  tavlek::testing::ScratchFolder scratch;
   UserName user("me");
   const struct {
     const char16_t* text;
@@ -82,7 +82,7 @@ TEST(PrefixEnvironmentTest, ExpandsAsWindowsDoes) {
 }
 
 TEST(PrefixEnvironmentTest, TheRegistryFilesWinTheUsersValuesLast) {
-  testing::ScratchFolder scratch;
+  tavlek::testing::ScratchFolder scratch;
   WriteHive("system.reg",
             "WINE REGISTRY Version 2\n"
             "#arch=win64\n"
@@ -136,12 +136,12 @@ TEST(PrefixEnvironmentTest, TheRegistryFilesWinTheUsersValuesLast) {
 // child with a time limit, so that a reader that blocks fails instead of
 // hanging the suite.
 TEST(PrefixEnvironmentTest, RegistryFilesThatAreNoRegularFilesGiveTheDefaults) {
-  testing::ScratchFolder scratch;
+  tavlek::testing::ScratchFolder scratch;
   ASSERT_EQ(::mkfifo((WinePrefix() + "/system.reg").c_str(), 0600), 0);
   ASSERT_EQ(::symlink("/dev/zero", (WinePrefix() + "/user.reg").c_str()), 0);
   const auto outcome = tavlek::testing::RunInChildWithin(
       [] {
-        const auto root = EnvironmentValue(u"SystemRoot");
+        const auto root = testing::EnvironmentValue(u"SystemRoot");
         return root && *root == u"C:\\windows";
       },
       std::chrono::seconds(20));

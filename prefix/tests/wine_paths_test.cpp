@@ -16,9 +16,9 @@ namespace tavlek::testing {
 namespace {
 
 using prefix::CodePage;
-using prefix::SetActiveCodePage;
+using prefix::testing::SetActiveCodePage;
 using prefix::ToHostPath;
-using prefix::ToWindowsPath;
+using prefix::testing::ToWindowsPath;
 
 class WinePathsTest : public ::testing::Test {
  protected:

@@ -17,8 +17,8 @@ constexpr char kTable[] = "\x95\x5C";  // one character whose second byte is a b
 
 class HostText932 : public ::testing::Test {
  protected:
-  HostText932() : table_(MakeHostTable()) { prefix::SetActiveCodePage(prefix::CodePage::kShiftJis932); }
-  ~HostText932() override { prefix::SetActiveCodePage(prefix::CodePage::kWestern1252); }
+  HostText932() : table_(MakeHostTable()) { prefix::testing::SetActiveCodePage(prefix::CodePage::kShiftJis932); }
+  ~HostText932() override { prefix::testing::SetActiveCodePage(prefix::CodePage::kWestern1252); }
   TavlekHostServices table_;
 };
 
