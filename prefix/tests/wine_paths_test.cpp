@@ -16,8 +16,8 @@ namespace tavlek::testing {
 namespace {
 
 using prefix::CodePage;
-using prefix::testing::SetActiveCodePage;
 using prefix::ToHostPath;
+using prefix::testing::SetActiveCodePage;
 using prefix::testing::ToWindowsPath;
 
 class WinePathsTest : public ::testing::Test {
