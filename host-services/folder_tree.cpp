@@ -6,7 +6,7 @@
 #include "host-services/system.h"
 #include "host-services/windows_path.h"
 
-namespace tavlek::cli::folders {
+namespace tavlek::cli::folder_tree {
 namespace {
 
 std::vector<std::string> Characters(const std::string& text) {
@@ -133,4 +133,4 @@ bool NameBefore(const std::string& left, const std::string& right) {
   return a != b ? a < b : left < right;
 }
 
-}  // namespace tavlek::cli::folders
+}  // namespace tavlek::cli::folder_tree

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace tavlek::cli::folders {
+namespace tavlek::cli::folder_tree {
 
 // A folder, or a link to one.
 bool IsFolder(const std::string& path);
@@ -33,4 +33,4 @@ bool MatchesWildcard(const std::string& name, const std::string& mask);
 // Orders names by their letters with ASCII case folded, then by bytes.
 bool NameBefore(const std::string& left, const std::string& right);
 
-}  // namespace tavlek::cli::folders
+}  // namespace tavlek::cli::folder_tree

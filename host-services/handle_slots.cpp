@@ -26,7 +26,7 @@ int32_t TAVLEK_CALL ScratchRelease(TavlekHandle scratch) {
 
 TavlekHandle TAVLEK_CALL ListingOpen(TavlekHandle scratch, const char* pattern, int32_t kind) {
   if (kind != kListFoldersOnly || Handles().FindScratch(scratch) == nullptr) return 0;
-  auto names = folders::ListFolders(pattern);
+  auto names = folder_tree::ListFolders(pattern);
   if (!names) return 0;
   Listing listing;
   listing.scratch = scratch;

@@ -27,7 +27,7 @@ std::int32_t Failed(const std::string& what, const char* folder) {
 
 int32_t TAVLEK_CALL RemoveFolderTree(const char* folder, int32_t) {
   Host().folder_just_seen.reset();
-  return folders::RemoveTree(paths::WithoutTrailingBackslash(folder)) ? 0 : (Failed("removing", folder), 1);
+  return folder_tree::RemoveTree(paths::WithoutTrailingBackslash(folder)) ? 0 : (Failed("removing", folder), 1);
 }
 
 int32_t TAVLEK_CALL CreateFolder(const char* folder) {
@@ -40,7 +40,7 @@ int32_t TAVLEK_CALL CreateFolder(const char* folder) {
     refused = Host().before_making_folder && !Host().before_making_folder(path);
     return !refused;
   };
-  const bool present = folders::CreateFolders(paths::WithoutTrailingBackslash(folder), &made, before);
+  const bool present = folder_tree::CreateFolders(paths::WithoutTrailingBackslash(folder), &made, before);
   if (Host().on_folder_made) {
     for (const std::string& path : made) Host().on_folder_made(path);
   }
@@ -52,12 +52,12 @@ int32_t TAVLEK_CALL CreateFolder(const char* folder) {
 }
 
 int32_t TAVLEK_CALL FolderIsEmpty(const char* folder) {
-  return folders::IsEmptyFolder(paths::WithoutTrailingBackslash(folder)) ? 1 : 0;
+  return folder_tree::IsEmptyFolder(paths::WithoutTrailingBackslash(folder)) ? 1 : 0;
 }
 
 int32_t TAVLEK_CALL FolderExists(const char* folder) {
   std::string path = paths::WithoutTrailingBackslash(folder);
-  const bool there = folders::IsFolder(path);
+  const bool there = folder_tree::IsFolder(path);
   Host().folder_just_seen.reset();
   // CreateFolder looks first at the path as it splits and joins again.
   if (there && paths::IsJoinedForm(path)) Host().folder_just_seen = std::move(path);

@@ -8,7 +8,7 @@
 
 namespace tavlek::cli {
 
-struct LinkFields {
+struct LinkFileFields {
   std::string target;
   std::string arguments;
   std::string working_directory;
@@ -20,6 +20,6 @@ struct LinkFields {
 };
 
 // nullopt when the file cannot be loaded as a link; `error` says why.
-std::optional<LinkFields> ReadLinkFile(const std::string& path, std::string* error);
+std::optional<LinkFileFields> ReadLinkFile(const std::string& path, std::string* error);
 
 }  // namespace tavlek::cli

@@ -29,7 +29,7 @@ std::optional<std::int32_t> WindowShow(const std::string& text) {
   return ParseNumber(text);
 }
 
-Outcome CreateGroup(Session& session, const ParsedCommand& command) {
+Outcome CreateGroupCommand(Session& session, const ParsedCommand& command) {
   if (auto failed = BindOrFail(session)) return *failed;
   const std::string& group = command.arguments[0];
   if (!IntendGroup(session, group)) return NotBegun(session, "creating group " + Quoted(group));
@@ -42,7 +42,7 @@ Outcome CreateGroup(Session& session, const ParsedCommand& command) {
   return Succeeded(session, command, result, (created ? "created group " : "group is there: ") + Quoted(group));
 }
 
-Outcome DeleteGroup(Session& session, const ParsedCommand& command) {
+Outcome DeleteGroupCommand(Session& session, const ParsedCommand& command) {
   if (auto failed = BindOrFail(session)) return *failed;
   const std::string& group = command.arguments[0];
   const std::int32_t result = session.api().delete_group(0, group.c_str());
@@ -73,7 +73,7 @@ Outcome ListGroups(Session& session, const ParsedCommand& command) {
   return outcome;
 }
 
-Outcome ShowGroup(Session& session, const ParsedCommand& command) {
+Outcome ShowGroupCommand(Session& session, const ParsedCommand& command) {
   if (auto failed = BindOrFail(session)) return *failed;
   const std::string& group = command.arguments[0];
   const std::int32_t show = *WindowShow(command.Option("window", "normal"));
@@ -81,7 +81,7 @@ Outcome ShowGroup(Session& session, const ParsedCommand& command) {
   if (result == 0) {
     const std::string folder = GroupFolderPath(session.ProgramsFolder(), group);
     const std::string what = "cannot show group " + Quoted(group);
-    if (!folders::IsFolder(folder)) return LibraryFailure(session, what, folder + " does not exist");
+    if (!folder_tree::IsFolder(folder)) return LibraryFailure(session, what, folder + " does not exist");
     return LibraryFailure(session, what, FolderPathTooLong(session.ProgramsFolder(), group));
   }
   return Succeeded(session, command, result, "showed group " + Quoted(group));
@@ -103,7 +103,7 @@ std::vector<CommandDefinition> GroupCommands() {
        true,
        "create a group's folder (nested names make every level)",
        &NothingToCheck,
-       &CreateGroup,
+       &CreateGroupCommand,
        "tavlek create-group 'Acme Studio\\Tools'"},
       {"delete-group",
        {"GROUP"},
@@ -111,7 +111,7 @@ std::vector<CommandDefinition> GroupCommands() {
        true,
        "delete a group with its shortcuts (see the deletion policy)",
        &NothingToCheck,
-       &DeleteGroup,
+       &DeleteGroupCommand,
        "tavlek delete-group 'Acme Studio'"},
       {"groups",
        {},
@@ -127,7 +127,7 @@ std::vector<CommandDefinition> GroupCommands() {
        true,
        "bring a group's folder window up",
        &CheckWindowShow,
-       &ShowGroup,
+       &ShowGroupCommand,
        "tavlek show 'Acme Studio' --window maximized"},
   };
 }

@@ -29,7 +29,7 @@ std::optional<LibraryAnswer> AskLibrary(Session& session, const std::string& tex
   LibraryAnswer answer{0, text};
   const std::int32_t added =
       session.api().add_item(0, folder->c_str(), "probe", "C:\\probe.exe", "", "", 0, answer.upper_cased.data(), 1, 0);
-  std::optional<LinkFields> fields;
+  std::optional<LinkFileFields> fields;
   if (added != 0) fields = ReadLinkFile(paths::Child(*folder, "probe.lnk"), error);
   session.set_logging(true);
   sys::RemoveScratchSpace();

@@ -82,7 +82,7 @@ Outcome ItemFailure(Session& session, const std::string& what, const std::string
   return LibraryFailure(session, what, WhyNoItem(session, group, item, command_line));
 }
 
-Outcome AddItem(Session& session, const ParsedCommand& command) {
+Outcome AddItemCommand(Session& session, const ParsedCommand& command) {
   if (auto failed = BindOrFail(session)) return *failed;
   const std::string& group = command.arguments[0];
   const std::string& item = command.arguments[1];
@@ -106,7 +106,7 @@ Outcome AddItem(Session& session, const ParsedCommand& command) {
   return outcome;
 }
 
-Outcome ReplaceItem(Session& session, const ParsedCommand& command) {
+Outcome ReplaceItemCommand(Session& session, const ParsedCommand& command) {
   if (auto failed = BindOrFail(session)) return *failed;
   const std::string& group = command.arguments[0];
   const std::string& old_item = command.arguments[1];
@@ -137,7 +137,7 @@ Outcome ReplaceItem(Session& session, const ParsedCommand& command) {
   return outcome;
 }
 
-Outcome DeleteItem(Session& session, const ParsedCommand& command) {
+Outcome DeleteItemCommand(Session& session, const ParsedCommand& command) {
   if (auto failed = BindOrFail(session)) return *failed;
   const std::string& group = command.arguments[0];
   const std::string& item = command.arguments[1];
@@ -163,7 +163,7 @@ std::vector<CommandDefinition> ItemCommands() {
        true,
        "add a shortcut to a group (the group is created when missing)",
        &CheckItemOptions,
-       &AddItem,
+       &AddItemCommand,
        "tavlek add-item 'Acme Studio' Studio '\"C:\\Program Files\\Acme\\studio.exe\" /nosplash' --hotkey CTRL+ALT+S"},
       {"replace-item",
        {"GROUP", "OLD-ITEM", "NEW-ITEM", "COMMAND-LINE"},
@@ -171,7 +171,7 @@ std::vector<CommandDefinition> ItemCommands() {
        true,
        "rewrite a shortcut, under a new name if it differs",
        &CheckItemOptions,
-       &ReplaceItem,
+       &ReplaceItemCommand,
        "tavlek replace-item 'Acme Studio' Studio 'Acme Studio' 'C:\\Acme\\studio2.exe' --show maximized"},
       {"delete-item",
        {"GROUP", "ITEM"},
@@ -179,7 +179,7 @@ std::vector<CommandDefinition> ItemCommands() {
        true,
        "delete a shortcut",
        &NothingToCheck,
-       &DeleteItem,
+       &DeleteItemCommand,
        "tavlek delete-item 'Acme Studio' 'Read Me'"},
   };
 }

@@ -17,7 +17,7 @@ const char* Before(bool there) {
 
 bool IntendGroup(Session& session, const std::string& group) {
   if (!session.Logging()) return true;
-  const bool there = folders::IsFolder(GroupFolderPath(session.ProgramsFolder(), group));
+  const bool there = folder_tree::IsFolder(GroupFolderPath(session.ProgramsFolder(), group));
   return session.Intend({LogKind::kCreatingGroup, {group, Before(there)}});
 }
 

@@ -40,7 +40,8 @@ std::string WhyNothingCanBeMadeIn(const std::string& folder) {
   if (!split) return "";
   while (!split->components.empty() && !sys::KindOf(paths::Join(*split))) split->components.pop_back();
   const std::string there = paths::Join(*split);
-  if (!folders::IsFolder(there)) return there + " is " + (sys::KindOf(there) ? "a file, not a folder" : "not there");
+  if (!folder_tree::IsFolder(there))
+    return there + " is " + (sys::KindOf(there) ? "a file, not a folder" : "not there");
   const std::string why = sys::WhyNothingCanBeWrittenIn(there);
   return why.empty() ? "" : there + ": " + why;
 }

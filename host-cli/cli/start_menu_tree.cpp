@@ -16,7 +16,7 @@ bool ListedBefore(const TreeEntry& left, const TreeEntry& right) {
   const bool left_folder = left.kind == Kind::kFolder;
   const bool right_folder = right.kind == Kind::kFolder;
   if (left_folder != right_folder) return left_folder;
-  return folders::NameBefore(left.name, right.name);
+  return folder_tree::NameBefore(left.name, right.name);
 }
 
 TreeEntry EntryFor(const std::string& folder, const sys::Entry& entry) {
@@ -55,7 +55,7 @@ const char* KindName(Kind kind) {
   return "file";
 }
 
-json::Value ShortcutJson(const LinkFields& fields) {
+json::Value ShortcutJson(const LinkFileFields& fields) {
   json::Value shortcut = json::Value::Object();
   shortcut.Set("target", fields.target);
   shortcut.Set("arguments", fields.arguments);
@@ -98,7 +98,7 @@ void WriteTreeText(const std::vector<TreeEntry>& entries, int depth, std::vector
         WriteTreeText(entry.entries, depth + 1, lines);
         break;
       case Kind::kShortcut: {
-        const LinkFields& fields = entry.fields;
+        const LinkFileFields& fields = entry.fields;
         const std::string field_indent = indent + "    ";
         lines.push_back(indent + entry.name);
         AddField(lines, field_indent, "target     ", fields.target);

@@ -14,7 +14,7 @@ struct TreeEntry {
   enum class Kind { kFolder, kShortcut, kBrokenShortcut, kFile, kLink };
   Kind kind;
   std::string name;
-  LinkFields fields;               // kShortcut
+  LinkFileFields fields;           // kShortcut
   std::string error;               // kBrokenShortcut: why it cannot be read
   std::vector<TreeEntry> entries;  // kFolder: folders first, then by name
 };

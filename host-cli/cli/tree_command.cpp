@@ -16,7 +16,7 @@ Outcome ShowTree(Session& session, const ParsedCommand& command) {
   if (programs.empty()) return Outcome::Failed("the Programs folder cannot be found", Status::kEnvironment);
   Outcome outcome = Succeeded(session, command, 1, "");
   outcome.json.Set("programs_folder", programs);
-  const bool exists = folders::IsFolder(programs);
+  const bool exists = folder_tree::IsFolder(programs);
   outcome.json.Set("exists", exists);
   outcome.lines.push_back(programs + (exists ? "" : "  (does not exist yet)"));
   const std::vector<TreeEntry> tree = exists ? ReadTree(programs) : std::vector<TreeEntry>{};

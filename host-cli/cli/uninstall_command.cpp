@@ -215,7 +215,7 @@ class Uninstaller {
     for (const FolderToRemove& folder : folders) {
       if (folder.group) {
         RemoveGroup(folder.path, *folder.group);
-      } else if (folders::IsEmptyFolder(folder.path)) {
+      } else if (folder_tree::IsEmptyFolder(folder.path)) {
         HostContext::Current().folder_just_seen.reset();  // a folder goes: no earlier look holds
         if (sys::RemoveEmptyFolder(folder.path)) {
           Note("removed folder " + folder.path);
@@ -232,9 +232,9 @@ class Uninstaller {
 
  private:
   void RemoveGroup(const std::string& folder, const std::string& group) {
-    if (!folders::IsFolder(folder)) {
+    if (!folder_tree::IsFolder(folder)) {
       Note("already gone: group " + Quoted(group));
-    } else if (!folders::IsEmptyFolder(folder)) {
+    } else if (!folder_tree::IsEmptyFolder(folder)) {
       Note("kept group " + Quoted(group) + ": it holds more than this install made");
     } else if (Call([&] { return session_.api().delete_group(0, group.c_str()); })) {
       Note("deleted group " + Quoted(group));

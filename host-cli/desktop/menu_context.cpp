@@ -40,7 +40,7 @@ std::string LastName(const std::string& path) {
 }
 
 // The icon's sizes from the link's icon location, or without one its target.
-std::map<int, std::string> IconsOf(const LinkFields& fields) {
+std::map<int, std::string> IconsOf(const LinkFileFields& fields) {
   const bool located = !fields.icon_file.empty();
   const auto file = sys::LinuxPathOf(located ? fields.icon_file : fields.target);
   if (!file) return {};
@@ -94,7 +94,7 @@ std::optional<menu::MenuPath> MenuPathOf(const MenuContext& context, const std::
 }
 
 std::optional<menu::ShortcutFiles> ShortcutFilesOf(const MenuContext& context, const std::string& link,
-                                                   const LinkFields& fields, std::string* why) {
+                                                   const LinkFileFields& fields, std::string* why) {
   auto path = MenuPathOf(context, link, why);
   if (!path) return std::nullopt;
   menu::ShortcutFiles files;

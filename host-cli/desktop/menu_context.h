@@ -30,7 +30,7 @@ std::optional<menu::MenuPath> MenuPathOf(const MenuContext& context, const std::
 // The entry, menu and icon files of the shortcut at `link` (a Windows path)
 // with these fields; nullopt and `why` when it gets none.
 std::optional<menu::ShortcutFiles> ShortcutFilesOf(const MenuContext& context, const std::string& link,
-                                                   const LinkFields& fields, std::string* why);
+                                                   const LinkFileFields& fields, std::string* why);
 
 // True when the link an entry runs is not there (any more).
 bool LinkGone(const menu::EntryOwner& owner);
@@ -39,7 +39,7 @@ bool LinkAtOrBelow(const menu::EntryOwner& owner, const std::string& path);
 
 struct StartMenuShortcut {
   std::string link;  // a Windows path
-  LinkFields fields;
+  LinkFileFields fields;
   std::string unreadable;  // why the link file cannot be read; "" when it can
 };
 // Every shortcut below the Programs folder.

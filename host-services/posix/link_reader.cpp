@@ -23,7 +23,7 @@ std::string Ansi(const std::u16string& text) {
 
 }  // namespace
 
-std::optional<LinkFields> ReadLinkFile(const std::string& path, std::string* error) {
+std::optional<LinkFileFields> ReadLinkFile(const std::string& path, std::string* error) {
   if (!prefix::IsValidWindowsPath(path) || prefix::EndsInSeparator(path)) {
     *error = "not a readable shortcut (not a file name Windows accepts)";
     return std::nullopt;
@@ -43,7 +43,7 @@ std::optional<LinkFields> ReadLinkFile(const std::string& path, std::string* err
     *error = "not a readable shortcut (not a valid link file)";
     return std::nullopt;
   }
-  LinkFields fields;
+  LinkFileFields fields;
   fields.target = Ansi(lnk::TargetOf(*link));
   fields.arguments = Ansi(link->text(lnk::StringField::kArguments));
   fields.working_directory = Ansi(link->text(lnk::StringField::kWorkingDir));

@@ -10,7 +10,7 @@ namespace tavlek::cli::testing {
 
 ScratchSpace::ScratchSpace() {
   const auto root = sys::MakeScratchSpace();
-  if (!root || !folders::CreateFolders(*root, nullptr)) std::abort();
+  if (!root || !folder_tree::CreateFolders(*root, nullptr)) std::abort();
   root_ = *root;
 }
 
@@ -29,7 +29,7 @@ bool ScratchSpace::WriteFile(const std::string& name, const std::string& bytes) 
 }
 
 bool ScratchSpace::MakeFolder(const std::string& name) const {
-  return folders::CreateFolders(Path(name), nullptr);
+  return folder_tree::CreateFolders(Path(name), nullptr);
 }
 
 }  // namespace tavlek::cli::testing

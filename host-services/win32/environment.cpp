@@ -68,7 +68,7 @@ std::optional<std::string> MakeScratchSpace() {
 
 void RemoveScratchSpace() {
   if (!scratch_folder) return;
-  folders::RemoveTree(*scratch_folder);
+  folder_tree::RemoveTree(*scratch_folder);
   scratch_folder.reset();
 }
 

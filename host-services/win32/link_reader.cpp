@@ -37,8 +37,8 @@ struct References {
   }
 };
 
-LinkFields FieldsOf(IShellLinkA& link) {
-  LinkFields fields;
+LinkFileFields FieldsOf(IShellLinkA& link) {
+  LinkFileFields fields;
   fields.target = Field([&](char* out, int size) { return link.GetPath(out, size, nullptr, 0); });
   fields.arguments = Field([&](char* out, int size) { return link.GetArguments(out, size); });
   fields.working_directory = Field([&](char* out, int size) { return link.GetWorkingDirectory(out, size); });
@@ -53,7 +53,7 @@ LinkFields FieldsOf(IShellLinkA& link) {
 
 }  // namespace
 
-std::optional<LinkFields> ReadLinkFile(const std::string& path, std::string* error) {
+std::optional<LinkFileFields> ReadLinkFile(const std::string& path, std::string* error) {
   CoInitialize(nullptr);  // once per thread; later calls only count
   References references;
   HRESULT result = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
