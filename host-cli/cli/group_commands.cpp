@@ -53,7 +53,7 @@ Outcome DeleteGroupCommand(Session& session, const ParsedCommand& command) {
         programs ? "the Programs folder itself is never deleted" : FolderPathTooLong(session.ProgramsFolder(), group));
   }
   Outcome outcome = Succeeded(session, command, result, "deleted group " + Quoted(group));
-  MenuAfterRemoval(session, GroupFolderPath(session.ProgramsFolder(), group), outcome);
+  MenuAfterRemoval(session.settings(), GroupFolderPath(session.ProgramsFolder(), group), outcome);
   return outcome;
 }
 

@@ -102,7 +102,7 @@ Outcome AddItemCommand(Session& session, const ParsedCommand& command) {
   WarnAboutHotkey(command.Option("hotkey"), outcome);
   // Nothing replaced: the menu has work only when it is kept.
   if (session.settings().menu)
-    MenuAfterWrite(session, ItemLinkPath(session.ProgramsFolder(), group, item), "", outcome);
+    MenuAfterWrite(session.settings(), ItemLinkPath(session.ProgramsFolder(), group, item), "", outcome);
   return outcome;
 }
 
@@ -133,7 +133,7 @@ Outcome ReplaceItemCommand(Session& session, const ParsedCommand& command) {
   WarnAboutHotkey(command.Option("hotkey"), outcome);
   const std::string old_link = ItemLinkPath(session.ProgramsFolder(), group, old_item);
   const std::string new_link = ItemLinkPath(session.ProgramsFolder(), group, new_item);
-  MenuAfterWrite(session, new_link, paths::SameName(old_link, new_link) ? "" : old_link, outcome);
+  MenuAfterWrite(session.settings(), new_link, paths::SameName(old_link, new_link) ? "" : old_link, outcome);
   return outcome;
 }
 
@@ -149,7 +149,7 @@ Outcome DeleteItemCommand(Session& session, const ParsedCommand& command) {
     return LibraryFailure(session, what);
   }
   Outcome outcome = Succeeded(session, command, result, "deleted item " + Quoted(item) + " of group " + Quoted(group));
-  MenuAfterRemoval(session, ItemLinkPath(session.ProgramsFolder(), group, item), outcome);
+  MenuAfterRemoval(session.settings(), ItemLinkPath(session.ProgramsFolder(), group, item), outcome);
   return outcome;
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "cli/hotkey_reading.h"
-#include "host-services/folder_tree.h"
 #include "host-services/system.h"
 #include "host-services/windows_path.h"
 
@@ -11,34 +10,6 @@ namespace tavlek::cli {
 namespace {
 
 using Kind = TreeEntry::Kind;
-
-bool ListedBefore(const TreeEntry& left, const TreeEntry& right) {
-  const bool left_folder = left.kind == Kind::kFolder;
-  const bool right_folder = right.kind == Kind::kFolder;
-  if (left_folder != right_folder) return left_folder;
-  return folder_tree::NameBefore(left.name, right.name);
-}
-
-TreeEntry EntryFor(const std::string& folder, const sys::Entry& entry) {
-  const std::string path = paths::Child(folder, entry.name);
-  TreeEntry tree{Kind::kFile, entry.name, {}, "", {}};
-  if (entry.kind == sys::EntryKind::kLink) {
-    tree.kind = Kind::kLink;
-  } else if (entry.kind == sys::EntryKind::kFolder) {
-    tree.kind = Kind::kFolder;
-    tree.entries = ReadTree(path);
-  } else if (paths::SameName(paths::ExtensionOf(entry.name), "lnk")) {
-    std::string error;
-    if (auto fields = ReadLinkFile(path, &error)) {
-      tree.kind = Kind::kShortcut;
-      tree.fields = *fields;
-    } else {
-      tree.kind = Kind::kBrokenShortcut;
-      tree.error = error;
-    }
-  }
-  return tree;
-}
 
 void AddField(std::vector<std::string>& lines, const std::string& indent, const char* label, const std::string& value) {
   if (!value.empty()) lines.push_back(indent + label + value);
@@ -70,15 +41,6 @@ json::Value ShortcutJson(const LinkFileFields& fields) {
 }
 
 }  // namespace
-
-std::vector<TreeEntry> ReadTree(const std::string& folder) {
-  std::vector<TreeEntry> tree;
-  const auto entries = sys::ListFolder(folder);
-  if (!entries) return tree;
-  for (const sys::Entry& entry : *entries) tree.push_back(EntryFor(folder, entry));
-  std::sort(tree.begin(), tree.end(), ListedBefore);
-  return tree;
-}
 
 std::string ShowCommandName(int show_command) {
   switch (show_command) {

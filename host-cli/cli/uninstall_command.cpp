@@ -189,7 +189,7 @@ class Uninstaller {
       } else {
         Fail("cannot delete " + what);
       }
-      MenuAfterRemoval(session_, link, outcome_);  // also when the link was gone already
+      MenuAfterRemoval(session_.settings(), link, outcome_);  // also when the link was gone already
     }
   }
 

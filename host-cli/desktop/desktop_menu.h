@@ -14,16 +14,23 @@
 
 namespace tavlek::cli {
 
+// What the desktop menu takes of the host's settings.
+struct MenuSettings {
+  bool menu = false;  // keep the desktop menu's entries for what is written
+  std::string wine;   // the Wine that entries run; "" for $TAVLEK_WINE, else "wine"
+};
+
 // After a shortcut was written at `link` (a Windows path): under --menu its
 // entry is made or rewritten. `replaced`, when not "", is the link it took
 // the place of, whose entry goes when that link is gone.
-void MenuAfterWrite(Session& session, const std::string& link, const std::string& replaced, Outcome& outcome);
+void MenuAfterWrite(const MenuSettings& settings, const std::string& link, const std::string& replaced,
+                    Outcome& outcome);
 // After the shortcuts at or below `path` (a link or a folder) were removed:
 // this prefix's entries of links there that no longer exist go.
-void MenuAfterRemoval(Session& session, const std::string& path, Outcome& outcome);
+void MenuAfterRemoval(const MenuSettings& settings, const std::string& path, Outcome& outcome);
 
-Outcome MenuSync(Session& session, bool dry_run);
-Outcome MenuRemoveAll(Session& session, bool dry_run);
-Outcome MenuList(Session& session);
+Outcome MenuSync(const MenuSettings& settings, bool dry_run);
+Outcome MenuRemoveAll(const MenuSettings& settings, bool dry_run);
+Outcome MenuList(const MenuSettings& settings);
 
 }  // namespace tavlek::cli

@@ -8,12 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "cli/session.h"
-#include "cli/start_menu_tree.h"
+#include "host-services/host_table.h"
 #include "host-services/system.h"
 #include "host-services/windows_path.h"
 #include "menu/files.h"
 #include "menu/icons/icon_set.h"
+#include "report/tree_reading.h"
 
 namespace tavlek::cli {
 namespace {
@@ -60,10 +60,10 @@ void Walk(const std::string& folder, const std::vector<TreeEntry>& entries, std:
 
 }  // namespace
 
-std::optional<MenuContext> MenuContextOf(Session& session, std::string* why) {
+std::optional<MenuContext> MenuContextOf(const MenuSettings& settings, std::string* why) {
   const auto place = menu::PlaceFromEnvironment(why);
   if (!place) return std::nullopt;
-  std::string wine = session.settings().wine;
+  std::string wine = settings.wine;
   if (wine.empty()) {
     const char* setting = std::getenv("TAVLEK_WINE");
     wine = setting != nullptr && *setting != '\0' ? setting : "wine";
@@ -73,7 +73,7 @@ std::optional<MenuContext> MenuContextOf(Session& session, std::string* why) {
     *why = "there is no Wine prefix";
     return std::nullopt;
   }
-  return MenuContext{*place, Resolved(prefix), wine, session.ProgramsFolder()};
+  return MenuContext{*place, Resolved(prefix), wine, HostContext::Current().ProgramsFolder()};
 }
 
 std::optional<menu::MenuPath> MenuPathOf(const MenuContext& context, const std::string& link, std::string* why) {

@@ -7,12 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "desktop/desktop_menu.h"
 #include "host-services/link_reader.h"
 #include "menu/menu_store.h"
 
 namespace tavlek::cli {
-
-class Session;
 
 struct MenuContext {
   menu::Place place;
@@ -21,7 +20,7 @@ struct MenuContext {
   std::string programs;  // the Programs folder, a Windows path ending in "\"
 };
 
-std::optional<MenuContext> MenuContextOf(Session& session, std::string* why);
+std::optional<MenuContext> MenuContextOf(const MenuSettings& settings, std::string* why);
 
 // A link's place in the menu; nullopt (and `why`) for a link that is not below
 // the Programs folder.
