@@ -7,7 +7,7 @@
 #include <string>
 
 #include "bench/scratch_prefix.h"
-#include "services/host_table.h"
+#include "host-services/host_table.h"
 #include "tavlek.h"
 
 namespace {

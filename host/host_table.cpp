@@ -20,8 +20,10 @@ const TavlekHostServices& Table() {
   return Bound();
 }
 
+namespace testing {
 void Unbind() {
   Bound() = TavlekHostServices{};
 }
+}  // namespace testing
 
 }  // namespace tavlek::host

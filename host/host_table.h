@@ -13,7 +13,9 @@ void Bind(const TavlekHostServices& services);
 // The bound table; all slots null before set-up.
 const TavlekHostServices& Table();
 
-// Back to the table of a freshly loaded library (tests).
+namespace testing {
+// Back to the table of a freshly loaded library.
 void Unbind();
+}  // namespace testing
 
 }  // namespace tavlek::host

@@ -113,10 +113,12 @@ int ReadPageWidth() {
 CodePage ActiveCodePage() {
   return ActivePage();
 }
+namespace testing {
 void SetActiveCodePage(CodePage page) {
   ActivePage() = page;
   detail::page_width.store(page == CodePage::kShiftJis932 ? 2 : 1, std::memory_order_relaxed);
 }
+}  // namespace testing
 
 std::u16string AnsiToUtf16(std::string_view ansi) {
   if (ActivePage() == CodePage::kShiftJis932) return Decode932(ansi);

@@ -21,8 +21,10 @@ enum class CodePage { kWestern1252 = 1252, kShiftJis932 = 932 };
 
 // The code page in force, read from the environment once per process.
 CodePage ActiveCodePage();
+namespace testing {
 // Tests switch code pages without a new process.
 void SetActiveCodePage(CodePage page);
+}  // namespace testing
 
 // 0x81-0x9F and 0xE0-0xFC under 932; none under 1252. Asked of every byte
 // that text is walked by, so inline: one load and a compare under 1252.

@@ -210,6 +210,7 @@ std::optional<std::string> ToHostPath(std::string_view windows_path) {
   return std::move(mapped->path);
 }
 
+namespace testing {
 std::optional<std::string> ToWindowsPath(std::string_view host_path) {
   const std::string drive = WinePrefix() + "/drive_c";
   if (host_path.substr(0, drive.size()) != drive) return std::nullopt;
@@ -220,5 +221,6 @@ std::optional<std::string> ToWindowsPath(std::string_view host_path) {
   if (windows.size() == 2) windows.push_back('\\');
   return windows;
 }
+}  // namespace testing
 
 }  // namespace tavlek::prefix

@@ -49,8 +49,10 @@ struct HostPath {
 // any lstat (as it does when the folder's last lookup found nothing).
 std::optional<HostPath> MapToHost(std::string_view windows_path, bool for_save = false);
 
-// The Windows path of a Linux path inside the prefix's drive C: (for tests and
-// tools); nullopt for a path outside it.
+namespace testing {
+// The Windows path of a Linux path inside the prefix's drive C:; nullopt for
+// a path outside it.
 std::optional<std::string> ToWindowsPath(std::string_view host_path);
+}  // namespace testing
 
 }  // namespace tavlek::prefix

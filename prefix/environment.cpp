@@ -219,9 +219,11 @@ const Variables& Current() {
 
 }  // namespace
 
+namespace testing {
 std::optional<std::u16string> EnvironmentValue(std::u16string_view name) {
   return Find(Current(), name);
 }
+}  // namespace testing
 
 std::u16string ExpandEnvironmentText(std::u16string_view text) {
   if (text.find(u'%') == std::u16string_view::npos) return std::u16string(text);

@@ -19,9 +19,11 @@
 
 namespace tavlek::prefix {
 
+namespace testing {
 // The value of one variable (the name without regard to letter case);
 // nullopt when the prefix does not define it.
 std::optional<std::u16string> EnvironmentValue(std::u16string_view name);
+}  // namespace testing
 
 // `text` with every %NAME% of a defined variable replaced by its value. An
 // undefined %NAME% stays as written and the scan goes on after its closing

@@ -17,7 +17,7 @@ namespace tavlek::testing {
 // it would be by the one process that owns it.
 inline void ResetLibraryState() {
   boundary::SetUp() = {};
-  host::Unbind();
+  host::testing::Unbind();
   folders::ProgramsFolderState fresh;
   fresh.path = folders::State().path;
   folders::State() = fresh;

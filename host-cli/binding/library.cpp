@@ -1,6 +1,6 @@
 #include "binding/library.h"
 
-#include "system.h"
+#include "host-services/system.h"
 
 namespace tavlek::cli {
 namespace {

@@ -1,11 +1,11 @@
 // __complete-groups: every group below the Programs folder in force, nested
 // ones too ("Acme\Tools"), one a line. The shell completions ask it for the
 // names of the current prefix; it is in no help text.
-#include "cli/command.h"
-#include "cli/command_helpers.h"
+#include "cli/command_families.h"
 #include "cli/session.h"
-#include "services/windows_path.h"
-#include "system.h"
+#include "command/command.h"
+#include "host-services/system.h"
+#include "host-services/windows_path.h"
 
 namespace tavlek::cli {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "system.h"
+#include "host-services/system.h"
 
 namespace tavlek::cli {
 namespace {

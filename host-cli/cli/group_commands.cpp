@@ -1,11 +1,14 @@
 // create-group, delete-group, groups and show.
-#include "cli/command.h"
-#include "cli/command_helpers.h"
-#include "cli/desktop_menu.h"
+#include "cli/command_families.h"
+#include "cli/link_paths.h"
+#include "cli/log_intents.h"
 #include "cli/refusal_reason.h"
+#include "cli/reporting.h"
 #include "cli/session.h"
-#include "services/folder_tree.h"
-#include "services/windows_path.h"
+#include "command/command.h"
+#include "desktop/desktop_menu.h"
+#include "host-services/folder_tree.h"
+#include "host-services/windows_path.h"
 
 namespace tavlek::cli {
 namespace {
@@ -26,7 +29,7 @@ std::optional<std::int32_t> WindowShow(const std::string& text) {
   return ParseNumber(text);
 }
 
-Outcome CreateGroup(Session& session, const ParsedCommand& command) {
+Outcome CreateGroupCommand(Session& session, const ParsedCommand& command) {
   if (auto failed = BindOrFail(session)) return *failed;
   const std::string& group = command.arguments[0];
   if (!IntendGroup(session, group)) return NotBegun(session, "creating group " + Quoted(group));
@@ -39,7 +42,7 @@ Outcome CreateGroup(Session& session, const ParsedCommand& command) {
   return Succeeded(session, command, result, (created ? "created group " : "group is there: ") + Quoted(group));
 }
 
-Outcome DeleteGroup(Session& session, const ParsedCommand& command) {
+Outcome DeleteGroupCommand(Session& session, const ParsedCommand& command) {
   if (auto failed = BindOrFail(session)) return *failed;
   const std::string& group = command.arguments[0];
   const std::int32_t result = session.api().delete_group(0, group.c_str());
@@ -50,7 +53,7 @@ Outcome DeleteGroup(Session& session, const ParsedCommand& command) {
         programs ? "the Programs folder itself is never deleted" : FolderPathTooLong(session.ProgramsFolder(), group));
   }
   Outcome outcome = Succeeded(session, command, result, "deleted group " + Quoted(group));
-  MenuAfterRemoval(session, GroupFolderPath(session.ProgramsFolder(), group), outcome);
+  MenuAfterRemoval(session.settings(), GroupFolderPath(session.ProgramsFolder(), group), outcome);
   return outcome;
 }
 
@@ -70,7 +73,7 @@ Outcome ListGroups(Session& session, const ParsedCommand& command) {
   return outcome;
 }
 
-Outcome ShowGroup(Session& session, const ParsedCommand& command) {
+Outcome ShowGroupCommand(Session& session, const ParsedCommand& command) {
   if (auto failed = BindOrFail(session)) return *failed;
   const std::string& group = command.arguments[0];
   const std::int32_t show = *WindowShow(command.Option("window", "normal"));
@@ -78,7 +81,7 @@ Outcome ShowGroup(Session& session, const ParsedCommand& command) {
   if (result == 0) {
     const std::string folder = GroupFolderPath(session.ProgramsFolder(), group);
     const std::string what = "cannot show group " + Quoted(group);
-    if (!folders::IsFolder(folder)) return LibraryFailure(session, what, folder + " does not exist");
+    if (!folder_tree::IsFolder(folder)) return LibraryFailure(session, what, folder + " does not exist");
     return LibraryFailure(session, what, FolderPathTooLong(session.ProgramsFolder(), group));
   }
   return Succeeded(session, command, result, "showed group " + Quoted(group));
@@ -100,7 +103,7 @@ std::vector<CommandDefinition> GroupCommands() {
        true,
        "create a group's folder (nested names make every level)",
        &NothingToCheck,
-       &CreateGroup,
+       &CreateGroupCommand,
        "tavlek create-group 'Acme Studio\\Tools'"},
       {"delete-group",
        {"GROUP"},
@@ -108,7 +111,7 @@ std::vector<CommandDefinition> GroupCommands() {
        true,
        "delete a group with its shortcuts (see the deletion policy)",
        &NothingToCheck,
-       &DeleteGroup,
+       &DeleteGroupCommand,
        "tavlek delete-group 'Acme Studio'"},
       {"groups",
        {},
@@ -124,7 +127,7 @@ std::vector<CommandDefinition> GroupCommands() {
        true,
        "bring a group's folder window up",
        &CheckWindowShow,
-       &ShowGroup,
+       &ShowGroupCommand,
        "tavlek show 'Acme Studio' --window maximized"},
   };
 }

@@ -1,7 +1,7 @@
 // help [COMMAND]: the same text as --help and COMMAND --help.
-#include "cli/command.h"
-#include "cli/command_helpers.h"
+#include "cli/command_families.h"
 #include "cli/help_text.h"
+#include "command/command.h"
 
 namespace tavlek::cli {
 namespace {

@@ -3,13 +3,13 @@
 // throw-away folder and read back; the rule comes from the host's own reading.
 #include <cstdio>
 
-#include "cli/command.h"
-#include "cli/command_helpers.h"
+#include "cli/command_families.h"
 #include "cli/hotkey_reading.h"
 #include "cli/session.h"
-#include "report/link_reader.h"
-#include "services/windows_path.h"
-#include "system.h"
+#include "command/command.h"
+#include "host-services/link_reader.h"
+#include "host-services/system.h"
+#include "host-services/windows_path.h"
 
 namespace tavlek::cli {
 namespace {
@@ -29,7 +29,7 @@ std::optional<LibraryAnswer> AskLibrary(Session& session, const std::string& tex
   LibraryAnswer answer{0, text};
   const std::int32_t added =
       session.api().add_item(0, folder->c_str(), "probe", "C:\\probe.exe", "", "", 0, answer.upper_cased.data(), 1, 0);
-  std::optional<LinkFields> fields;
+  std::optional<LinkFileFields> fields;
   if (added != 0) fields = ReadLinkFile(paths::Child(*folder, "probe.lnk"), error);
   session.set_logging(true);
   sys::RemoveScratchSpace();

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "system.h"
+#include "host-services/system.h"
 
 namespace tavlek::cli {
 namespace {

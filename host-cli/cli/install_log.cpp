@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "services/windows_path.h"
-#include "system.h"
+#include "host-services/system.h"
+#include "host-services/windows_path.h"
 
 namespace tavlek::cli {
 namespace {

@@ -1,12 +1,15 @@
 // add-item, replace-item and delete-item.
-#include "cli/command.h"
-#include "cli/command_helpers.h"
-#include "cli/desktop_menu.h"
+#include "cli/command_families.h"
 #include "cli/hotkey_reading.h"
+#include "cli/link_paths.h"
+#include "cli/log_intents.h"
 #include "cli/refusal_reason.h"
+#include "cli/reporting.h"
 #include "cli/session.h"
-#include "services/windows_path.h"
-#include "system.h"
+#include "command/command.h"
+#include "desktop/desktop_menu.h"
+#include "host-services/system.h"
+#include "host-services/windows_path.h"
 
 namespace tavlek::cli {
 namespace {
@@ -79,7 +82,7 @@ Outcome ItemFailure(Session& session, const std::string& what, const std::string
   return LibraryFailure(session, what, WhyNoItem(session, group, item, command_line));
 }
 
-Outcome AddItem(Session& session, const ParsedCommand& command) {
+Outcome AddItemCommand(Session& session, const ParsedCommand& command) {
   if (auto failed = BindOrFail(session)) return *failed;
   const std::string& group = command.arguments[0];
   const std::string& item = command.arguments[1];
@@ -99,11 +102,11 @@ Outcome AddItem(Session& session, const ParsedCommand& command) {
   WarnAboutHotkey(command.Option("hotkey"), outcome);
   // Nothing replaced: the menu has work only when it is kept.
   if (session.settings().menu)
-    MenuAfterWrite(session, ItemLinkPath(session.ProgramsFolder(), group, item), "", outcome);
+    MenuAfterWrite(session.settings(), ItemLinkPath(session.ProgramsFolder(), group, item), "", outcome);
   return outcome;
 }
 
-Outcome ReplaceItem(Session& session, const ParsedCommand& command) {
+Outcome ReplaceItemCommand(Session& session, const ParsedCommand& command) {
   if (auto failed = BindOrFail(session)) return *failed;
   const std::string& group = command.arguments[0];
   const std::string& old_item = command.arguments[1];
@@ -130,11 +133,11 @@ Outcome ReplaceItem(Session& session, const ParsedCommand& command) {
   WarnAboutHotkey(command.Option("hotkey"), outcome);
   const std::string old_link = ItemLinkPath(session.ProgramsFolder(), group, old_item);
   const std::string new_link = ItemLinkPath(session.ProgramsFolder(), group, new_item);
-  MenuAfterWrite(session, new_link, paths::SameName(old_link, new_link) ? "" : old_link, outcome);
+  MenuAfterWrite(session.settings(), new_link, paths::SameName(old_link, new_link) ? "" : old_link, outcome);
   return outcome;
 }
 
-Outcome DeleteItem(Session& session, const ParsedCommand& command) {
+Outcome DeleteItemCommand(Session& session, const ParsedCommand& command) {
   if (auto failed = BindOrFail(session)) return *failed;
   const std::string& group = command.arguments[0];
   const std::string& item = command.arguments[1];
@@ -146,7 +149,7 @@ Outcome DeleteItem(Session& session, const ParsedCommand& command) {
     return LibraryFailure(session, what);
   }
   Outcome outcome = Succeeded(session, command, result, "deleted item " + Quoted(item) + " of group " + Quoted(group));
-  MenuAfterRemoval(session, ItemLinkPath(session.ProgramsFolder(), group, item), outcome);
+  MenuAfterRemoval(session.settings(), ItemLinkPath(session.ProgramsFolder(), group, item), outcome);
   return outcome;
 }
 
@@ -160,7 +163,7 @@ std::vector<CommandDefinition> ItemCommands() {
        true,
        "add a shortcut to a group (the group is created when missing)",
        &CheckItemOptions,
-       &AddItem,
+       &AddItemCommand,
        "tavlek add-item 'Acme Studio' Studio '\"C:\\Program Files\\Acme\\studio.exe\" /nosplash' --hotkey CTRL+ALT+S"},
       {"replace-item",
        {"GROUP", "OLD-ITEM", "NEW-ITEM", "COMMAND-LINE"},
@@ -168,7 +171,7 @@ std::vector<CommandDefinition> ItemCommands() {
        true,
        "rewrite a shortcut, under a new name if it differs",
        &CheckItemOptions,
-       &ReplaceItem,
+       &ReplaceItemCommand,
        "tavlek replace-item 'Acme Studio' Studio 'Acme Studio' 'C:\\Acme\\studio2.exe' --show maximized"},
       {"delete-item",
        {"GROUP", "ITEM"},
@@ -176,7 +179,7 @@ std::vector<CommandDefinition> ItemCommands() {
        true,
        "delete a shortcut",
        &NothingToCheck,
-       &DeleteItem,
+       &DeleteItemCommand,
        "tavlek delete-item 'Acme Studio' 'Read Me'"},
   };
 }

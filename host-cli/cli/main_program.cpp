@@ -2,13 +2,12 @@
 
 #include <cstdio>
 
-#include "cli/command.h"
-#include "cli/command_helpers.h"
 #include "cli/console.h"
 #include "cli/help_text.h"
 #include "cli/report.h"
+#include "command/command.h"
+#include "host-services/system.h"
 #include "script/script_text.h"
-#include "system.h"
 
 namespace tavlek::cli {
 namespace {

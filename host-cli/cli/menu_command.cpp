@@ -1,8 +1,8 @@
 // menu sync|remove|list: the desktop menu of the prefix as a whole.
-#include "cli/command.h"
-#include "cli/command_helpers.h"
-#include "cli/desktop_menu.h"
+#include "cli/command_families.h"
 #include "cli/session.h"
+#include "command/command.h"
+#include "desktop/desktop_menu.h"
 
 namespace tavlek::cli {
 namespace {
@@ -21,9 +21,9 @@ Outcome RunMenu(Session& session, const ParsedCommand& command) {
   if (!session.Prepare(&error)) return Outcome::Failed(error, Status::kEnvironment);  // a prefix, and ours alone
   const std::string& action = command.arguments[0];
   const bool dry_run = command.Has("dry-run");
-  Outcome outcome = action == "sync"     ? MenuSync(session, dry_run)
-                    : action == "remove" ? MenuRemoveAll(session, dry_run)
-                                         : MenuList(session);
+  Outcome outcome = action == "sync"     ? MenuSync(session.settings(), dry_run)
+                    : action == "remove" ? MenuRemoveAll(session.settings(), dry_run)
+                                         : MenuList(session.settings());
   outcome.json.Set("action", action);
   if (action != "list") outcome.json.Set("dry_run", dry_run);
   return outcome;

@@ -1,11 +1,11 @@
 #include "cli/refusal_reason.h"
 
-#include "cli/command_helpers.h"
+#include "cli/link_paths.h"
 #include "cli/session.h"
-#include "services/folder_tree.h"
-#include "services/path_text.h"
-#include "services/windows_path.h"
-#include "system.h"
+#include "host-services/folder_tree.h"
+#include "host-services/path_text.h"
+#include "host-services/system.h"
+#include "host-services/windows_path.h"
 
 namespace tavlek::cli {
 namespace {
@@ -40,7 +40,8 @@ std::string WhyNothingCanBeMadeIn(const std::string& folder) {
   if (!split) return "";
   while (!split->components.empty() && !sys::KindOf(paths::Join(*split))) split->components.pop_back();
   const std::string there = paths::Join(*split);
-  if (!folders::IsFolder(there)) return there + " is " + (sys::KindOf(there) ? "a file, not a folder" : "not there");
+  if (!folder_tree::IsFolder(there))
+    return there + " is " + (sys::KindOf(there) ? "a file, not a folder" : "not there");
   const std::string why = sys::WhyNothingCanBeWrittenIn(there);
   return why.empty() ? "" : there + ": " + why;
 }

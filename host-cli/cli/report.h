@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "cli/command.h"
 #include "cli/session.h"
+#include "command/command.h"
 
 namespace tavlek::cli {
 

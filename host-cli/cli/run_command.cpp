@@ -1,11 +1,12 @@
 // run SCRIPT: a setup script ("-" for standard input), read once and checked
 // whole, then run line by line until the first failure.
-#include "cli/command.h"
-#include "cli/command_helpers.h"
+#include "cli/command_families.h"
 #include "cli/console.h"
+#include "cli/reporting.h"
 #include "cli/session.h"
+#include "command/command.h"
+#include "host-services/system.h"
 #include "script/script_plan.h"
-#include "system.h"
 
 namespace tavlek::cli {
 namespace {

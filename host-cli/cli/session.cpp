@@ -1,7 +1,7 @@
 #include "cli/session.h"
 
 #include "cli/console.h"
-#include "system.h"
+#include "host-services/system.h"
 
 namespace tavlek::cli {
 

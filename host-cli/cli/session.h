@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "binding/library.h"
-#include "cli/command.h"
 #include "cli/install_log.h"
-#include "services/host_table.h"
+#include "command/command.h"
+#include "desktop/desktop_menu.h"
+#include "host-services/host_table.h"
 
 namespace tavlek::cli {
 
-struct Settings {
+struct Settings : MenuSettings {
   std::string prefix;             // natively the Wine prefix; "" leaves WINEPREFIX as it is
   std::int32_t use_registry = 1;  // the registry flag of set-up
   std::optional<std::int32_t> group_type;
@@ -25,8 +26,6 @@ struct Settings {
   bool force_delete = false;
   std::string log_file;
   std::string library_file;    // "" for the library next to this program
-  bool menu = false;           // keep the desktop menu's entries for what is written
-  std::string wine;            // the Wine that entries run; "" for $TAVLEK_WINE, else "wine"
   bool create_prefix = false;  // natively: make a missing prefix instead of refusing it
   double wait_seconds = 10;    // how long to wait for another host's lock on the prefix
 };

@@ -3,42 +3,13 @@
 #include <algorithm>
 
 #include "cli/hotkey_reading.h"
-#include "services/folder_tree.h"
-#include "services/windows_path.h"
-#include "system.h"
+#include "host-services/system.h"
+#include "host-services/windows_path.h"
 
 namespace tavlek::cli {
 namespace {
 
 using Kind = TreeEntry::Kind;
-
-bool ListedBefore(const TreeEntry& left, const TreeEntry& right) {
-  const bool left_folder = left.kind == Kind::kFolder;
-  const bool right_folder = right.kind == Kind::kFolder;
-  if (left_folder != right_folder) return left_folder;
-  return folders::NameBefore(left.name, right.name);
-}
-
-TreeEntry EntryFor(const std::string& folder, const sys::Entry& entry) {
-  const std::string path = paths::Child(folder, entry.name);
-  TreeEntry tree{Kind::kFile, entry.name, {}, "", {}};
-  if (entry.kind == sys::EntryKind::kLink) {
-    tree.kind = Kind::kLink;
-  } else if (entry.kind == sys::EntryKind::kFolder) {
-    tree.kind = Kind::kFolder;
-    tree.entries = ReadTree(path);
-  } else if (paths::SameName(paths::ExtensionOf(entry.name), "lnk")) {
-    std::string error;
-    if (auto fields = ReadLinkFile(path, &error)) {
-      tree.kind = Kind::kShortcut;
-      tree.fields = *fields;
-    } else {
-      tree.kind = Kind::kBrokenShortcut;
-      tree.error = error;
-    }
-  }
-  return tree;
-}
 
 void AddField(std::vector<std::string>& lines, const std::string& indent, const char* label, const std::string& value) {
   if (!value.empty()) lines.push_back(indent + label + value);
@@ -55,7 +26,7 @@ const char* KindName(Kind kind) {
   return "file";
 }
 
-json::Value ShortcutJson(const LinkFields& fields) {
+json::Value ShortcutJson(const LinkFileFields& fields) {
   json::Value shortcut = json::Value::Object();
   shortcut.Set("target", fields.target);
   shortcut.Set("arguments", fields.arguments);
@@ -70,15 +41,6 @@ json::Value ShortcutJson(const LinkFields& fields) {
 }
 
 }  // namespace
-
-std::vector<TreeEntry> ReadTree(const std::string& folder) {
-  std::vector<TreeEntry> tree;
-  const auto entries = sys::ListFolder(folder);
-  if (!entries) return tree;
-  for (const sys::Entry& entry : *entries) tree.push_back(EntryFor(folder, entry));
-  std::sort(tree.begin(), tree.end(), ListedBefore);
-  return tree;
-}
 
 std::string ShowCommandName(int show_command) {
   switch (show_command) {
@@ -98,7 +60,7 @@ void WriteTreeText(const std::vector<TreeEntry>& entries, int depth, std::vector
         WriteTreeText(entry.entries, depth + 1, lines);
         break;
       case Kind::kShortcut: {
-        const LinkFields& fields = entry.fields;
+        const LinkFileFields& fields = entry.fields;
         const std::string field_indent = indent + "    ";
         lines.push_back(indent + entry.name);
         AddField(lines, field_indent, "target     ", fields.target);

@@ -1,25 +1,14 @@
-// The Start menu as a tree: every folder below the Programs folder, and every
-// shortcut with the fields read back from its link file.
+// The Start menu's tree (report/tree_reading.h) written out: as text for
+// people and as JSON.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "report/json.h"
-#include "report/link_reader.h"
+#include "report/tree_reading.h"
 
 namespace tavlek::cli {
-
-struct TreeEntry {
-  enum class Kind { kFolder, kShortcut, kBrokenShortcut, kFile, kLink };
-  Kind kind;
-  std::string name;
-  LinkFields fields;               // kShortcut
-  std::string error;               // kBrokenShortcut: why it cannot be read
-  std::vector<TreeEntry> entries;  // kFolder: folders first, then by name
-};
-
-std::vector<TreeEntry> ReadTree(const std::string& folder);
 
 // Two spaces a level; a shortcut's fields below it, empty ones left out.
 void WriteTreeText(const std::vector<TreeEntry>& entries, int depth, std::vector<std::string>& lines);

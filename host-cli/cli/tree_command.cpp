@@ -1,9 +1,10 @@
 // tree: the Start menu as it is on disk, read by the host itself.
-#include "cli/command.h"
-#include "cli/command_helpers.h"
+#include "cli/command_families.h"
+#include "cli/reporting.h"
 #include "cli/session.h"
 #include "cli/start_menu_tree.h"
-#include "services/folder_tree.h"
+#include "command/command.h"
+#include "host-services/folder_tree.h"
 
 namespace tavlek::cli {
 namespace {
@@ -15,7 +16,7 @@ Outcome ShowTree(Session& session, const ParsedCommand& command) {
   if (programs.empty()) return Outcome::Failed("the Programs folder cannot be found", Status::kEnvironment);
   Outcome outcome = Succeeded(session, command, 1, "");
   outcome.json.Set("programs_folder", programs);
-  const bool exists = folders::IsFolder(programs);
+  const bool exists = folder_tree::IsFolder(programs);
   outcome.json.Set("exists", exists);
   outcome.lines.push_back(programs + (exists ? "" : "  (does not exist yet)"));
   const std::vector<TreeEntry> tree = exists ? ReadTree(programs) : std::vector<TreeEntry>{};

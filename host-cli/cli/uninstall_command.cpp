@@ -7,15 +7,17 @@
 // written for another prefix or Programs folder is refused as a whole.
 #include <algorithm>
 
-#include "cli/command.h"
-#include "cli/command_helpers.h"
-#include "cli/desktop_menu.h"
+#include "cli/command_families.h"
 #include "cli/install_log.h"
+#include "cli/link_paths.h"
+#include "cli/reporting.h"
 #include "cli/session.h"
-#include "services/folder_tree.h"
-#include "services/path_text.h"
-#include "services/windows_path.h"
-#include "system.h"
+#include "command/command.h"
+#include "desktop/desktop_menu.h"
+#include "host-services/folder_tree.h"
+#include "host-services/path_text.h"
+#include "host-services/system.h"
+#include "host-services/windows_path.h"
 
 namespace tavlek::cli {
 namespace {
@@ -187,7 +189,7 @@ class Uninstaller {
       } else {
         Fail("cannot delete " + what);
       }
-      MenuAfterRemoval(session_, link, outcome_);  // also when the link was gone already
+      MenuAfterRemoval(session_.settings(), link, outcome_);  // also when the link was gone already
     }
   }
 
@@ -213,7 +215,7 @@ class Uninstaller {
     for (const FolderToRemove& folder : folders) {
       if (folder.group) {
         RemoveGroup(folder.path, *folder.group);
-      } else if (folders::IsEmptyFolder(folder.path)) {
+      } else if (folder_tree::IsEmptyFolder(folder.path)) {
         HostContext::Current().folder_just_seen.reset();  // a folder goes: no earlier look holds
         if (sys::RemoveEmptyFolder(folder.path)) {
           Note("removed folder " + folder.path);
@@ -230,9 +232,9 @@ class Uninstaller {
 
  private:
   void RemoveGroup(const std::string& folder, const std::string& group) {
-    if (!folders::IsFolder(folder)) {
+    if (!folder_tree::IsFolder(folder)) {
       Note("already gone: group " + Quoted(group));
-    } else if (!folders::IsEmptyFolder(folder)) {
+    } else if (!folder_tree::IsEmptyFolder(folder)) {
       Note("kept group " + Quoted(group) + ": it holds more than this install made");
     } else if (Call([&] { return session_.api().delete_group(0, group.c_str()); })) {
       Note("deleted group " + Quoted(group));

@@ -1,14 +1,13 @@
 // The desktop menu natively: the hooks that the shortcut commands call, and
 // the menu command's sync, remove and list.
-#include "cli/desktop_menu.h"
+#include "desktop/desktop_menu.h"
 
 #include <algorithm>
 
-#include "cli/command_helpers.h"
-#include "cli/session.h"
+#include "command/command.h"
 #include "desktop/menu_context.h"
-#include "services/windows_path.h"
-#include "system.h"
+#include "host-services/system.h"
+#include "host-services/windows_path.h"
 
 namespace tavlek::cli {
 namespace {
@@ -89,16 +88,17 @@ std::string EntryLink(const menu::FoundEntry& entry) {
 
 }  // namespace
 
-void MenuAfterWrite(Session& session, const std::string& link, const std::string& replaced, Outcome& outcome) {
-  if (!session.settings().menu && replaced.empty()) return;
+void MenuAfterWrite(const MenuSettings& settings, const std::string& link, const std::string& replaced,
+                    Outcome& outcome) {
+  if (!settings.menu && replaced.empty()) return;
   std::string why;
-  const auto context = MenuContextOf(session, &why);
+  const auto context = MenuContextOf(settings, &why);
   if (!context) {
     MenuTrouble("no desktop menu: " + why, outcome);
     return;
   }
   if (!replaced.empty()) RemoveGoneEntries(*context, replaced, outcome);
-  if (!session.settings().menu) return;
+  if (!settings.menu) return;
   const auto fields = ReadLinkFile(link, &why);
   const auto split = paths::Split(link);
   const auto programs = paths::Split(context->programs);
@@ -113,9 +113,9 @@ void MenuAfterWrite(Session& session, const std::string& link, const std::string
   outcome.json.Set("menu_entry", Shown(change.detail));
 }
 
-void MenuAfterRemoval(Session& session, const std::string& path, Outcome& outcome) {
+void MenuAfterRemoval(const MenuSettings& settings, const std::string& path, Outcome& outcome) {
   std::string why;
-  const auto context = MenuContextOf(session, &why);
+  const auto context = MenuContextOf(settings, &why);
   if (!context) {
     MenuTrouble("the desktop menu cannot be cleared: " + why, outcome);
     return;
@@ -123,9 +123,9 @@ void MenuAfterRemoval(Session& session, const std::string& path, Outcome& outcom
   RemoveGoneEntries(*context, path, outcome);
 }
 
-Outcome MenuSync(Session& session, bool dry_run) {
+Outcome MenuSync(const MenuSettings& settings, bool dry_run) {
   std::string why;
-  const auto context = MenuContextOf(session, &why);
+  const auto context = MenuContextOf(settings, &why);
   if (!context) return Outcome::Failed("no desktop menu: " + Shown(why), Status::kEnvironment);
   SyncReport report;
   for (const StartMenuShortcut& shortcut : StartMenuShortcuts(*context)) {
@@ -171,9 +171,9 @@ Outcome MenuSync(Session& session, bool dry_run) {
   return outcome;
 }
 
-Outcome MenuRemoveAll(Session& session, bool dry_run) {
+Outcome MenuRemoveAll(const MenuSettings& settings, bool dry_run) {
   std::string why;
-  const auto context = MenuContextOf(session, &why);
+  const auto context = MenuContextOf(settings, &why);
   if (!context) return Outcome::Failed("no desktop menu: " + Shown(why), Status::kEnvironment);
   std::vector<std::string> removed;
   std::vector<std::string> failures;
@@ -193,9 +193,9 @@ Outcome MenuRemoveAll(Session& session, bool dry_run) {
   return outcome;
 }
 
-Outcome MenuList(Session& session) {
+Outcome MenuList(const MenuSettings& settings) {
   std::string why;
-  const auto context = MenuContextOf(session, &why);
+  const auto context = MenuContextOf(settings, &why);
   if (!context) return Outcome::Failed("no desktop menu: " + Shown(why), Status::kEnvironment);
   Outcome outcome;
   json::Value entries = json::Value::Array();

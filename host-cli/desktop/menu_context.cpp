@@ -8,12 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "cli/session.h"
-#include "cli/start_menu_tree.h"
+#include "host-services/host_table.h"
+#include "host-services/system.h"
+#include "host-services/windows_path.h"
 #include "menu/files.h"
 #include "menu/icons/icon_set.h"
-#include "services/windows_path.h"
-#include "system.h"
+#include "report/tree_reading.h"
 
 namespace tavlek::cli {
 namespace {
@@ -40,7 +40,7 @@ std::string LastName(const std::string& path) {
 }
 
 // The icon's sizes from the link's icon location, or without one its target.
-std::map<int, std::string> IconsOf(const LinkFields& fields) {
+std::map<int, std::string> IconsOf(const LinkFileFields& fields) {
   const bool located = !fields.icon_file.empty();
   const auto file = sys::LinuxPathOf(located ? fields.icon_file : fields.target);
   if (!file) return {};
@@ -60,10 +60,10 @@ void Walk(const std::string& folder, const std::vector<TreeEntry>& entries, std:
 
 }  // namespace
 
-std::optional<MenuContext> MenuContextOf(Session& session, std::string* why) {
+std::optional<MenuContext> MenuContextOf(const MenuSettings& settings, std::string* why) {
   const auto place = menu::PlaceFromEnvironment(why);
   if (!place) return std::nullopt;
-  std::string wine = session.settings().wine;
+  std::string wine = settings.wine;
   if (wine.empty()) {
     const char* setting = std::getenv("TAVLEK_WINE");
     wine = setting != nullptr && *setting != '\0' ? setting : "wine";
@@ -73,7 +73,7 @@ std::optional<MenuContext> MenuContextOf(Session& session, std::string* why) {
     *why = "there is no Wine prefix";
     return std::nullopt;
   }
-  return MenuContext{*place, Resolved(prefix), wine, session.ProgramsFolder()};
+  return MenuContext{*place, Resolved(prefix), wine, HostContext::Current().ProgramsFolder()};
 }
 
 std::optional<menu::MenuPath> MenuPathOf(const MenuContext& context, const std::string& link, std::string* why) {
@@ -94,7 +94,7 @@ std::optional<menu::MenuPath> MenuPathOf(const MenuContext& context, const std::
 }
 
 std::optional<menu::ShortcutFiles> ShortcutFilesOf(const MenuContext& context, const std::string& link,
-                                                   const LinkFields& fields, std::string* why) {
+                                                   const LinkFileFields& fields, std::string* why) {
   auto path = MenuPathOf(context, link, why);
   if (!path) return std::nullopt;
   menu::ShortcutFiles files;

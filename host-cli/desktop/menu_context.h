@@ -7,12 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "desktop/desktop_menu.h"
+#include "host-services/link_reader.h"
 #include "menu/menu_store.h"
-#include "report/link_reader.h"
 
 namespace tavlek::cli {
-
-class Session;
 
 struct MenuContext {
   menu::Place place;
@@ -21,7 +20,7 @@ struct MenuContext {
   std::string programs;  // the Programs folder, a Windows path ending in "\"
 };
 
-std::optional<MenuContext> MenuContextOf(Session& session, std::string* why);
+std::optional<MenuContext> MenuContextOf(const MenuSettings& settings, std::string* why);
 
 // A link's place in the menu; nullopt (and `why`) for a link that is not below
 // the Programs folder.
@@ -30,7 +29,7 @@ std::optional<menu::MenuPath> MenuPathOf(const MenuContext& context, const std::
 // The entry, menu and icon files of the shortcut at `link` (a Windows path)
 // with these fields; nullopt and `why` when it gets none.
 std::optional<menu::ShortcutFiles> ShortcutFilesOf(const MenuContext& context, const std::string& link,
-                                                   const LinkFields& fields, std::string* why);
+                                                   const LinkFileFields& fields, std::string* why);
 
 // True when the link an entry runs is not there (any more).
 bool LinkGone(const menu::EntryOwner& owner);
@@ -39,7 +38,7 @@ bool LinkAtOrBelow(const menu::EntryOwner& owner, const std::string& path);
 
 struct StartMenuShortcut {
   std::string link;  // a Windows path
-  LinkFields fields;
+  LinkFileFields fields;
   std::string unreadable;  // why the link file cannot be read; "" when it can
 };
 // Every shortcut below the Programs folder.

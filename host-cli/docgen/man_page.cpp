@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "cli/command.h"
 #include "cli/help_text.h"
+#include "command/command.h"
 
 namespace tavlek::docgen {
 namespace {

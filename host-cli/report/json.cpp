@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "system.h"
+#include "host-services/system.h"
 
 namespace tavlek::cli::json {
 

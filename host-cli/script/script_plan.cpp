@@ -1,8 +1,8 @@
 #include "script/script_plan.h"
 
-#include "cli/command_helpers.h"
+#include "command/command.h"
+#include "host-services/system.h"
 #include "script/script_lexer.h"
-#include "system.h"
 
 namespace tavlek::cli {
 namespace {

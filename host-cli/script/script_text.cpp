@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "system.h"
+#include "host-services/system.h"
 
 namespace tavlek::cli {
 namespace {

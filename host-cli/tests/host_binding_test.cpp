@@ -5,7 +5,7 @@
 #include <string>
 
 #include "binding/library.h"
-#include "system.h"
+#include "host-services/system.h"
 
 namespace tavlek::cli {
 namespace {

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "cli/command_helpers.h"
 #include "cli/hotkey_reading.h"
+#include "cli/link_paths.h"
 #include "folders/group_paths.h"
 #include "folders/programs_folder.h"
+#include "host-services/host_table.h"
+#include "host-services/system.h"
 #include "hotkey/hotkey_parser.h"
-#include "services/host_table.h"
-#include "system.h"
 #include "tavlek.h"
 
 namespace tavlek {

@@ -17,8 +17,8 @@ using prefix::CodePage;
 
 class CodePageTest : public ::testing::Test {
  protected:
-  ~CodePageTest() override { prefix::SetActiveCodePage(saved_); }
-  void Use(CodePage page) { prefix::SetActiveCodePage(page); }
+  ~CodePageTest() override { prefix::testing::SetActiveCodePage(saved_); }
+  void Use(CodePage page) { prefix::testing::SetActiveCodePage(page); }
 
   // The length of each character NextChar steps over, to the terminator.
   static std::vector<int> Steps(const std::string& text) {

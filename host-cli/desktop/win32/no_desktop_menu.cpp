@@ -1,5 +1,5 @@
 // Windows has its Start menu itself: there is no desktop menu to keep.
-#include "cli/desktop_menu.h"
+#include "desktop/desktop_menu.h"
 
 namespace tavlek::cli {
 namespace {
@@ -10,16 +10,16 @@ Outcome NoDesktopMenu() {
 
 }  // namespace
 
-void MenuAfterWrite(Session&, const std::string&, const std::string&, Outcome&) {}
-void MenuAfterRemoval(Session&, const std::string&, Outcome&) {}
+void MenuAfterWrite(const MenuSettings&, const std::string&, const std::string&, Outcome&) {}
+void MenuAfterRemoval(const MenuSettings&, const std::string&, Outcome&) {}
 
-Outcome MenuSync(Session&, bool) {
+Outcome MenuSync(const MenuSettings&, bool) {
   return NoDesktopMenu();
 }
-Outcome MenuRemoveAll(Session&, bool) {
+Outcome MenuRemoveAll(const MenuSettings&, bool) {
   return NoDesktopMenu();
 }
-Outcome MenuList(Session&) {
+Outcome MenuList(const MenuSettings&) {
   return NoDesktopMenu();
 }
 

@@ -10,8 +10,8 @@
 #include <sstream>
 #include <string>
 
-#include "cli/command.h"
 #include "cli/help_text.h"
+#include "command/command.h"
 #include "host_program.h"
 
 namespace tavlek::cli {

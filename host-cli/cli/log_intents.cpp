@@ -1,0 +1,41 @@
+#include "cli/log_intents.h"
+
+#include "cli/install_log.h"
+#include "cli/link_paths.h"
+#include "cli/session.h"
+#include "host-services/folder_tree.h"
+#include "host-services/system.h"
+
+namespace tavlek::cli {
+namespace {
+
+const char* Before(bool there) {
+  return there ? kWasThere : kWasMissing;
+}
+
+}  // namespace
+
+bool IntendGroup(Session& session, const std::string& group) {
+  if (!session.Logging()) return true;
+  const bool there = folder_tree::IsFolder(GroupFolderPath(session.ProgramsFolder(), group));
+  return session.Intend({LogKind::kCreatingGroup, {group, Before(there)}});
+}
+
+bool IntendItem(Session& session, const std::string& group, const std::string& item) {
+  if (!session.Logging()) return true;
+  const bool there = sys::KindOf(ItemLinkPath(session.ProgramsFolder(), group, item)).has_value();
+  return IntendGroup(session, group) && session.Intend({LogKind::kAddingItem, {group, item, Before(there)}});
+}
+
+bool IntendReplacement(Session& session, const std::string& group, const std::string& old_item,
+                       const std::string& new_item) {
+  if (!session.Logging()) return true;
+  const bool there = sys::KindOf(ItemLinkPath(session.ProgramsFolder(), group, new_item)).has_value();
+  return session.Intend({LogKind::kReplacingItem, {group, old_item, new_item, Before(there)}});
+}
+
+Outcome NotBegun(const Session& session, const std::string& what) {
+  return Outcome::Failed("not " + what + ": " + session.LogFailure() + "; nothing was done");
+}
+
+}  // namespace tavlek::cli

@@ -1,0 +1,276 @@
+// File services over the Wine prefix: every Windows path goes through the
+// library's own mapping (prefix/drive_mapping.h), names through its code
+// page rules, so the host and the library always see the same files.
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "host-services/posix/errors.h"
+#include "host-services/system.h"
+#include "host-services/windows_path.h"
+#include "prefix/code_page.h"
+#include "prefix/drive_mapping.h"
+#include "prefix/save_temporaries.h"
+#include "prefix/windows_names.h"
+
+namespace tavlek::cli::sys {
+namespace {
+
+bool Fail() {
+  RememberErrno();
+  return false;
+}
+
+// Windows' rules for names hold here as they do under Wine: a name it
+// refuses is never made, opened or deleted, and one it shortens (trailing
+// dots and blanks) is used shortened.
+std::optional<std::string> HostPath(const std::string& path) {
+  if (!prefix::IsValidWindowsPath(path)) {
+    RememberError("not a name Windows accepts");
+    return std::nullopt;
+  }
+  auto host = prefix::ToHostPath(prefix::WithoutTrailingDots(path));
+  if (!host) {
+    RememberError("no such drive in the prefix");
+  }
+  return host;
+}
+
+bool IsDriveRoot(const std::string& path) {
+  const auto split = paths::Split(path);
+  return split && split->components.empty();
+}
+
+bool MakeWithParents(const std::string& host) {
+  for (std::string::size_type slash = host.find('/', 1); slash != std::string::npos;
+       slash = host.find('/', slash + 1)) {
+    const std::string parent = host.substr(0, slash);
+    if (::mkdir(parent.c_str(), 0777) != 0 && errno != EEXIST) return Fail();
+  }
+  return ::mkdir(host.c_str(), 0777) == 0 || Fail();
+}
+
+// The mapping's own lstat of the entry, or a fresh one (stat with `follow`).
+bool StatOf(const prefix::HostPath& host, bool follow, struct stat& info) {
+  using Known = prefix::HostPath::Known;
+  if (host.known == Known::kMissing) return false;
+  if (host.known == Known::kEntry && !(follow && S_ISLNK(host.entry.st_mode))) {
+    info = host.entry;
+    return true;
+  }
+  return (follow ? ::stat(host.path.c_str(), &info) : ::lstat(host.path.c_str(), &info)) == 0;
+}
+
+std::optional<prefix::HostPath> MappedPath(const std::string& path) {
+  auto host = prefix::MapToHost(path);
+  if (!host) RememberError("no such drive in the prefix");
+  return host;
+}
+
+}  // namespace
+
+std::optional<EntryKind> KindOf(const std::string& path) {
+  const auto host = MappedPath(path);
+  if (!host) return std::nullopt;
+  struct stat info;
+  const bool follow = IsDriveRoot(path);  // dosdevices/c: is itself a link
+  if (!StatOf(*host, follow, info)) return std::nullopt;
+  if (S_ISLNK(info.st_mode)) return EntryKind::kLink;
+  return S_ISDIR(info.st_mode) ? EntryKind::kFolder : EntryKind::kFile;
+}
+
+bool OpensAsFolder(const std::string& path) {
+  const auto host = MappedPath(path);
+  struct stat info;
+  return host && StatOf(*host, /*follow=*/true, info) && S_ISDIR(info.st_mode);
+}
+
+bool MakeFolder(const std::string& path) {
+  const auto host = HostPath(path);
+  if (!host) return false;
+  if (IsDriveRoot(path)) return MakeWithParents(*host);
+  return ::mkdir(host->c_str(), 0777) == 0 || Fail();
+}
+
+bool RemoveEmptyFolder(const std::string& path) {
+  const auto host = HostPath(path);
+  if (!host) return false;
+  if (::rmdir(host->c_str()) == 0) return true;
+  // A folder whose only entries are what killed saves left is empty.
+  if ((errno != ENOTEMPTY && errno != EEXIST) || prefix::RemoveStaleSaveTemporaries(*host) == 0) return Fail();
+  return ::rmdir(host->c_str()) == 0 || Fail();
+}
+
+std::string WhyNameDoesNotFit(const std::string& name) {
+  const std::size_t bytes = prefix::AnsiToUtf8(name).size();
+  if (bytes <= NAME_MAX) return "";
+  return "it is " + std::to_string(bytes) + " bytes long as a Linux file name, and at most " +
+         std::to_string(NAME_MAX) + " fit";
+}
+
+std::string WhyNothingCanBeWrittenIn(const std::string& folder) {
+  const auto host = HostPath(folder);
+  if (!host) return "";
+  if (::access(host->c_str(), W_OK) != 0) return std::strerror(errno);
+  struct statvfs space;
+  if (::statvfs(host->c_str(), &space) == 0 && (space.f_bavail == 0 || space.f_favail == 0)) {
+    return std::strerror(ENOSPC);
+  }
+  return "";
+}
+
+void RemoveLeftovers(const std::string& folder) {
+  if (const auto host = HostPath(folder)) prefix::RemoveStaleSaveTemporaries(*host);
+}
+
+bool RemoveEntry(const std::string& path, EntryKind) {
+  const auto host = HostPath(path);
+  return host && (::unlink(host->c_str()) == 0 || Fail());
+}
+
+namespace {
+
+// The kind that the folder's own listing tells, looked up only when it does
+// not (some file systems leave d_type unknown).
+std::optional<EntryKind> KindOf(const std::string& folder, const dirent& entry) {
+  switch (entry.d_type) {
+    case DT_LNK: return EntryKind::kLink;
+    case DT_DIR: return EntryKind::kFolder;
+    case DT_UNKNOWN: break;
+    default: return EntryKind::kFile;
+  }
+  struct stat info;
+  const std::string full = folder + "/" + entry.d_name;
+  if (::lstat(full.c_str(), &info) != 0) return std::nullopt;
+  if (S_ISLNK(info.st_mode)) return EntryKind::kLink;
+  return S_ISDIR(info.st_mode) ? EntryKind::kFolder : EntryKind::kFile;
+}
+
+}  // namespace
+
+std::optional<std::vector<Entry>> ListFolder(const std::string& path) {
+  const auto host = HostPath(path);
+  if (!host) return std::nullopt;
+  DIR* folder = ::opendir(host->c_str());
+  if (folder == nullptr) {
+    Fail();
+    return std::nullopt;
+  }
+  std::vector<Entry> entries;
+  while (const dirent* entry = ::readdir(folder)) {
+    if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+    if (prefix::SaveTemporaryOwner(entry->d_name)) continue;  // a save's, not the user's: never listed
+    const auto kind = KindOf(*host, *entry);
+    if (!kind) continue;
+    entries.push_back({prefix::Utf8ToAnsi(entry->d_name), *kind});
+  }
+  ::closedir(folder);
+  return entries;
+}
+
+namespace {
+
+// What a file that is no regular file is, for the reason of a refusal.
+const char* KindName(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
+bool Refuse(const std::string& why) {
+  RememberError(why);
+  return false;
+}
+
+// A pipe that a shell made (standard input, <(...), /dev/fd/N): its writer is
+// there already. A named FIFO may have none, and would read as empty.
+bool IsPipe(int descriptor, const struct stat& info) {
+  constexpr long kPipeFileSystem = 0x50495045;  // PIPEFS_MAGIC
+  struct statfs file_system;
+  return S_ISFIFO(info.st_mode) && ::fstatfs(descriptor, &file_system) == 0 &&
+         static_cast<long>(file_system.f_type) == kPipeFileSystem;
+}
+
+// Every byte up to the end of the file, at most `limit` of them.
+bool ReadAll(int descriptor, std::size_t limit, std::string& text) {
+  char block[65536];
+  for (;;) {
+    const ssize_t got = ::read(descriptor, block, sizeof block);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return Fail();
+    if (got == 0) return true;
+    if (static_cast<std::size_t>(got) > limit - text.size()) {
+      return Refuse("holds more than " + std::to_string(limit) + " bytes");
+    }
+    text.append(block, static_cast<std::size_t>(got));
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t limit, Source source) {
+  // Opened without blocking, so that a FIFO with no writer is seen for what it
+  // is instead of hanging the host; a pipe that may be read blocks again.
+  const bool standard_input = path == "-";
+  const int descriptor = standard_input ? ::dup(0) : ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) {
+    Fail();
+    return std::nullopt;
+  }
+  struct stat info;
+  std::string text;
+  bool read = ::fstat(descriptor, &info) == 0 || Fail();
+  if (read && !S_ISREG(info.st_mode)) {
+    const bool pipe_allowed = source == Source::kFileOrPipe && (IsPipe(descriptor, info) || standard_input);
+    read = pipe_allowed ? ::fcntl(descriptor, F_SETFL, 0) == 0 || Fail()
+                        : Refuse(std::string("is ") + KindName(info.st_mode) + ", not a file");
+  }
+  read = read && ReadAll(descriptor, limit, text);
+  ::close(descriptor);
+  if (!read) return std::nullopt;
+  return text;
+}
+
+bool TruncateFile(std::FILE* file, long size) {
+  return (std::fflush(file) == 0 && ::ftruncate(::fileno(file), size) == 0) || Fail();
+}
+
+std::FILE* OpenForAppending(const std::string& path) {
+  const int descriptor = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (descriptor < 0) {
+    if (errno == ENXIO) {
+      Refuse("is a FIFO, not a file");  // one with no reader
+    } else if (errno == EISDIR) {
+      Refuse("is a folder, not a file");
+    } else {
+      Fail();
+    }
+    return nullptr;
+  }
+  struct stat info;
+  std::FILE* file = nullptr;
+  if (::fstat(descriptor, &info) != 0) {
+    Fail();
+  } else if (!S_ISREG(info.st_mode)) {
+    Refuse(std::string("is ") + KindName(info.st_mode) + ", not a file");
+  } else if ((file = ::fdopen(descriptor, "a+b")) == nullptr) {
+    Fail();
+  }
+  if (file == nullptr) ::close(descriptor);
+  return file;
+}
+
+std::optional<std::string> LinuxPathOf(const std::string& windows_path) {
+  return prefix::ToHostPath(windows_path);
+}
+
+}  // namespace tavlek::cli::sys

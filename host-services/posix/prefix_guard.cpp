@@ -1,0 +1,139 @@
+// The prefix a native run works on: it must be one (or be made one when
+// asked), a log names it by one absolute path, and one host at a time works
+// on it.
+#include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "host-services/posix/errors.h"
+#include "host-services/posix/hive_files.h"
+#include "host-services/system.h"
+
+namespace tavlek::cli::sys {
+
+std::string PrefixIdentity() {
+  const std::string folder = PrefixInUse();
+  char resolved[PATH_MAX];
+  return ::realpath(folder.c_str(), resolved) != nullptr ? std::string(resolved) : folder;
+}
+
+namespace {
+
+bool IsFolder(const std::string& path) {
+  struct stat info;
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool Exists(const std::string& path) {
+  struct stat info;
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+bool MakeFolders(const std::string& path) {
+  for (std::string::size_type slash = path.find('/', 1); slash != std::string::npos;
+       slash = path.find('/', slash + 1)) {
+    if (::mkdir(path.substr(0, slash).c_str(), 0777) != 0 && errno != EEXIST) return false;
+  }
+  return ::mkdir(path.c_str(), 0777) == 0 || errno == EEXIST;
+}
+
+// A registry file that is there but no regular file would hang or flood the
+// reading of it: named now, before anything runs.
+bool HivesAreFiles(const std::string& folder) {
+  for (const char* hive : kHiveFiles) {
+    const std::string path = folder + "/" + hive;
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0) continue;  // a prefix without it has no registry there
+    if (!S_ISREG(info.st_mode)) {
+      RememberError(path + " is " + (S_ISDIR(info.st_mode) ? "a folder" : "no regular file") + ", not a registry file");
+      return false;
+    }
+    if (static_cast<unsigned long long>(info.st_size) > kLargestHive) {
+      RememberError(path + " holds more than " + std::to_string(kLargestHive) + " bytes, more than a registry file");
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CheckPrefix(bool create) {
+  const std::string folder = PrefixInUse();
+  const bool looks_like_one = IsFolder(folder + "/drive_c") || IsFolder(folder + "/dosdevices");
+  if (looks_like_one) return HivesAreFiles(folder);
+  if (!create) {
+    RememberError(IsFolder(folder) ? "the folder " + folder +
+                                         " is no Wine prefix: it has neither drive_c nor "
+                                         "dosdevices (--create-prefix makes one there)"
+                  : Exists(folder) ? "the Wine prefix " + folder + " is not a folder"
+                                   : "there is no Wine prefix " + folder + " (--create-prefix makes one)");
+    return false;
+  }
+  if (!MakeFolders(folder + "/drive_c")) {
+    RememberError("cannot make the Wine prefix " + folder + ": " + std::strerror(errno));
+    return false;
+  }
+  return HivesAreFiles(folder);
+}
+
+namespace {
+
+int lock_descriptor = -1;  // held until the process ends
+
+// The prefix's folder itself is locked, so that the lock leaves nothing in
+// the prefix; where its file system cannot lock a folder (some network file
+// systems), a lock file in it serves.
+int OpenLockable(const std::string& folder, std::string& name) {
+  name = folder;
+  const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor >= 0 && (::flock(descriptor, LOCK_SH | LOCK_NB) == 0 || errno == EWOULDBLOCK)) {
+    ::flock(descriptor, LOCK_UN);
+    return descriptor;
+  }
+  if (descriptor >= 0) ::close(descriptor);
+  name = folder + "/.tavlek-lock";
+  return ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+}
+
+}  // namespace
+
+bool LockPrefix(double wait_seconds, void (*waiting)(const std::string&)) {
+  if (lock_descriptor >= 0) return true;
+  std::string locked;
+  const int descriptor = OpenLockable(PrefixInUse(), locked);
+  if (descriptor < 0) {
+    RememberError("cannot lock the prefix " + locked + ": " + std::strerror(errno));
+    return false;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(wait_seconds);
+  bool told = false;
+  while (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+    if (errno != EWOULDBLOCK && errno != EINTR) {
+      RememberError("cannot lock the prefix " + locked + ": " + std::strerror(errno));
+      ::close(descriptor);
+      return false;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      RememberError("another tavlek is still working on the prefix " + PrefixInUse() +
+                    " (--wait SECONDS waits longer)");
+      ::close(descriptor);
+      return false;
+    }
+    if (!told && waiting != nullptr) waiting(locked);
+    told = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  lock_descriptor = descriptor;
+  return true;
+}
+
+}  // namespace tavlek::cli::sys
