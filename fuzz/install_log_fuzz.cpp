@@ -7,7 +7,7 @@
 
 #include "cli/install_log.h"
 #include "fuzz_support.h"
-#include "system.h"
+#include "host-services/system.h"
 
 using tavlek::fuzzing::Require;
 

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "fuzz_support.h"
+#include "host-services/system.h"
 #include "script/script_plan.h"
-#include "system.h"
 
 using tavlek::fuzzing::Require;
 

@@ -5,6 +5,7 @@
 tavlek_fuzz_seeds() {
   case "$1" in
     hotkey_agreement) echo fuzz/seeds/hotkey ;;  # the same texts, held against the host
+    lnk_load) printf '%s\n' tests/data/lnk tests/data/lnk-real ;;  # the links of the tests themselves
     *) [ -d "fuzz/seeds/$1" ] && echo "fuzz/seeds/$1" ;;
   esac
   return 0
