@@ -42,6 +42,9 @@ struct OptionDefinition {
   const char* value;  // the value's name in the usage text; nullptr for a flag
   const char* help;
   char short_name = 0;  // the one-letter form ("-h"), global options only
+  // The words the value may be, which the completions offer (a number may
+  // be given too where the help says so).
+  std::vector<const char*> choices = {};
 };
 
 struct ParsedCommand {
@@ -78,6 +81,8 @@ struct CommandDefinition {
   const char* optional_argument = nullptr;
   // Left out of the help, the man page and the completions: the completions' own feed.
   bool hidden = false;
+  // The words the first argument may be, when it is one of a few (menu's ACTION).
+  std::vector<const char*> first_argument_choices = {};
 };
 
 // The check of a command whose options need none.

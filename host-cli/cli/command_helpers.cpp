@@ -115,6 +115,19 @@ std::optional<std::int32_t> ParseNumber(const std::string& text) {
   return static_cast<std::int32_t>(value);
 }
 
+std::optional<std::int32_t> NamedOrNumber(const std::string& text, const std::vector<NamedNumber>& named) {
+  for (const NamedNumber& value : named) {
+    if (text == value.name) return value.number;
+  }
+  return ParseNumber(text);
+}
+
+std::vector<const char*> NamesOf(const std::vector<NamedNumber>& named) {
+  std::vector<const char*> names;
+  for (const NamedNumber& value : named) names.push_back(value.name);
+  return names;
+}
+
 std::string GroupFolderPath(const std::string& programs_folder, const std::string& group) {
   if (text::HasDrive(group.c_str()) != 0 || group.rfind('\\', 0) == 0) return paths::WithTrailingBackslash(group);
   if (group.empty() || paths::SameName(group, "Programs")) return programs_folder;

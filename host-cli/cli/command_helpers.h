@@ -40,6 +40,14 @@ Outcome NotBegun(const Session& session, const std::string& what);
 // A whole decimal number within 32 bits.
 std::optional<std::int32_t> ParseNumber(const std::string& text);
 
+// A value given by its name or as a number (--show, --window).
+struct NamedNumber {
+  const char* name;
+  std::int32_t number;
+};
+std::optional<std::int32_t> NamedOrNumber(const std::string& text, const std::vector<NamedNumber>& named);
+std::vector<const char*> NamesOf(const std::vector<NamedNumber>& named);
+
 // The folder and link path that the library composes for a group and an
 // item, the same way (for reasons and checks; the library's paths decide).
 std::string GroupFolderPath(const std::string& programs_folder, const std::string& group);

@@ -110,12 +110,19 @@ TEST_F(HostCompletion, EveryShellsCompletionKnowsEveryCommandAndOption) {
     const std::string completion = Completion(file);
     for (const CommandDefinition* definition : VisibleCommands()) {
       EXPECT_TRUE(Contains(completion, definition->name)) << definition->name;
-      for (const OptionDefinition& option : definition->options) EXPECT_TRUE(Contains(completion, option.name));
+      for (const OptionDefinition& option : definition->options) {
+        EXPECT_TRUE(Contains(completion, option.name));
+        for (const char* choice : option.choices) EXPECT_TRUE(Contains(completion, choice)) << choice;
+      }
+      for (const char* choice : definition->first_argument_choices) {
+        EXPECT_TRUE(Contains(completion, choice)) << choice;
+      }
     }
     for (const OptionDefinition& option : GlobalOptions()) {
       EXPECT_TRUE(Contains(completion, option.name)) << option.name;
     }
     EXPECT_TRUE(Contains(completion, "__complete-groups"));
+    EXPECT_TRUE(Contains(completion, "__complete-items"));
   }
 }
 
@@ -133,49 +140,82 @@ TEST_F(HostCompletion, ZshAndFishReadTheirCompletions) {
   }
 }
 
-TEST_F(HostCompletion, FishOffersThePrefixsGroupsAndTheCommandsOptions) {
-  HostProgram host;
+// A prefix with nested groups and the shortcuts of one of them.
+void FillPrefix(const HostProgram& host) {
   ASSERT_EQ(host.Run({"create-group", "Acme Studio\\Tools"}).status, 0);
-  const std::string program = TAVLEK_HOST_PROGRAM;
-  const std::string line = program + " --prefix " + host.prefix();
-  const std::string script = "source " TAVLEK_DOCUMENTS_DIR
-                             "/completions/tavlek.fish\n"
-                             "complete -C'" +
-                             line +
-                             " delete-group '\necho ==\n"
-                             "complete -C'" +
-                             line + " add-item --ic'\n";
-  const std::string file = host.WriteFile("complete.fish", script);
-  const std::string home = host.prefix() + "/..";
-  ASSERT_EQ(std::system(("HOME=" + home + " XDG_CONFIG_HOME=" + home + " XDG_DATA_HOME=" + home + " fish --no-config " +
-                         file + " >" + file + ".out 2>&1")
-                            .c_str()),
-            0);
-  EXPECT_EQ(ReadText(file + ".out"),
-            "Acme Studio\nAcme Studio\\Tools\n==\n--icon\tthe file that holds the icon\n"
-            "--icon-index\tthe icon's index in that file (0 unless given)\n");
+  ASSERT_EQ(host.Run({"create-group", "Zeta"}).status, 0);
+  for (const char* item : {"Studio", "Read Me"}) {
+    ASSERT_EQ(host.Run({"add-item", "Acme Studio", item, "C:\\windows\\notepad.exe"}).status, 0) << item;
+  }
+}
+
+// Runs a shell script of the test's own, in a home of its own; its output.
+std::string RunShell(const HostProgram& host, const std::string& shell, const std::string& name,
+                     const std::string& script) {
+  const std::string file = host.WriteFile(name, script);
+  const std::string home = host.root();
+  const std::string command = "HOME=" + home + " XDG_CONFIG_HOME=" + home + " XDG_DATA_HOME=" + home + " " + shell +
+                              " " + file + " >" + file + ".out 2>&1";
+  if (std::system(command.c_str()) != 0) return shell + " failed: " + ReadText(file + ".out");
+  return ReadText(file + ".out");
+}
+
+// '...' for bash and zsh.
+std::string SingleQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// What fish offers for a command line, cut at the cursor.
+std::string FishOffers(const HostProgram& host, const std::string& line) {
+  std::string quoted;
+  for (const char c : line) quoted += (c == '\\' || c == '\'' ? "\\" : "") + std::string(1, c);
+  return RunShell(host, "fish --no-config", "complete.fish",
+                  "source " TAVLEK_DOCUMENTS_DIR "/completions/tavlek.fish\ncomplete -C'" + quoted + "'\n");
+}
+
+TEST_F(HostCompletion, FishOffersGroupsItemsOptionsAndTheirValues) {
+  HostProgram host;
+  FillPrefix(host);
+  const std::string line = std::string(TAVLEK_HOST_PROGRAM) + " --prefix " + host.prefix();
+  struct Case {
+    std::string line;
+    const char* offers;
+  };
+  const Case cases[] = {
+      {line + " delete-group ", "Acme Studio\nAcme Studio\\Tools\nZeta\n"},
+      {line + " add-item --ic",
+       "--icon\tthe file that holds the icon\n--icon-index\tthe icon's index in that file (0 unless given)\n"},
+      {line + " delete-item 'Acme Studio' ", "Read Me\nStudio\n"},
+      {line + " replace-item Acme\\ Studio St", "Studio\n"},
+      {line + " replace-item 'Acme Studio' Studio ", "Read Me\nStudio\n"},
+      {line + " delete-item Zeta ", ""},
+      {line + " menu ", "list\nremove\nsync\n"},
+      {line + " menu sync ", ""},
+      {line + " add-item --show ", "maximized\nminimized\nnormal\n"},
+      {line + " replace-item --show m", "maximized\nminimized\n"},
+      {line + " show Zeta --window r", "restore\n"},
+      {line + " show --windo", "--window\tshow, maximized, normal (the default), minimized, restore, or a number\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(FishOffers(host, c.line), c.offers);
+  }
 }
 
 // What the bash completion offers for a command line whose last word is
 // being completed.
 std::string BashOffers(const HostProgram& host, const std::vector<std::string>& words) {
   std::string script = "source '" TAVLEK_DOCUMENTS_DIR "/completions/tavlek'\nCOMP_WORDS=(";
-  for (const std::string& word : words) {
-    script += " '";
-    for (const char c : word) script += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    script += "'";
-  }
+  for (const std::string& word : words) script += " " + SingleQuoted(word);
   script += " )\nCOMP_CWORD=$((${#COMP_WORDS[@]} - 1))\n_tavlek\nprintf '%s\\n' \"${COMPREPLY[@]}\"\n";
-  const std::string file = host.WriteFile("complete.bash", script);
-  const std::string out = file + ".out";
-  if (std::system(("bash " + file + " >" + out + " 2>&1").c_str()) != 0) return "bash failed";
-  return ReadText(out);
+  return RunShell(host, "bash", "complete.bash", script);
 }
 
-TEST_F(HostCompletion, BashOffersCommandsOptionsAndThePrefixsGroupsWhereAGroupIsWanted) {
+TEST_F(HostCompletion, BashOffersCommandsOptionsTheirValuesAndThePrefixsGroupsAndItems) {
   HostProgram host;
-  ASSERT_EQ(host.Run({"create-group", "Acme Studio\\Tools"}).status, 0);
-  ASSERT_EQ(host.Run({"create-group", "Zeta"}).status, 0);
+  FillPrefix(host);
   const std::string program = TAVLEK_HOST_PROGRAM;
   const std::string prefix = host.prefix();
   struct Case {
@@ -194,10 +234,87 @@ TEST_F(HostCompletion, BashOffersCommandsOptionsAndThePrefixsGroupsWhereAGroupIs
       {{program, "--prefix", prefix, "delete-group", "\"Acme"}, "Acme Studio\nAcme Studio\\Tools\n"},
       {{program, "--prefix", prefix, "add-item", "Zeta", ""}, "\n"},
       {{program, "help", "unin"}, "uninstall\n"},
+      // The shortcuts of the group written before, however it is quoted.
+      {{program, "--prefix", prefix, "delete-item", "Acme\\ Studio", ""}, "Read\\ Me\nStudio\n"},
+      {{program, "--prefix", prefix, "delete-item", "'Acme Studio'", "'R"}, "Read Me\n"},
+      {{program, "--prefix", prefix, "replace-item", "\"Acme Studio\"", "Studio", "R"}, "Read\\ Me\n"},
+      {{program, "--prefix", prefix, "delete-item", "Zeta", ""}, "\n"},
+      {{program, "menu", ""}, "sync\nremove\nlist\n"},
+      {{program, "menu", "r"}, "remove\n"},
+      {{program, "add-item", "--show", ""}, "normal\nmaximized\nminimized\n"},
+      {{program, "replace-item", "G", "--show", "ma"}, "maximized\n"},
+      {{program, "show", "--window", "m"}, "maximized\nminimized\n"},
+      {{program, "--wait", ""}, "\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.words.back());
     EXPECT_EQ(BashOffers(host, c.words), c.offers);
+  }
+}
+
+// What the zsh completion offers: the function runs in zsh as written, with
+// the completion system's builtins standing in as functions that print each
+// match that begins with what is typed (PREFIX, the current word unquoted).
+std::string ZshOffers(const HostProgram& host, const std::vector<std::string>& words, const std::string& typed) {
+  std::string script = R"ZSH(
+compadd() {
+  local -a __stub_matches
+  while (( $# )); do
+    case $1 in
+      -a) shift; __stub_matches+=("${(@P)1}") ;;
+      --) shift; __stub_matches+=("$@"); break ;;
+      -*) ;;
+      *) __stub_matches+=("$1") ;;
+    esac
+    shift
+  done
+  local __stub_match
+  for __stub_match in "${__stub_matches[@]}"; do [[ ${__stub_match[1,$#PREFIX]} == "$PREFIX" ]] && print -r -- "$__stub_match"; done
+}
+_describe() {
+  local entry
+  for entry in "${(@P)${@[-1]}}"; do compadd -- "${entry%%:*}"; done
+}
+_files() { print -r -- "(files)"; }
+_message() { print -r -- "(message $*)"; }
+)ZSH";
+  script += "words=(";
+  for (const std::string& word : words) script += " " + SingleQuoted(word);
+  script += " )\nCURRENT=${#words}\nPREFIX=" + SingleQuoted(typed) +
+            "\nsource " TAVLEK_DOCUMENTS_DIR "/completions/_tavlek\ntrue\n";
+  return RunShell(host, "zsh -f", "complete.zsh", script);
+}
+
+TEST_F(HostCompletion, ZshOffersCommandsOptionsTheirValuesAndThePrefixsGroupsAndItems) {
+  HostProgram host;
+  FillPrefix(host);
+  const std::string program = TAVLEK_HOST_PROGRAM;
+  const std::string prefix = host.prefix();
+  struct Case {
+    std::vector<std::string> words;  // the last is the word being completed, as typed
+    std::string typed;               // and without its quotes
+    const char* offers;
+  };
+  const Case cases[] = {
+      {{program, "cr"}, "cr", "create-group\n"},
+      {{program, "--prefix", prefix, "--no"}, "--no", "--no-registry\n"},
+      {{program, "add-item", "--ic"}, "--ic", "--icon\n--icon-index\n"},
+      {{program, "--prefix", prefix, "delete-group", ""}, "", "Acme Studio\nAcme Studio\\Tools\nZeta\n"},
+      {{program, "--prefix", prefix, "show", "--window", "normal", "Z"}, "Z", "Zeta\n"},
+      {{program, "--prefix", prefix, "run", ""}, "", "(files)\n"},
+      {{program, "--prefix", prefix, "delete-item", "'Acme Studio'", ""}, "", "Read Me\nStudio\n"},
+      {{program, "--prefix", prefix, "delete-item", "Acme\\ Studio", "R"}, "R", "Read Me\n"},
+      {{program, "--prefix", prefix, "replace-item", "\"Acme Studio\"", "Studio", "S"}, "S", "Studio\n"},
+      {{program, "--prefix", prefix, "delete-item", "Zeta", ""}, "", ""},
+      {{program, "menu", ""}, "", "sync\nremove\nlist\n"},
+      {{program, "menu", "l"}, "l", "list\n"},
+      {{program, "add-item", "--show", ""}, "", "normal\nmaximized\nminimized\n"},
+      {{program, "show", "G", "--window", "re"}, "re", "restore\n"},
+      {{program, "--wait", ""}, "", "(message value)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words.back());
+    EXPECT_EQ(ZshOffers(host, c.words, c.typed), c.offers);
   }
 }
 
