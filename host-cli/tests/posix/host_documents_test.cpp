@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -60,10 +61,34 @@ TEST(HostManPage, TheProgramsPageHasEveryCommandOptionAndExitStatusOfTheTable) {
   for (const ExitStatus& status : ExitStatuses()) {
     EXPECT_TRUE(Contains(page, "\n" + std::to_string(status.code) + "\n")) << status.code;
   }
-  for (const char* setting : {"WINEPREFIX", "TAVLEK_CODEPAGE", "TAVLEK_FOLDER_OPENER", "NO_COLOR"}) {
-    EXPECT_TRUE(Contains(page, setting)) << setting;
-  }
   EXPECT_FALSE(Contains(page, "__complete")) << "the completions' feed is no command for users";
+}
+
+// Every variable that the program or the library reads (a getenv of a
+// name in their sources; the desktop menu's base folders are read by a
+// name passed in), named in the ENVIRONMENT section.
+TEST(HostManPage, TheEnvironmentSectionNamesEveryVariableTheProgramReads) {
+  const std::string page = ManText(ReadText(TAVLEK_DOCUMENTS_DIR "/man1/tavlek.1"));
+  const auto section = page.find("\n.SH ENVIRONMENT\n");
+  ASSERT_NE(section, std::string::npos);
+  const std::string environment = page.substr(section, page.find("\n.SH FILES\n", section) - section);
+  std::set<std::string> variables = {"XDG_DATA_HOME", "XDG_CONFIG_HOME"};
+  const std::regex read(R"re(getenv\("([A-Z_]+)"\))re");
+  namespace fs = std::filesystem;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(TAVLEK_SOURCE_DIR)) {
+    const std::string path = entry.path().string();
+    const std::string relative = path.substr(std::string(TAVLEK_SOURCE_DIR).size());
+    const bool elsewhere = std::regex_search(relative, std::regex("^/(build|tests|fuzz|bench|\\.git)/|/tests/"));
+    if (elsewhere || !entry.is_regular_file() || !std::regex_search(path, std::regex(R"(\.(cpp|h)$)"))) continue;
+    const std::string source = ReadText(path);
+    for (auto it = std::sregex_iterator(source.begin(), source.end(), read); it != std::sregex_iterator(); ++it) {
+      variables.insert((*it)[1]);
+    }
+  }
+  EXPECT_GE(variables.size(), 10u) << "the sources were read";
+  for (const std::string& variable : variables) {
+    EXPECT_TRUE(Contains(environment, "\n" + variable + "\n")) << variable;
+  }
 }
 
 TEST(HostManPage, TheLibrarysPageHasEveryExportAndEverySlotOfTheHeader) {
