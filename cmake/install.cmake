@@ -84,4 +84,6 @@ elseif(TAVLEK_TESTS AND NOT TAVLEK_SANITIZE)
             ${CMAKE_INSTALL_LIBDIR})
   # The package that cpack makes of this build, whatever its prefix, is Debian's.
   add_test(NAME package_deb COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/packaging/check-deb ${CMAKE_BINARY_DIR})
+  # cpack first brings the build up to date, which must not meet an install reading it.
+  set_tests_properties(install_staged package_deb PROPERTIES RESOURCE_LOCK tavlek_build_install)
 endif()

@@ -277,69 +277,65 @@ TEST_F(HostCompletion, BashOffersCommandsOptionsTheirValuesAndThePrefixsGroupsAn
   }
 }
 
-// What the zsh completion offers: the function runs in zsh as written, with
-// the completion system's builtins standing in as functions that print each
-// match that begins with what is typed (PREFIX, the current word unquoted).
-std::string ZshOffers(const HostProgram& host, const std::vector<std::string>& words, const std::string& typed) {
-  std::string script = R"ZSH(
-compadd() {
-  local -a __stub_matches
-  while (( $# )); do
-    case $1 in
-      -a) shift; __stub_matches+=("${(@P)1}") ;;
-      --) shift; __stub_matches+=("$@"); break ;;
-      -*) ;;
-      *) __stub_matches+=("$1") ;;
-    esac
-    shift
-  done
-  local __stub_match
-  for __stub_match in "${__stub_matches[@]}"; do [[ ${__stub_match[1,$#PREFIX]} == "$PREFIX" ]] && print -r -- "$__stub_match"; done
-}
-_describe() {
-  local entry
-  for entry in "${(@P)${@[-1]}}"; do compadd -- "${entry%%:*}"; done
-}
-_files() { print -r -- "(files)"; }
-_message() { print -r -- "(message $*)"; }
+// What zsh's own completion system offers for a command line, cut at the
+// cursor: an interactive zsh on a terminal of its own (zpty) loads the
+// completion with compinit and completes at a key whose widget then leaves a
+// marker; compadd, wrapped, notes every match that zsh kept.
+std::string ZshOffers(const HostProgram& host, const std::string& line) {
+  const std::string offers = host.WriteFile("zsh-offers", "");
+  const std::string done = offers + ".done";
+  std::remove(done.c_str());
+  std::filesystem::create_directories(host.root() + "/scripts");
+  host.WriteFile("scripts/setup.tavlek", "");
+  const std::string script = R"ZSH(
+zmodload zsh/zpty
+zpty shell 'zsh -f -i'
+zpty -w shell 'PS1=""; fpath=()ZSH" TAVLEK_DOCUMENTS_DIR R"ZSH(/completions $fpath); autoload -Uz compinit; compinit -u -D'
+zpty -w shell 'compadd() {
+  if [[ ${@[1,(i)(-|--)]} == *-(O|A|D)\ * ]]; then builtin compadd "$@"; return; fi
+  local -a kept; builtin compadd -A kept "$@"; (( $#kept )) && print -rl -- $kept >>$OFFERS; builtin compadd "$@"
+}'
+zpty -w shell 'offers() { zle complete-word; : >$OFFERS.done; }; zle -N offers; bindkey "^T" offers'
+zpty -w shell "OFFERS=${(q)offers}; cd ${(q)scripts}"
+zpty -n -w shell "$line"$'\C-t'
+for i in {1..600}; do [[ -e $offers.done ]] && break; sleep 0.05; done
+zpty -d shell
 )ZSH";
-  script += "words=(";
-  for (const std::string& word : words) script += " " + SingleQuoted(word);
-  script += " )\nCURRENT=${#words}\nPREFIX=" + SingleQuoted(typed) +
-            "\nsource " TAVLEK_DOCUMENTS_DIR "/completions/_tavlek\ntrue\n";
-  return RunShell(host, "zsh -f", "complete.zsh", script);
+  const std::string settings = "offers=" + SingleQuoted(offers) + "\nscripts=" + SingleQuoted(host.root() + "/scripts") +
+                               "\nline=" + SingleQuoted(line) + "\n";
+  const std::string run = RunShell(host, "zsh -f", "complete.zsh", settings + script);
+  if (!std::filesystem::exists(done)) return "zsh completed nothing within 30 seconds: " + run;
+  return ReadText(offers);
 }
 
 TEST_F(HostCompletion, ZshOffersCommandsOptionsTheirValuesAndThePrefixsGroupsAndItems) {
   HostProgram host;
   FillPrefix(host);
-  const std::string program = TAVLEK_HOST_PROGRAM;
-  const std::string prefix = host.prefix();
+  const std::string line = std::string(TAVLEK_HOST_PROGRAM) + " --prefix " + host.prefix();
   struct Case {
-    std::vector<std::string> words;  // the last is the word being completed, as typed
-    std::string typed;               // and without its quotes
-    const char* offers;
+    std::string line;
+    const char* offers;  // as zsh would insert them
   };
   const Case cases[] = {
-      {{program, "cr"}, "cr", "create-group\n"},
-      {{program, "--prefix", prefix, "--no"}, "--no", "--no-registry\n"},
-      {{program, "add-item", "--ic"}, "--ic", "--icon\n--icon-index\n"},
-      {{program, "--prefix", prefix, "delete-group", ""}, "", "Acme Studio\nAcme Studio\\Tools\nZeta\n"},
-      {{program, "--prefix", prefix, "show", "--window", "normal", "Z"}, "Z", "Zeta\n"},
-      {{program, "--prefix", prefix, "run", ""}, "", "(files)\n"},
-      {{program, "--prefix", prefix, "delete-item", "'Acme Studio'", ""}, "", "Read Me\nStudio\n"},
-      {{program, "--prefix", prefix, "delete-item", "Acme\\ Studio", "R"}, "R", "Read Me\n"},
-      {{program, "--prefix", prefix, "replace-item", "\"Acme Studio\"", "Studio", "S"}, "S", "Studio\n"},
-      {{program, "--prefix", prefix, "delete-item", "Zeta", ""}, "", ""},
-      {{program, "menu", ""}, "", "sync\nremove\nlist\n"},
-      {{program, "menu", "l"}, "l", "list\n"},
-      {{program, "add-item", "--show", ""}, "", "normal\nmaximized\nminimized\n"},
-      {{program, "show", "G", "--window", "re"}, "re", "restore\n"},
-      {{program, "--wait", ""}, "", "(message value)\n"},
+      {line + " cr", "create-group\n"},
+      {line + " --no", "--no-registry\n"},
+      {line + " add-item --ic", "--icon\n--icon-index\n"},
+      {line + " delete-group ", "Acme\\ Studio\nAcme\\ Studio\\\\Tools\nZeta\n"},
+      {line + " show --window normal Z", "Zeta\n"},
+      {line + " run ", "setup.tavlek\n"},
+      {line + " delete-item 'Acme Studio' ", "Read\\ Me\nStudio\n"},
+      {line + " delete-item Acme\\ Studio R", "Read\\ Me\n"},
+      {line + " replace-item \"Acme Studio\" Studio S", "Studio\n"},
+      {line + " delete-item Zeta ", ""},
+      {line + " menu ", "sync\nremove\nlist\n"},
+      {line + " menu l", "list\n"},
+      {line + " add-item --show ", "normal\nmaximized\nminimized\n"},
+      {line + " show G --window re", "restore\n"},
+      {line + " --wait ", ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.words.back());
-    EXPECT_EQ(ZshOffers(host, c.words, c.typed), c.offers);
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(ZshOffers(host, c.line), c.offers);
   }
 }
 
