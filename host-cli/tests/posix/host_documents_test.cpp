@@ -290,7 +290,8 @@ std::string ZshOffers(const HostProgram& host, const std::string& line) {
   const std::string script = R"ZSH(
 zmodload zsh/zpty
 zpty shell 'zsh -f -i'
-zpty -w shell 'PS1=""; fpath=()ZSH" TAVLEK_DOCUMENTS_DIR R"ZSH(/completions $fpath); autoload -Uz compinit; compinit -u -D'
+zpty -w shell 'PS1=""; fpath=()ZSH" TAVLEK_DOCUMENTS_DIR
+                             R"ZSH(/completions $fpath); autoload -Uz compinit; compinit -u -D'
 zpty -w shell 'compadd() {
   if [[ ${@[1,(i)(-|--)]} == *-(O|A|D)\ * ]]; then builtin compadd "$@"; return; fi
   local -a kept; builtin compadd -A kept "$@"; (( $#kept )) && print -rl -- $kept >>$OFFERS; builtin compadd "$@"
@@ -301,8 +302,9 @@ zpty -n -w shell "$line"$'\C-t'
 for i in {1..600}; do [[ -e $offers.done ]] && break; sleep 0.05; done
 zpty -d shell
 )ZSH";
-  const std::string settings = "offers=" + SingleQuoted(offers) + "\nscripts=" + SingleQuoted(host.root() + "/scripts") +
-                               "\nline=" + SingleQuoted(line) + "\n";
+  const std::string settings = "offers=" + SingleQuoted(offers) +
+                               "\nscripts=" + SingleQuoted(host.root() + "/scripts") + "\nline=" + SingleQuoted(line) +
+                               "\n";
   const std::string run = RunShell(host, "zsh -f", "complete.zsh", settings + script);
   if (!std::filesystem::exists(done)) return "zsh completed nothing within 30 seconds: " + run;
   return ReadText(offers);
