@@ -36,11 +36,15 @@ set(TAVLEK_ZSH_COMPLETION ${TAVLEK_DOC_DIR}/completions/_tavlek)
 set(TAVLEK_FISH_COMPLETION ${TAVLEK_DOC_DIR}/completions/tavlek.fish)
 set(TAVLEK_MAN_SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/docs/man)
 
+find_program(TAVLEK_GZIP gzip REQUIRED)
 # scdoc writes what it could even when it fails: the page appears only whole.
+# It is installed compressed, as Debian keeps man pages (gzip -n: the same
+# bytes from every build).
 function(tavlek_scdoc source page)
-  add_custom_command(OUTPUT ${page}
+  add_custom_command(OUTPUT ${page} ${page}.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${TAVLEK_DOC_DIR}/man1 ${TAVLEK_DOC_DIR}/man3
     COMMAND ${TAVLEK_BASH} -c "set -o pipefail; '${TAVLEK_SCDOC}' < '${source}' > '${page}.part' && mv '${page}.part' '${page}'"
+    COMMAND ${TAVLEK_BASH} -c "'${TAVLEK_GZIP}' -9n < '${page}' > '${page}.gz'"
     DEPENDS ${source} ${ARGN}
     COMMENT "scdoc: ${page}"
     VERBATIM)
@@ -67,15 +71,18 @@ add_custom_command(OUTPUT ${TAVLEK_BASH_COMPLETION} ${TAVLEK_ZSH_COMPLETION} ${T
 add_custom_target(tavlek_documents ALL
   DEPENDS ${TAVLEK_MAN1} ${TAVLEK_MAN3} ${TAVLEK_BASH_COMPLETION} ${TAVLEK_ZSH_COMPLETION} ${TAVLEK_FISH_COMPLETION})
 
-install(FILES ${TAVLEK_MAN1} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${TAVLEK_MAN3} DESTINATION ${CMAKE_INSTALL_MANDIR}/man3)
+install(FILES ${TAVLEK_MAN1}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${TAVLEK_MAN3}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man3)
 install(FILES ${TAVLEK_BASH_COMPLETION} DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
-# Debian's zsh reads vendor-completions below /usr, site-functions elsewhere.
-if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
-  set(TAVLEK_ZSH_DIR ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
-else()
-  set(TAVLEK_ZSH_DIR ${CMAKE_INSTALL_DATADIR}/zsh/site-functions)
-endif()
-install(FILES ${TAVLEK_ZSH_COMPLETION} DESTINATION ${TAVLEK_ZSH_DIR})
+# Debian's zsh reads vendor-completions below /usr, site-functions elsewhere;
+# chosen when installing, so that cpack's install for /usr gets the first.
+install(CODE "
+  if(CMAKE_INSTALL_PREFIX MATCHES [[^/usr/?$]])
+    set(tavlek_zsh_folder vendor-completions)
+  else()
+    set(tavlek_zsh_folder site-functions)
+  endif()
+  file(INSTALL [[${TAVLEK_ZSH_COMPLETION}]] TYPE FILE
+       DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/zsh/\${tavlek_zsh_folder}\")")
 install(FILES ${TAVLEK_FISH_COMPLETION} DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
 install(FILES docs/json.md DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -2,6 +2,19 @@
 # its SONAME, the header, pkg-config and CMake package files, the man pages,
 # the shell completions and the documents. For Windows: TAVLEK.dll and
 # tavlek.exe side by side in bin, the import library and the .def in lib.
+# A folder that depends on the prefix is chosen when installing, from the
+# prefix then in force: `cpack` installs for /usr from a build configured for
+# any prefix, and must give the package that a /usr build gives.
+if(NOT WIN32 AND CMAKE_LIBRARY_ARCHITECTURE)
+  # Debian's multiarch folder for every prefix: ld.so, pkg-config and CMake
+  # search it below /usr/local and /usr alike. A folder the user gave stays;
+  # GNUInstallDirs' "lib" for a prefix other than /usr does not.
+  get_property(TAVLEK_LIBDIR_HELP CACHE CMAKE_INSTALL_LIBDIR PROPERTY HELPSTRING)
+  if(NOT DEFINED CMAKE_INSTALL_LIBDIR OR (CMAKE_INSTALL_LIBDIR STREQUAL "lib" AND
+                                          TAVLEK_LIBDIR_HELP STREQUAL "Object code libraries (lib)"))
+    set(CMAKE_INSTALL_LIBDIR lib/${CMAKE_LIBRARY_ARCHITECTURE} CACHE PATH "Object code libraries (LIBDIR)" FORCE)
+  endif()
+endif()
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -34,8 +47,18 @@ else()
   set(TAVLEK_PC_LIBRARY tavlek)
 endif()
 
-configure_file(packaging/tavlek.pc.in ${CMAKE_CURRENT_BINARY_DIR}/tavlek.pc @ONLY)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/tavlek.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+# tavlek.pc names the prefix it is installed to. It is written straight into
+# place: installs for two prefixes may run at once from one build.
+install(CODE "
+  set(CMAKE_INSTALL_LIBDIR [[${CMAKE_INSTALL_LIBDIR}]])
+  set(CMAKE_INSTALL_INCLUDEDIR [[${CMAKE_INSTALL_INCLUDEDIR}]])
+  set(PROJECT_VERSION [[${PROJECT_VERSION}]])
+  set(TAVLEK_PC_LIBRARY [[${TAVLEK_PC_LIBRARY}]])
+  set(TAVLEK_LICENSE [[${TAVLEK_LICENSE}]])
+  set(tavlek_pc \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig/tavlek.pc\")
+  message(STATUS \"Installing: \$ENV{DESTDIR}\${tavlek_pc}\")
+  configure_file([[${CMAKE_CURRENT_SOURCE_DIR}/packaging/tavlek.pc.in]] \"\$ENV{DESTDIR}\${tavlek_pc}\" @ONLY)
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\$ENV{DESTDIR}\${tavlek_pc}\")")
 
 install(EXPORT TavlekTargets NAMESPACE Tavlek:: DESTINATION ${TAVLEK_CMAKE_PACKAGE_DIR})
 configure_package_config_file(packaging/TavlekConfig.cmake.in ${CMAKE_CURRENT_BINARY_DIR}/TavlekConfig.cmake
@@ -45,8 +68,9 @@ write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/TavlekConfigVersion
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/TavlekConfig.cmake ${CMAKE_CURRENT_BINARY_DIR}/TavlekConfigVersion.cmake
   DESTINATION ${TAVLEK_CMAKE_PACKAGE_DIR})
 
-# The repository states no licence, so there is no licence text to ship.
-install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The licence as Debian keeps it (DEP-5), for every install alike.
+install(FILES README.md ${CMAKE_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
 if(TAVLEK_TESTS AND WIN32)
   enable_testing()
@@ -58,4 +82,8 @@ elseif(TAVLEK_TESTS AND NOT TAVLEK_SANITIZE)
   add_test(NAME install_staged
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/packaging/check-install ${CMAKE_BINARY_DIR} ${CMAKE_INSTALL_PREFIX}
             ${CMAKE_INSTALL_LIBDIR})
+  # The package that cpack makes of this build, whatever its prefix, is Debian's.
+  add_test(NAME package_deb COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/packaging/check-deb ${CMAKE_BINARY_DIR})
+  # cpack first brings the build up to date, which must not meet an install reading it.
+  set_tests_properties(install_staged package_deb PROPERTIES RESOURCE_LOCK tavlek_build_install)
 endif()

@@ -1,7 +1,11 @@
 // __complete-groups: every group below the Programs folder in force, nested
-// ones too ("Acme\Tools"), one a line. The shell completions ask it for the
-// names of the current prefix; it is in no help text.
+// ones too ("Acme\Tools"), one a line; __complete-items GROUP: the names of
+// the group's shortcuts. The shell completions ask them for the names of the
+// current prefix; they are in no help text.
+#include <algorithm>
+
 #include "cli/command_families.h"
+#include "cli/link_paths.h"
 #include "cli/session.h"
 #include "command/command.h"
 #include "host-services/system.h"
@@ -33,6 +37,23 @@ Outcome CompleteGroups(Session& session, const ParsedCommand&) {
   return outcome;
 }
 
+Outcome CompleteItems(Session& session, const ParsedCommand& command) {
+  Outcome outcome;
+  const std::string programs = session.ProgramsFolder();
+  const auto entries =
+      programs.empty() ? std::nullopt : sys::ListFolder(GroupFolderPath(programs, command.arguments[0]));
+  for (const sys::Entry& entry : entries.value_or(std::vector<sys::Entry>{})) {
+    const std::string extension = paths::ExtensionOf(entry.name);
+    if (entry.kind != sys::EntryKind::kFile || !paths::SameName(extension, "lnk")) continue;
+    outcome.lines.push_back(entry.name.substr(0, entry.name.size() - extension.size() - 1));
+  }
+  std::sort(outcome.lines.begin(), outcome.lines.end());
+  json::Value names = json::Value::Array();
+  for (const std::string& name : outcome.lines) names.Add(name);
+  outcome.json.Set("items", std::move(names));
+  return outcome;
+}
+
 }  // namespace
 
 std::vector<CommandDefinition> CompletionCommands() {
@@ -44,6 +65,16 @@ std::vector<CommandDefinition> CompletionCommands() {
            &NothingToCheck,
            &CompleteGroups,
            "tavlek __complete-groups",
+           nullptr,
+           true},
+          {"__complete-items",
+           {"GROUP"},
+           {},
+           false,
+           "the names of a group's shortcuts, for the shell completions",
+           &NothingToCheck,
+           &CompleteItems,
+           "tavlek __complete-items 'Acme Studio'",
            nullptr,
            true}};
 }

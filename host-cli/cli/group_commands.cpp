@@ -15,18 +15,15 @@ namespace {
 
 constexpr int kLongestWalk = 100000;  // a walk that never ends is the library's fault, not a hang
 
-struct NamedNumber {
-  const char* name;
-  std::int32_t number;
-};
 // The library's show types for a group's window.
-constexpr NamedNumber kWindowShows[] = {{"show", 1}, {"maximized", 3}, {"normal", 5}, {"minimized", 6}, {"restore", 9}};
+const std::vector<NamedNumber>& WindowShows() {
+  static const std::vector<NamedNumber> shows = {
+      {"show", 1}, {"maximized", 3}, {"normal", 5}, {"minimized", 6}, {"restore", 9}};
+  return shows;
+}
 
 std::optional<std::int32_t> WindowShow(const std::string& text) {
-  for (const NamedNumber& show : kWindowShows) {
-    if (text == show.name) return show.number;
-  }
-  return ParseNumber(text);
+  return NamedOrNumber(text, WindowShows());
 }
 
 Outcome CreateGroupCommand(Session& session, const ParsedCommand& command) {
@@ -123,7 +120,8 @@ std::vector<CommandDefinition> GroupCommands() {
        "tavlek --prefix ~/.wine groups"},
       {"show",
        {"GROUP"},
-       {{"window", "HOW", "show, maximized, normal (the default), minimized, restore, or a number"}},
+       {{"window", "HOW", "show, maximized, normal (the default), minimized, restore, or a number", 0,
+         NamesOf(WindowShows())}},
        true,
        "bring a group's folder window up",
        &CheckWindowShow,

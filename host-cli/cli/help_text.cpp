@@ -85,8 +85,13 @@ const char* ProgramVersion() {
   return TAVLEK_VERSION_TEXT;
 }
 
-std::string VersionText() {
-  return std::string("tavlek ") + ProgramVersion();
+const char* ProgramLicense() {
+  return TAVLEK_LICENSE_NAME;
+}
+
+std::vector<std::string> VersionText() {
+  return {std::string("tavlek ") + ProgramVersion(), std::string("Copyright (c) ") + TAVLEK_COPYRIGHT_TEXT,
+          std::string("Released under the ") + ProgramLicense() + " licence."};
 }
 
 }  // namespace tavlek::cli

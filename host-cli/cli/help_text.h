@@ -26,8 +26,10 @@ std::vector<const CommandDefinition*> VisibleCommands();
 std::vector<std::string> ProgramHelp();
 std::vector<std::string> CommandHelp(const CommandDefinition& definition);
 
-// The program's version: "tavlek 1.0.0".
-std::string VersionText();
+// The program's version ("tavlek 1.0.0"), its copyright and its licence, a line each.
+std::vector<std::string> VersionText();
 const char* ProgramVersion();
+// The licence's SPDX name: "MIT".
+const char* ProgramLicense();
 
 }  // namespace tavlek::cli

@@ -14,18 +14,14 @@
 namespace tavlek::cli {
 namespace {
 
-struct NamedNumber {
-  const char* name;
-  std::int32_t number;
-};
 // Show commands that a shortcut starts its program with.
-constexpr NamedNumber kProgramShows[] = {{"normal", 1}, {"maximized", 3}, {"minimized", 7}};
+const std::vector<NamedNumber>& ProgramShows() {
+  static const std::vector<NamedNumber> shows = {{"normal", 1}, {"maximized", 3}, {"minimized", 7}};
+  return shows;
+}
 
 std::optional<std::int32_t> ProgramShow(const std::string& text) {
-  for (const NamedNumber& show : kProgramShows) {
-    if (text == show.name) return show.number;
-  }
-  return ParseNumber(text);
+  return NamedOrNumber(text, ProgramShows());
 }
 
 const std::vector<OptionDefinition>& ItemOptions() {
@@ -34,7 +30,7 @@ const std::vector<OptionDefinition>& ItemOptions() {
       {"icon", "FILE", "the file that holds the icon"},
       {"icon-index", "N", "the icon's index in that file (0 unless given)"},
       {"hotkey", "TEXT", "a hotkey such as CTRL+ALT+F5"},
-      {"show", "HOW", "normal (the default), maximized, minimized, or a number"},
+      {"show", "HOW", "normal (the default), maximized, minimized, or a number", 0, NamesOf(ProgramShows())},
   };
   return options;
 }

@@ -1,4 +1,6 @@
 // menu sync|remove|list: the desktop menu of the prefix as a whole.
+#include <algorithm>
+
 #include "cli/command_families.h"
 #include "cli/session.h"
 #include "command/command.h"
@@ -7,9 +9,11 @@
 namespace tavlek::cli {
 namespace {
 
+const std::vector<const char*> kMenuActions = {"sync", "remove", "list"};
+
 std::optional<std::string> CheckMenuAction(const ParsedCommand& command) {
   const std::string& action = command.arguments[0];
-  if (action != "sync" && action != "remove" && action != "list") {
+  if (std::find(kMenuActions.begin(), kMenuActions.end(), action) == kMenuActions.end()) {
     return "menu takes sync, remove or list, not " + Quoted(action);
   }
   if (action == "list" && command.Has("dry-run")) return "menu list changes nothing; --dry-run is for sync and remove";
@@ -39,7 +43,10 @@ std::vector<CommandDefinition> MenuCommands() {
            "the desktop menu: sync (make, rewrite and clear out entries), remove (every entry of the prefix), list",
            &CheckMenuAction,
            &RunMenu,
-           "tavlek --prefix ~/.wine menu sync --dry-run"}};
+           "tavlek --prefix ~/.wine menu sync --dry-run",
+           nullptr,
+           false,
+           kMenuActions}};
 }
 
 }  // namespace tavlek::cli

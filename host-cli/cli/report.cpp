@@ -58,12 +58,13 @@ int ReportUsageError(const std::string& message, const CommandDefinition* comman
 
 void ReportVersion(bool json) {
   if (!json) {
-    PrintLine(stdout, VersionText());
+    for (const std::string& line : VersionText()) PrintLine(stdout, line);
     return;
   }
   json::Value version = Head(nullptr, Status::kOk);
   version.Set("program", "tavlek");
   version.Set("program_version", ProgramVersion());
+  version.Set("license", ProgramLicense());
   WriteJson(version);
 }
 

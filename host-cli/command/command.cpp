@@ -35,6 +35,19 @@ std::optional<std::int32_t> ParseNumber(const std::string& text) {
   return static_cast<std::int32_t>(value);
 }
 
+std::optional<std::int32_t> NamedOrNumber(const std::string& text, const std::vector<NamedNumber>& named) {
+  for (const NamedNumber& value : named) {
+    if (text == value.name) return value.number;
+  }
+  return ParseNumber(text);
+}
+
+std::vector<const char*> NamesOf(const std::vector<NamedNumber>& named) {
+  std::vector<const char*> names;
+  for (const NamedNumber& value : named) names.push_back(value.name);
+  return names;
+}
+
 std::string UsageOf(const CommandDefinition& definition) {
   std::string usage = definition.name;
   if (!definition.arguments.empty()) usage += " " + ArgumentNames(definition);

@@ -44,6 +44,9 @@ struct OptionDefinition {
   const char* value;  // the value's name in the usage text; nullptr for a flag
   const char* help;
   char short_name = 0;  // the one-letter form ("-h"), global options only
+  // The words the value may be, which the completions offer (a number may
+  // be given too where the help says so).
+  std::vector<const char*> choices = {};
 };
 
 struct ParsedCommand {
@@ -80,12 +83,22 @@ struct CommandDefinition {
   const char* optional_argument = nullptr;
   // Left out of the help, the man page and the completions: the completions' own feed.
   bool hidden = false;
+  // The words the first argument may be, when it is one of a few (menu's ACTION).
+  std::vector<const char*> first_argument_choices = {};
 };
 
 // How a message names a value given by the user: in double quotes.
 std::string Quoted(const std::string& text);
 // A whole decimal number within 32 bits, as an option's value.
 std::optional<std::int32_t> ParseNumber(const std::string& text);
+
+// A value given by its name or as a number (--show, --window).
+struct NamedNumber {
+  const char* name;
+  std::int32_t number;
+};
+std::optional<std::int32_t> NamedOrNumber(const std::string& text, const std::vector<NamedNumber>& named);
+std::vector<const char*> NamesOf(const std::vector<NamedNumber>& named);
 
 // The check of a command whose options need none.
 inline std::optional<std::string> NothingToCheck(const ParsedCommand&) {

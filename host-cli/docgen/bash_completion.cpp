@@ -19,6 +19,17 @@ std::string BashTable(const std::string& function, std::vector<std::string> (*of
   return out + "  esac\n}\n";
 }
 
+// `case "$1 $2" in "COMMAND --OPTION") echo WORDS;; esac`: the words an option's value may be.
+std::string BashOptionChoices() {
+  std::string out = "_tavlek_option_choices() {\n  case \"$1 $2\" in\n";
+  for (const CommandDefinition* definition : cli::VisibleCommands()) {
+    for (const auto& [option, words] : OptionChoices(*definition)) {
+      out += std::string("    \"") + definition->name + " " + option + "\") echo " + words + " ;;\n";
+    }
+  }
+  return out + "  esac\n}\n";
+}
+
 }  // namespace
 
 std::string BashCompletion() {
@@ -32,6 +43,8 @@ std::string BashCompletion() {
   out += BashTable("_tavlek_command_values", &ValueOptions);
   out += BashTable("_tavlek_command_flags", &FlagOptions);
   out += BashTable("_tavlek_arguments", &ArgumentNames);
+  out += BashTable("_tavlek_argument_choices", &FirstArgumentChoices);
+  out += BashOptionChoices();
   out += R"BASH(
 _tavlek_has() {
   local word=$1 known
@@ -40,34 +53,46 @@ _tavlek_has() {
   return 1
 }
 
-# The group names of the prefix and registry choice on the command line,
-# asked of the program being completed.
-_tavlek_groups() {
+# A word as the command will get it: without its quotes or escapes (a word
+# is only read, never run).
+_tavlek_unquoted() {
+  case $1 in
+    \'*) local word=${1:1} && printf '%s' "${word%\'}" ;;
+    \"*) local word=${1:1} && printf '%s' "${word%\"}" ;;
+    *) sed 's/\\\(.\)/\1/g' <<<"$1" | tr -d '\n' ;;
+  esac
+}
+
+# Names from the program being completed (__complete-groups, or
+# __complete-items GROUP), for the prefix and registry choice on the line.
+_tavlek_ask() {
   local program=${COMP_WORDS[0]/#\~/$HOME}
   local -a options=()
-  [[ -n $_tavlek_prefix ]] && options+=(--prefix "${_tavlek_prefix/#\~/$HOME}")
+  [[ -n $_tavlek_prefix ]] && options+=(--prefix "$(_tavlek_unquoted "${_tavlek_prefix/#\~/$HOME}")")
   [[ -n $_tavlek_registry ]] && options+=("$_tavlek_registry")
-  "$program" "${options[@]}" __complete-groups 2>/dev/null
+  "$program" "${options[@]}" "$@" 2>/dev/null
 }
 
 # Readline puts a name after an opening quote as it is, and an unquoted one
 # needs its blanks and backslashes escaped.
-_tavlek_complete_groups() {
+_tavlek_complete_names() {
   local typed=$1 quoted="" name
+  shift
   case $typed in
     \'* | \"*) typed=${typed:1} quoted=1 ;;
-    *) typed=$(sed 's/\\\(.\)/\1/g' <<<"$typed") ;;
+    *) typed=$(_tavlek_unquoted "$typed") ;;
   esac
   COMPREPLY=()
   while IFS= read -r name; do
     [[ $name == "$typed"* ]] || continue
     if [[ -n $quoted ]]; then COMPREPLY+=("$name"); else COMPREPLY+=("$(printf '%q' "$name")"); fi
-  done < <(_tavlek_groups)
+  done < <(_tavlek_ask "$@")
 }
 
 _tavlek() {
   local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
   local command="" position=0 ended="" word i
+  local -a given=()
   _tavlek_prefix="" _tavlek_registry=""
   for ((i = 1; i < COMP_CWORD; i++)); do
     word=${COMP_WORDS[i]}
@@ -85,6 +110,7 @@ _tavlek() {
     elif [[ -z $ended && $word == --* ]]; then
       :
     else
+      given[position]=$word
       ((position++))
     fi
   done
@@ -100,7 +126,7 @@ _tavlek() {
     return
   fi
   if [[ -z $ended ]] && _tavlek_has "$prev" $_tavlek_global_values $(_tavlek_command_values "$command"); then
-    COMPREPLY=()
+    mapfile -t COMPREPLY < <(compgen -W "$(_tavlek_option_choices "$command" "$prev")" -- "$cur")
     return
   fi
   if [[ -z $ended && $cur == -* ]]; then
@@ -114,7 +140,14 @@ _tavlek() {
   local -a names
   read -r -a names <<<"$(_tavlek_arguments "$command")"
   case ${names[position]:-} in
-    GROUP) _tavlek_complete_groups "$cur" ;;
+    GROUP) _tavlek_complete_names "$cur" __complete-groups ;;
+    ITEM | OLD-ITEM | NEW-ITEM)
+      # The shortcuts of the group given before it.
+      for i in "${!names[@]}"; do
+        [[ ${names[i]} == GROUP ]] && _tavlek_complete_names "$cur" __complete-items -- "$(_tavlek_unquoted "${given[i]:-}")"
+      done
+      ;;
+    ACTION) mapfile -t COMPREPLY < <(compgen -W "$(_tavlek_argument_choices "$command")" -- "$cur") ;;
     SCRIPT | LOG)
       compopt -o filenames 2>/dev/null
       mapfile -t COMPREPLY < <(compgen -f -- "$cur")

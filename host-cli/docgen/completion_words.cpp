@@ -80,4 +80,19 @@ std::vector<std::string> FlagOptions(const CommandDefinition& definition) {
   return CommandOptions(definition, false);
 }
 
+std::vector<std::pair<std::string, std::string>> OptionChoices(const CommandDefinition& definition) {
+  std::vector<std::pair<std::string, std::string>> choices;
+  for (const OptionDefinition& option : definition.options) {
+    if (!option.choices.empty()) {
+      choices.emplace_back(std::string("--") + option.name,
+                           Join(std::vector<std::string>(option.choices.begin(), option.choices.end())));
+    }
+  }
+  return choices;
+}
+
+std::vector<std::string> FirstArgumentChoices(const CommandDefinition& definition) {
+  return {definition.first_argument_choices.begin(), definition.first_argument_choices.end()};
+}
+
 }  // namespace tavlek::docgen

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "command/command.h"
@@ -31,5 +32,10 @@ std::vector<std::string> ArgumentNames(const cli::CommandDefinition& definition)
 // The command's options ("--workdir") that take a value, and those that do not.
 std::vector<std::string> ValueOptions(const cli::CommandDefinition& definition);
 std::vector<std::string> FlagOptions(const cli::CommandDefinition& definition);
+// The command's options whose value is one of a few words: "--show" and
+// "normal maximized minimized".
+std::vector<std::pair<std::string, std::string>> OptionChoices(const cli::CommandDefinition& definition);
+// The words of its first argument, when it is one of a few ("sync remove list").
+std::vector<std::string> FirstArgumentChoices(const cli::CommandDefinition& definition);
 
 }  // namespace tavlek::docgen

@@ -23,12 +23,13 @@ std::string FishCompletion() {
   };
   out += table("__tavlek_command_values", &ValueOptions);
   out += table("__tavlek_arguments", &ArgumentNames);
-  out += R"FISH(# Reads the words before the cursor: the command, how many of its arguments
-# are there, and the prefix and registry options given.
+  out += R"FISH(# Reads the words before the cursor: the command, its arguments given so far,
+# and the prefix and registry options given.
 function __tavlek_walk
     set -l tokens (commandline -opc)
     set -g __tavlek_command ''
     set -g __tavlek_position 0
+    set -g __tavlek_given
     set -g __tavlek_prefix ''
     set -g __tavlek_registry ''
     set -l ended 0
@@ -50,6 +51,7 @@ function __tavlek_walk
             set i (math $i + 1)
         else if test $ended -eq 0; and string match -q -- '--*' $word
         else
+            set -a __tavlek_given $word
             set __tavlek_position (math $__tavlek_position + 1)
         end
         set i (math $i + 1)
@@ -74,17 +76,27 @@ function __tavlek_argument_is
     test $index -le (count $names); and contains -- $names[$index] $argv
 end
 
-function __tavlek_groups
+# Names from the program being completed, for the prefix and registry choice on the line.
+function __tavlek_ask
     __tavlek_walk
     set -l program (commandline -opc)[1]
     set -l options
     test -n "$__tavlek_prefix"; and set options --prefix (string replace -r '^~' $HOME -- $__tavlek_prefix)
     test -n "$__tavlek_registry"; and set options $options $__tavlek_registry
-    $program $options __complete-groups 2>/dev/null
+    $program $options $argv 2>/dev/null
+end
+
+# The shortcuts of the group given before the item.
+function __tavlek_items
+    __tavlek_walk
+    set -l index (contains -i -- GROUP (__tavlek_arguments $__tavlek_command)); or return
+    test $index -le (count $__tavlek_given); or return
+    __tavlek_ask __complete-items -- $__tavlek_given[$index]
 end
 
 complete -c tavlek -f
-complete -c tavlek -n '__tavlek_argument_is GROUP' -a '(__tavlek_groups)'
+complete -c tavlek -n '__tavlek_argument_is GROUP' -a '(__tavlek_ask __complete-groups)'
+complete -c tavlek -n '__tavlek_argument_is ITEM OLD-ITEM NEW-ITEM' -a '(__tavlek_items)'
 complete -c tavlek -n '__tavlek_argument_is SCRIPT LOG' -F
 )FISH";
   std::vector<std::string> names = CommandNames();
@@ -92,6 +104,11 @@ complete -c tavlek -n '__tavlek_argument_is SCRIPT LOG' -F
   for (const CommandDefinition* definition : cli::VisibleCommands()) {
     out += std::string("complete -c tavlek -n __tavlek_needs_command -a ") + definition->name + " -d " +
            FishQuoted(definition->summary) + "\n";
+    const std::vector<std::string> choices = FirstArgumentChoices(*definition);
+    if (!choices.empty()) {
+      out += std::string("complete -c tavlek -n '__tavlek_using ") + definition->name +
+             "; and __tavlek_argument_is ACTION' -a " + FishQuoted(Join(choices)) + "\n";
+    }
   }
   for (const OptionDefinition& option : cli::GlobalOptions()) {
     std::string line = std::string("complete -c tavlek -l ") + option.name;
@@ -103,9 +120,13 @@ complete -c tavlek -n '__tavlek_argument_is SCRIPT LOG' -F
     out += line + " -d " + FishQuoted(option.help) + "\n";
   }
   for (const CommandDefinition* definition : cli::VisibleCommands()) {
+    const std::string using_it = std::string("complete -c tavlek -n '__tavlek_using ") + definition->name + "' -l ";
+    // Apart from the option's line, so that its help is not every value's description.
+    for (const auto& [option, words] : OptionChoices(*definition)) {
+      out += using_it + option.substr(2) + " -x -a " + FishQuoted(words) + "\n";
+    }
     for (const OptionDefinition& option : definition->options) {
-      out += std::string("complete -c tavlek -n '__tavlek_using ") + definition->name + "' -l " + option.name +
-             (option.value != nullptr ? " -x" : "") + " -d " + FishQuoted(option.help) + "\n";
+      out += using_it + option.name + (option.value != nullptr ? " -x" : "") + " -d " + FishQuoted(option.help) + "\n";
     }
   }
   return out;

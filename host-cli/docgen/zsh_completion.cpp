@@ -37,9 +37,21 @@ std::string ZshCompletion() {
     }
     out += std::string("    ") + definition->name + " " + ShellQuoted(described) + "\n";
   }
+  out += "  )\n  local -A option_choices=(\n";
+  for (const CommandDefinition* definition : cli::VisibleCommands()) {
+    for (const auto& [option, words] : OptionChoices(*definition)) {
+      out += "    " + ShellQuoted(std::string(definition->name) + " " + option) + " " + ShellQuoted(words) + "\n";
+    }
+  }
+  out += "  )\n  local -A argument_choices=(\n";
+  for (const CommandDefinition* definition : cli::VisibleCommands()) {
+    const std::vector<std::string> words = FirstArgumentChoices(*definition);
+    if (!words.empty()) out += std::string("    ") + definition->name + " " + ShellQuoted(Join(words)) + "\n";
+  }
   out += "  )\n";
   out += R"ZSH(
   local command="" position=0 ended="" prefix="" registry="" word prev=${words[CURRENT-1]}
+  local -a given=()
   local -i i
   for ((i = 2; i < CURRENT; i++)); do
     word=${words[i]}
@@ -57,6 +69,7 @@ std::string ZshCompletion() {
     elif [[ -z $ended && $word == --* ]]; then
       :
     else
+      given+=("${(Q)word}")
       (( position++ ))
     fi
   done
@@ -64,6 +77,11 @@ std::string ZshCompletion() {
   if [[ -z $ended ]]; then
     if (( ${global_folders[(Ie)$prev]} )); then _files -/; return; fi
     if (( ${global_files[(Ie)$prev]} )); then _files; return; fi
+    if (( ${${=command_values[$command]}[(Ie)$prev]} )) && [[ -n ${option_choices[$command $prev]} ]]; then
+      local -a choices=(${=option_choices[$command $prev]})
+      compadd -a choices
+      return
+    fi
     if (( ${global_values[(Ie)$prev]} )) || (( ${${=command_values[$command]}[(Ie)$prev]} )); then
       _message value; return
     fi
@@ -79,13 +97,23 @@ std::string ZshCompletion() {
     return
   fi
   local -a names=(${=arguments[$command]})
+  # Names from the program being completed, for the prefix and registry choice on the line.
+  local -a ask=(${~words[1]}) found
+  [[ -n $prefix ]] && ask+=(--prefix ${~${(Q)prefix}})
+  [[ -n $registry ]] && ask+=($registry)
   case ${names[position+1]} in
     GROUP)
-      local -a options=() groups
-      [[ -n $prefix ]] && options+=(--prefix ${~prefix})
-      [[ -n $registry ]] && options+=($registry)
-      groups=("${(@f)$(${~words[1]} $options __complete-groups 2>/dev/null)}")
-      compadd -a groups
+      found=(${(f)"$($ask __complete-groups 2>/dev/null)"})
+      compadd -a found
+      ;;
+    ITEM|OLD-ITEM|NEW-ITEM)
+      # The shortcuts of the group given before it.
+      found=(${(f)"$($ask __complete-items -- ${given[${names[(i)GROUP]}]} 2>/dev/null)"})
+      compadd -a found
+      ;;
+    ACTION)
+      found=(${=argument_choices[$command]})
+      compadd -a found
       ;;
     SCRIPT|LOG) _files ;;
     COMMAND) _describe -t commands command commands ;;

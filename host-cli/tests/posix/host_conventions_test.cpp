@@ -70,7 +70,10 @@ TEST(HostVersion, TheVersionIsPrintedAsTextOrJson) {
   HostProgram host;
   const ProgramRun text = host.RunPlain({"--version"});
   EXPECT_EQ(text.status, 0);
-  EXPECT_TRUE(std::regex_match(text.out, std::regex("tavlek [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << text.out;
+  EXPECT_TRUE(std::regex_match(text.out, std::regex("tavlek [0-9]+\\.[0-9]+\\.[0-9]+\n"
+                                                    "Copyright \\(c\\) [0-9, -]+ The TAVLEK authors\n"
+                                                    "Released under the MIT licence\\.\n")))
+      << text.out;
   EXPECT_EQ(host.RunPlain({"-V"}).out, text.out);
   EXPECT_EQ(host.RunPlain({"tree", "--version"}).out, text.out) << "anywhere on the line";
 
@@ -79,7 +82,8 @@ TEST(HostVersion, TheVersionIsPrintedAsTextOrJson) {
   const auto report = nlohmann::json::parse(json.out);
   EXPECT_EQ(report.at("version"), 1);
   EXPECT_EQ(report.at("program"), "tavlek");
-  EXPECT_EQ("tavlek " + report.at("program_version").get<std::string>() + "\n", text.out);
+  EXPECT_EQ(text.out.substr(0, text.out.find('\n')), "tavlek " + report.at("program_version").get<std::string>());
+  EXPECT_EQ(report.at("license"), "MIT");
 }
 
 TEST(HostUsage, AUsageErrorUnderJsonIsAnErrorObjectWithTheUsage) {
