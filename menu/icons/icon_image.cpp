@@ -33,10 +33,6 @@ bool ReadPixel(const ByteView& row, const ByteView& palette, std::size_t x, int 
   return true;
 }
 
-bool IsPng(const ByteView& image) {
-  return image.Holds(0, 8) && std::memcmp(image.data(), kPngSignature, 8) == 0;
-}
-
 std::optional<std::uint32_t> BigEndian32(const ByteView& bytes, std::size_t at) {
   const auto value = bytes.U32(at);
   if (!value) return std::nullopt;
@@ -48,6 +44,10 @@ bool Fits(std::int64_t side) {
 }
 
 }  // namespace
+
+bool IsPng(ByteView image) {
+  return image.Holds(0, 8) && std::memcmp(image.data(), kPngSignature, 8) == 0;
+}
 
 std::optional<ImageShape> ShapeOf(ByteView image) {
   if (IsPng(image)) {

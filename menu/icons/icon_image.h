@@ -32,6 +32,8 @@ struct ImageShape {
   int height = 0;
   int bits = 0;  // 32 for PNG
 };
+bool IsPng(ByteView image);  // by its signature
+
 // nullopt for an image that is neither PNG nor DIB by its header, or whose
 // sides are 0 or past kLargestIcon.
 std::optional<ImageShape> ShapeOf(ByteView image);

@@ -1,8 +1,9 @@
 // The images are chosen by what their headers claim and only the chosen ones
 // are decoded: one image that many entries name, or many images of one size,
 // cost one decode. What is decoded of one file is bounded twice: in pixels
-// (kMostPixelsPerFile) and in bytes (the file's own size, which images that
-// overlap could otherwise claim many times over).
+// (kMostPixelsPerFile), and the PNG images, whose bytes are not their pixels,
+// in bytes (the file's own size, which PNG images that overlap could claim
+// many times over).
 #include "menu/icons/icon_set.h"
 
 #include <algorithm>
@@ -20,6 +21,7 @@ struct Candidate {
   ByteView image;
   ImageShape shape;
   int size;  // the size it is shown at
+  bool is_png;
 };
 
 // A square image is shown at its own size. One that is not goes at its longer
@@ -45,9 +47,10 @@ class DecodeBudget {
   explicit DecodeBudget(std::size_t file_size) : bytes_(file_size) {}
   bool Take(const Candidate& candidate) {
     const std::uint64_t pixels = std::uint64_t(candidate.shape.width) * std::uint64_t(candidate.shape.height);
-    if (pixels > pixels_ || candidate.image.size() > bytes_) return false;
+    const std::size_t bytes = candidate.is_png ? candidate.image.size() : 0;
+    if (pixels > pixels_ || bytes > bytes_) return false;
     pixels_ -= pixels;
-    bytes_ -= candidate.image.size();
+    bytes_ -= bytes;
     return true;
   }
 
@@ -64,7 +67,7 @@ std::map<int, std::string> IconSetOf(const std::string& file_bytes, std::int32_t
   const std::vector<ByteView> stored = is_pe ? ReadPeIconImages(file, index) : ReadIcoImages(file);
   std::vector<Candidate> candidates;
   for (const ByteView& image : stored) {
-    if (const auto shape = ShapeOf(image)) candidates.push_back({image, *shape, SizeShownAt(*shape)});
+    if (const auto shape = ShapeOf(image)) candidates.push_back({image, *shape, SizeShownAt(*shape), IsPng(image)});
   }
   std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
     return a.size != b.size ? a.size < b.size : Better(a, b);

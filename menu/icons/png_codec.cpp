@@ -1,8 +1,10 @@
 // PNG through libpng, from and to memory. Writing uses the simplified
-// interface; reading the full one, for its limits: the image's sides are
-// bounded before any row is allocated, and every ancillary chunk but the
-// transparency is skipped unread (text, compressed text, colour profiles):
-// we need the pixels only, as the image's own bytes are what we pass on.
+// interface; reading the progressive one, for its limits: the image's sides
+// are bounded before any row is allocated; every ancillary chunk but the
+// transparency is skipped unread (text, compressed text, colour profiles: we
+// need the pixels only, the image's own bytes are what we pass on); and the
+// image data is inflated as far as its last row, where the other readers
+// inflate all the rest too (a few kilobytes can inflate to gigabytes).
 #include <png.h>
 
 #include <csetjmp>
@@ -14,20 +16,44 @@
 namespace tavlek::menu::icons {
 namespace {
 
-struct Source {
-  ByteView bytes;
-  std::size_t at = 0;
+struct Decoding {
+  RgbaImage image;
+  bool too_large = false;
+  bool ended = false;
 };
 
-void ReadFromSource(png_structp png, png_bytep out, png_size_t length) {
-  auto* source = static_cast<Source*>(png_get_io_ptr(png));
-  const auto part = source->bytes.Part(source->at, length);
-  if (!part) png_error(png, "the image is cut short");
-  std::memcpy(out, part->data(), length);
-  source->at += length;
+void IgnoreWarning(png_structp, png_const_charp) {}
+
+void HeaderRead(png_structp png, png_infop info) {
+  auto* decoding = static_cast<Decoding*>(png_get_progressive_ptr(png));
+  png_set_expand(png);  // palette and grey below 8 bits, tRNS as alpha
+  png_set_scale_16(png);
+  png_set_gray_to_rgb(png);
+  png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+  png_set_interlace_handling(png);
+  png_start_read_image(png);
+  const png_uint_32 width = png_get_image_width(png, info);
+  const png_uint_32 height = png_get_image_height(png, info);
+  if (width == 0 || height == 0 || width > kLargestIcon || height > kLargestIcon ||
+      png_get_rowbytes(png, info) != std::size_t{width} * 4) {
+    decoding->too_large = true;
+    png_error(png, "not an icon's size");
+  }
+  decoding->image.width = static_cast<int>(width);
+  decoding->image.height = static_cast<int>(height);
+  decoding->image.pixels.assign(std::size_t{width} * height * 4, 0);
 }
 
-void IgnoreWarning(png_structp, png_const_charp) {}
+void RowRead(png_structp png, png_bytep row, png_uint_32 row_number, int /*pass*/) {
+  auto* decoding = static_cast<Decoding*>(png_get_progressive_ptr(png));
+  if (row == nullptr || row_number >= static_cast<png_uint_32>(decoding->image.height)) return;
+  const std::size_t stride = std::size_t(decoding->image.width) * 4;
+  png_progressive_combine_row(png, &decoding->image.pixels[row_number * stride], row);
+}
+
+void EndRead(png_structp png, png_infop) {
+  static_cast<Decoding*>(png_get_progressive_ptr(png))->ended = true;
+}
 
 struct Reader {
   png_structp png = nullptr;
@@ -41,10 +67,9 @@ struct Reader {
   Reader& operator=(const Reader&) = delete;
 };
 
-// Each step that may fail holds only plain values across its setjmp.
-bool ReadHeader(Reader& reader, Source& source) {
+// Holds only plain values across its setjmp.
+bool Read(Reader& reader, Decoding& decoding, ByteView bytes) {
   if (setjmp(png_jmpbuf(reader.png))) return false;
-  png_set_read_fn(reader.png, &source, ReadFromSource);
   png_set_user_limits(reader.png, kLargestIcon, kLargestIcon);
   png_set_chunk_cache_max(reader.png, kMostPngChunksKept);
   png_set_chunk_malloc_max(reader.png, kLargestPngChunk);
@@ -53,19 +78,9 @@ bool ReadHeader(Reader& reader, Source& source) {
   png_set_keep_unknown_chunks(reader.png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
   static const png_byte kText[] = {'t', 'E', 'X', 't', 0, 'z', 'T', 'X', 't', 0, 'i', 'T', 'X', 't', 0};
   png_set_keep_unknown_chunks(reader.png, PNG_HANDLE_CHUNK_NEVER, kText, 3);
-  png_read_info(reader.png, reader.info);
-  png_set_expand(reader.png);  // palette and grey below 8 bits, tRNS as alpha
-  png_set_scale_16(reader.png);
-  png_set_gray_to_rgb(reader.png);
-  png_set_add_alpha(reader.png, 0xFF, PNG_FILLER_AFTER);
-  png_set_interlace_handling(reader.png);
-  png_read_update_info(reader.png, reader.info);
-  return true;
-}
-
-bool ReadRows(Reader& reader, png_bytepp rows) {
-  if (setjmp(png_jmpbuf(reader.png))) return false;
-  png_read_image(reader.png, rows);
+  png_set_progressive_read_fn(reader.png, &decoding, HeaderRead, RowRead, EndRead);
+  // libpng only reads the bytes it is given.
+  png_process_data(reader.png, reader.info, const_cast<png_bytep>(bytes.data()), bytes.size());
   return true;
 }
 
@@ -92,22 +107,9 @@ std::optional<std::string> EncodePng(const RgbaImage& image) {
 std::optional<RgbaImage> DecodePng(ByteView bytes) {
   Reader reader;
   if (reader.info == nullptr) return std::nullopt;
-  Source source{bytes};
-  if (!ReadHeader(reader, source)) return std::nullopt;
-  const png_uint_32 width = png_get_image_width(reader.png, reader.info);
-  const png_uint_32 height = png_get_image_height(reader.png, reader.info);
-  if (width == 0 || height == 0 || width > kLargestIcon || height > kLargestIcon ||
-      png_get_rowbytes(reader.png, reader.info) != std::size_t{width} * 4) {
-    return std::nullopt;
-  }
-  RgbaImage image;
-  image.width = static_cast<int>(width);
-  image.height = static_cast<int>(height);
-  image.pixels.resize(std::size_t{width} * height * 4);
-  std::vector<png_bytep> rows(height);
-  for (png_uint_32 y = 0; y < height; ++y) rows[y] = &image.pixels[std::size_t{y} * width * 4];
-  if (!ReadRows(reader, rows.data())) return std::nullopt;
-  return image;
+  Decoding decoding;
+  if (!Read(reader, decoding, bytes) || !decoding.ended) return std::nullopt;
+  return std::move(decoding.image);
 }
 
 }  // namespace tavlek::menu::icons

@@ -3,26 +3,11 @@
 #include <algorithm>
 #include <map>
 
+#include "byte_writer.h"
 #include "menu/icons/icon_image.h"
 
 namespace tavlek::menu::testing {
 namespace {
-
-void Put16(std::string& out, std::size_t at, std::uint32_t value) {
-  if (out.size() < at + 2) out.resize(at + 2);
-  out[at] = static_cast<char>(value & 0xFF);
-  out[at + 1] = static_cast<char>((value >> 8) & 0xFF);
-}
-void Put32(std::string& out, std::size_t at, std::uint32_t value) {
-  Put16(out, at, value & 0xFFFF);
-  Put16(out, at + 2, value >> 16);
-}
-void Add16(std::string& out, std::uint32_t value) {
-  Put16(out, out.size(), value);
-}
-void Add32(std::string& out, std::uint32_t value) {
-  Put32(out, out.size(), value);
-}
 
 // What an ICO file's directory entry and a group icon resource's entry start
 // with alike: width, height, colour count, reserved, planes, bits, size.
