@@ -18,9 +18,19 @@ namespace {
 
 struct Decoding {
   RgbaImage image;
-  bool too_large = false;
+  int last_pass = 0;      // the last pass of the interlacing that holds pixels
+  bool complete = false;  // its last row came: libpng ends a short image quietly
   bool ended = false;
 };
+
+int LastPassWithPixels(png_uint_32 width, png_uint_32 height, bool interlaced) {
+  if (!interlaced) return 0;
+  int last = 0;
+  for (int pass = 0; pass < 7; ++pass) {
+    if (width > PNG_PASS_START_COL(pass) && height > PNG_PASS_START_ROW(pass)) last = pass;
+  }
+  return last;
+}
 
 void IgnoreWarning(png_structp, png_const_charp) {}
 
@@ -36,17 +46,20 @@ void HeaderRead(png_structp png, png_infop info) {
   const png_uint_32 height = png_get_image_height(png, info);
   if (width == 0 || height == 0 || width > kLargestIcon || height > kLargestIcon ||
       png_get_rowbytes(png, info) != std::size_t{width} * 4) {
-    decoding->too_large = true;
     png_error(png, "not an icon's size");
   }
+  decoding->last_pass = LastPassWithPixels(width, height, png_get_interlace_type(png, info) != PNG_INTERLACE_NONE);
   decoding->image.width = static_cast<int>(width);
   decoding->image.height = static_cast<int>(height);
   decoding->image.pixels.assign(std::size_t{width} * height * 4, 0);
 }
 
-void RowRead(png_structp png, png_bytep row, png_uint_32 row_number, int /*pass*/) {
+void RowRead(png_structp png, png_bytep row, png_uint_32 row_number, int pass) {
   auto* decoding = static_cast<Decoding*>(png_get_progressive_ptr(png));
-  if (row == nullptr || row_number >= static_cast<png_uint_32>(decoding->image.height)) return;
+  const auto height = static_cast<png_uint_32>(decoding->image.height);
+  if (row_number >= height) return;
+  if (pass == decoding->last_pass && row_number == height - 1) decoding->complete = true;
+  if (row == nullptr) return;
   const std::size_t stride = std::size_t(decoding->image.width) * 4;
   png_progressive_combine_row(png, &decoding->image.pixels[row_number * stride], row);
 }
@@ -108,7 +121,7 @@ std::optional<RgbaImage> DecodePng(ByteView bytes) {
   Reader reader;
   if (reader.info == nullptr) return std::nullopt;
   Decoding decoding;
-  if (!Read(reader, decoding, bytes) || !decoding.ended) return std::nullopt;
+  if (!Read(reader, decoding, bytes) || !decoding.complete || !decoding.ended) return std::nullopt;
   return std::move(decoding.image);
 }
 

@@ -25,7 +25,8 @@ inline void Add32(std::string& out, std::uint32_t value) {
 }
 inline std::uint32_t Get32(const std::string& in, std::size_t at) {
   return static_cast<std::uint8_t>(in.at(at)) | static_cast<std::uint8_t>(in.at(at + 1)) << 8 |
-         static_cast<std::uint8_t>(in.at(at + 2)) << 16 | static_cast<std::uint32_t>(static_cast<std::uint8_t>(in.at(at + 3))) << 24;
+         static_cast<std::uint8_t>(in.at(at + 2)) << 16 |
+         static_cast<std::uint32_t>(static_cast<std::uint8_t>(in.at(at + 3))) << 24;
 }
 
 }  // namespace tavlek::menu::testing

@@ -1,5 +1,6 @@
 #include "hostile_icons.h"
 
+#include <png.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -38,11 +39,11 @@ std::string Deflated(const std::string& bytes) {
   return out;
 }
 
-// The signature and an RGBA header of `side` pixels a side.
-std::string PngHead(int side) {
+// The signature and an RGBA header.
+std::string PngHead(std::uint32_t width, std::uint32_t height) {
   std::string header;
-  AddBig32(header, static_cast<std::uint32_t>(side));
-  AddBig32(header, static_cast<std::uint32_t>(side));
+  AddBig32(header, width);
+  AddBig32(header, height);
   header += std::string("\x08\x06\x00\x00\x00", 5);
   return std::string(kPngSignature, 8) + Chunk("IHDR", header);
 }
@@ -139,7 +140,7 @@ std::string PeOfOneImage(int members, const std::string& image, int side) {
 
 std::string PngWithCompressedText(int side, std::size_t text_bytes) {
   const std::string one = Chunk("zTXt", std::string("Comment\0\0", 9) + Deflated(std::string(2u << 20, 'x')));
-  std::string png = PngHead(side);
+  std::string png = PngHead(side, side);
   for (std::size_t written = 0; written < text_bytes; written += one.size()) png += one;
   return png + ZeroImageData(side) + Chunk("IEND", "");
 }
@@ -152,7 +153,7 @@ std::string IcoOfOverlappingPngs(int entries, int largest) {
   const std::size_t tail_at = heads_at + kHead * std::size_t(entries);
   std::string heads;
   for (int i = 0; i < entries; ++i) {
-    heads += PngHead(SideAt(largest, i));
+    heads += PngHead(SideAt(largest, i), SideAt(largest, i));
     AddBig32(heads, static_cast<std::uint32_t>(kHead * std::size_t(entries - 1 - i)));
     heads += "skIp";
   }
@@ -166,14 +167,35 @@ std::string IcoOfOverlappingPngs(int entries, int largest) {
 }
 
 std::string ZeroPng(int side) {
-  return PngHead(side) + ZeroImageData(side) + Chunk("IEND", "");
+  return PngHead(side, side) + ZeroImageData(side) + Chunk("IEND", "");
+}
+
+std::string ZeroPng(int side, bool interlaced, std::size_t missing) {
+  std::size_t bytes = 0;
+  for (int pass = 0; pass < (interlaced ? 7 : 1); ++pass) {
+    const std::size_t columns = interlaced ? PNG_PASS_COLS(side, pass) : side;
+    const std::size_t rows = interlaced ? PNG_PASS_ROWS(side, pass) : side;
+    if (columns != 0) bytes += rows * (1 + 4 * columns);
+  }
+  std::string png = PngHead(side, side);
+  if (interlaced) {  // the header's last byte, and its check sum again
+    std::string header = png.substr(16, 13);
+    header[12] = 1;
+    png = std::string(kPngSignature, 8) + Chunk("IHDR", header);
+  }
+  return png + Chunk("IDAT", Deflated(std::string(bytes - missing, '\0'))) + Chunk("IEND", "");
+}
+
+std::string PngClaiming(std::uint32_t width, std::uint32_t height) {
+  return PngHead(width, height) + ZeroImageData(16) + Chunk("IEND", "");
 }
 
 std::string IcoOfDeflatedPngs(int count, int largest) {
   std::vector<Entry> all;
   std::string images;
   for (int i = 0; i < count; ++i) {
-    const std::string png = PngHead(SideAt(largest, i)) + ZeroImageData(largest) + Chunk("IEND", "");
+    const std::string png =
+        PngHead(SideAt(largest, i), SideAt(largest, i)) + ZeroImageData(largest) + Chunk("IEND", "");
     all.push_back({SideAt(largest, i), DirectorySize(count) + images.size(), png.size()});
     images += png;
   }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,12 @@ std::string IcoOfOverlappingPngs(int entries, int largest);
 // A PNG of `side` pixels a side whose image data is all zero bytes, deflated:
 // a few bytes for each of its million pixels.
 std::string ZeroPng(int side);
+// One whose image data is `missing` bytes short of the image, Adam7
+// interlaced or not.
+std::string ZeroPng(int side, bool interlaced, std::size_t missing);
+
+// A PNG whose header claims these sides, with the image data of 16 x 16.
+std::string PngClaiming(std::uint32_t width, std::uint32_t height);
 
 // An .ico file of `count` PNG images of distinct sides from `largest` down,
 // each of them a ZeroPng.

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "hostile_icons.h"
 #include "icon_builder.h"
 #include "menu/files.h"
 #include "menu/icons/icon_files.h"
@@ -99,6 +100,21 @@ TEST(MenuIcons, PngImagesArePassedThroughAndBrokenOnesDropped) {
   std::string broken = png;
   broken.resize(png.size() / 2);
   EXPECT_FALSE(icons::DecodeIcon(View(broken)));
+}
+
+// libpng ends an image whose data stops short without a word: it must give
+// no image, interlaced or not.
+TEST(MenuIcons, PngImagesAreReadWholeOrNotAtAll) {
+  for (const bool interlaced : {false, true}) {
+    for (const int side : {1, 2, 3, 5, 8, 13}) {
+      SCOPED_TRACE(std::to_string(side) + (interlaced ? " interlaced" : ""));
+      const auto whole = icons::DecodePng(View(testing::ZeroPng(side, interlaced, 0)));
+      ASSERT_TRUE(whole);
+      EXPECT_EQ(whole->width, side);
+      EXPECT_EQ(whole->pixels, std::vector<std::uint8_t>(std::size_t(side) * side * 4, 0));
+      EXPECT_FALSE(icons::DecodePng(View(testing::ZeroPng(side, interlaced, 1))));
+    }
+  }
 }
 
 TEST(MenuIcons, AnIcoFileGivesOnePngPerSizeFromItsRichestImage) {
