@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 
 #include "byte_writer.h"
 #include "menu/icons/icon_image.h"
@@ -147,13 +148,13 @@ struct Named {
 // Named entries first, then ids in order, as a resource compiler lays them out.
 std::map<std::uint32_t, std::vector<Named>> ByTypeAndName(const std::vector<PeResource>& resources) {
   std::map<std::uint32_t, std::vector<Named>> types;
+  std::map<std::tuple<std::uint32_t, std::optional<std::string>, std::uint32_t>, std::size_t> index_of;
   for (const PeResource& resource : resources) {
     auto& names = types[resource.type];
-    auto same = std::find_if(names.begin(), names.end(), [&](const Named& n) {
-      return n.name == resource.name && (resource.name || n.id == resource.id);
-    });
-    if (same == names.end()) same = names.insert(names.end(), Named{resource.name, resource.id, {}});
-    same->languages.emplace_back(resource.language, resource.blob);
+    const auto key = std::make_tuple(resource.type, resource.name, resource.name ? 0 : resource.id);
+    const auto known = index_of.emplace(key, names.size());
+    if (known.second) names.push_back(Named{resource.name, resource.id, {}});
+    names[known.first->second].languages.emplace_back(resource.language, resource.blob);
   }
   for (auto& [type, names] : types) {
     std::stable_sort(names.begin(), names.end(), [](const Named& a, const Named& b) {

@@ -196,6 +196,54 @@ TEST(MenuIcons, FilesThatLieGiveNoIcon) {
   EXPECT_TRUE(icons::IconSetOf("", 0).empty());
 }
 
+// Wine 8.0's menu builder writes an image that is not square as it is; we show
+// it at its longer side, as far as 256, where a square one of that size is
+// not there to take its place.
+TEST(MenuIcons, ImagesThatAreNotSquareShowAtTheirLongerSide) {
+  const IconImageData tall{194, 32, testing::PatternDib(194, 313, 32), 313};
+  const IconImageData wide{100, 32, testing::PatternPng(100, 50), 50};
+  const IconImageData small_tall{20, 8, testing::PatternDib(20, 40, 8), 40};
+  const struct {
+    std::vector<IconImageData> images;
+    std::map<int, std::pair<int, int>> shown;  // size: width, height
+  } cases[] = {
+      {{tall}, {{256, {194, 313}}}},
+      {{wide, small_tall}, {{40, {20, 40}}, {100, {100, 50}}}},
+      {{tall, {256, 32, testing::PatternPng(256)}}, {{256, {256, 256}}}},
+      {{{16, 4, testing::PatternDib(16, 4)}, tall}, {{16, {16, 16}}, {256, {194, 313}}}},
+  };
+  for (const auto& [images, shown] : cases) {
+    for (const std::string& file : {testing::IcoFile(images), testing::PeFile({{std::nullopt, 1, images}}, false)}) {
+      std::map<int, std::pair<int, int>> got;
+      for (const auto& [size, png] : icons::IconSetOf(file, 0)) {
+        const auto image = icons::DecodePng(View(png));
+        ASSERT_TRUE(image);
+        got[size] = {image->width, image->height};
+      }
+      EXPECT_EQ(got, shown);
+    }
+  }
+}
+
+// A member held in several languages comes in its group's; without it, in the
+// first the file holds.
+TEST(MenuIcons, AGroupsMembersComeInTheGroupsLanguage) {
+  constexpr std::uint32_t kGerman = 0x407, kFrench = 0x40C, kItalian = 0x410;
+  const std::vector<std::string> blobs = {testing::PatternDib(16, 32), testing::PatternDib(32, 32),
+                                          testing::GroupDirectory({{32, 32, testing::PatternDib(32, 32)}}, {1})};
+  const std::pair<std::uint32_t, std::vector<int>> cases[] = {{kFrench, {32}}, {kGerman, {16}}, {kItalian, {16}}};
+  for (const auto& [group_language, sizes] : cases) {
+    for (bool wide : {false, true}) {
+      const std::string pe =
+          testing::PeWithResources({{testing::kIconResource, std::nullopt, 1, kGerman, 0},
+                                    {testing::kIconResource, std::nullopt, 1, kFrench, 1},
+                                    {testing::kIconGroupResource, std::nullopt, 1, group_language, 2}},
+                                   blobs, wide);
+      EXPECT_EQ(SizesOf(icons::IconSetOf(pe, 0)), sizes) << std::hex << group_language;
+    }
+  }
+}
+
 std::optional<std::string> FileBytes(const std::string& path) {
   return ReadRegularFile(path, 64u << 20);
 }
@@ -206,7 +254,14 @@ TEST(MenuIcons, ResourcesCompiledByMinGwGiveTheirSizes) {
   const auto bytes = FileBytes(dll);
   ASSERT_TRUE(bytes) << dll;
   const std::pair<int, std::vector<int>> cases[] = {
-      {0, {16, 32, 48, 256}}, {1, {24}}, {2, {64}}, {-5, {24}}, {-7, {64}}, {3, {}},
+      {0, {16, 32, 48, 256}},
+      {1, {24}},
+      {2, {64}},
+      {-5, {24}},
+      {-7, {64}},
+      {3, {32}},  // in the group's language, not the first the file holds
+      {-9, {32}},
+      {4, {}},
   };
   for (const auto& [index, sizes] : cases) {
     EXPECT_EQ(SizesOf(icons::IconSetOf(*bytes, index)), sizes) << "index " << index;
@@ -232,6 +287,10 @@ TEST(MenuIcons, WinePrefixProgramsGiveValidPngs) {
     EXPECT_FALSE(set.empty());
     const std::vector<int> sizes = SizesOf(set);
     EXPECT_NE(std::find(sizes.begin(), sizes.end(), 32), sizes.end());
+  }
+  // Its icon 1 is 194 x 313 pixels, which Wine's menu builder shows too.
+  if (const auto winecfg = FileBytes(folder + "winecfg.exe")) {
+    EXPECT_EQ(SizesOf(icons::IconSetOf(*winecfg, 1)), std::vector<int>{256});
   }
 }
 
