@@ -209,6 +209,8 @@ std::string PeOfLoopingLanguages(int members) {
   constexpr std::size_t kSection = 0x400;
   const std::size_t icons = kSection + (Get32(pe, kSection + 20) & 0x7FFFFFFFu);
   for (int i = 0; i < members; ++i) Put32(pe, icons + 20 + 8 * std::size_t(i), Get32(pe, kSection + 20));
+  // And it says it has as many named entries again (the bytes after it).
+  Put16(pe, icons + 12, static_cast<std::uint32_t>(members));
   return pe;
 }
 

@@ -46,8 +46,9 @@ std::string PngClaiming(std::uint32_t width, std::uint32_t height);
 std::string IcoOfDeflatedPngs(int count, int largest);
 
 // A PE file whose icon group names `members` ids, each an RT_ICON resource
-// whose language directory is the RT_ICON type directory itself: reading
-// every member's languages would read that whole directory once per member.
+// whose language directory is the RT_ICON type directory itself, which claims
+// twice `members` entries: reading every member's languages would read that
+// whole directory once per member.
 std::string PeOfLoopingLanguages(int members);
 
 }  // namespace tavlek::menu::testing

@@ -21,9 +21,10 @@ namespace {
 
 using testing::IconImageData;
 
-// Far past what bench/ measures of these files (under 0.5 s and 30 MB), so
-// that only a runaway fails, in every build.
-constexpr std::chrono::seconds kRunawayTime{60};
+// Far past what bench/ measures of these files (under 0.5 s and 30 MB), and
+// more than eight times what the slowest takes with the sanitizers, so that
+// only a runaway fails, in every build.
+constexpr std::chrono::seconds kRunawayTime{20};
 constexpr long kRunawayGrowthKb = 768 * 1024;
 
 long PeakKb() {
