@@ -32,7 +32,11 @@ int LastPassWithPixels(png_uint_32 width, png_uint_32 height, bool interlaced) {
   return last;
 }
 
+// Quietly: a broken icon is no icon, never a message of libpng's own.
 void IgnoreWarning(png_structp, png_const_charp) {}
+[[noreturn]] void StopReading(png_structp png, png_const_charp) {
+  png_longjmp(png, 1);
+}
 
 void HeaderRead(png_structp png, png_infop info) {
   auto* decoding = static_cast<Decoding*>(png_get_progressive_ptr(png));
@@ -72,7 +76,7 @@ struct Reader {
   png_structp png = nullptr;
   png_infop info = nullptr;
   Reader() {
-    png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, IgnoreWarning);
+    png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, StopReading, IgnoreWarning);
     if (png != nullptr) info = png_create_info_struct(png);
   }
   ~Reader() { png_destroy_read_struct(&png, &info, nullptr); }

@@ -103,8 +103,9 @@ TEST(MenuIcons, PngImagesArePassedThroughAndBrokenOnesDropped) {
 }
 
 // libpng ends an image whose data stops short without a word: it must give
-// no image, interlaced or not.
+// no image, interlaced or not; and a broken one says nothing on stderr.
 TEST(MenuIcons, PngImagesAreReadWholeOrNotAtAll) {
+  ::testing::internal::CaptureStderr();
   for (const bool interlaced : {false, true}) {
     for (const int side : {1, 2, 3, 5, 8, 13}) {
       SCOPED_TRACE(std::to_string(side) + (interlaced ? " interlaced" : ""));
@@ -113,8 +114,12 @@ TEST(MenuIcons, PngImagesAreReadWholeOrNotAtAll) {
       EXPECT_EQ(whole->width, side);
       EXPECT_EQ(whole->pixels, std::vector<std::uint8_t>(std::size_t(side) * side * 4, 0));
       EXPECT_FALSE(icons::DecodePng(View(testing::ZeroPng(side, interlaced, 1))));
+      std::string bad_check_sum = testing::ZeroPng(side, interlaced, 0);
+      bad_check_sum[29] ^= 1;
+      EXPECT_FALSE(icons::DecodePng(View(bad_check_sum)));
     }
   }
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 TEST(MenuIcons, AnIcoFileGivesOnePngPerSizeFromItsRichestImage) {
