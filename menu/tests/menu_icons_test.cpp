@@ -295,7 +295,12 @@ TEST(MenuIcons, WinePrefixProgramsGiveValidPngs) {
   }
   // Its icon 1 is 194 x 313 pixels, which Wine's menu builder shows too.
   if (const auto winecfg = FileBytes(folder + "winecfg.exe")) {
-    EXPECT_EQ(SizesOf(icons::IconSetOf(*winecfg, 1)), std::vector<int>{256});
+    const auto set = icons::IconSetOf(*winecfg, 1);
+    ASSERT_EQ(set.size(), 1u);
+    const auto image = icons::DecodePng(View(set.begin()->second));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(set.begin()->first, 256);
+    EXPECT_EQ(std::make_pair(image->width, image->height), std::make_pair(194, 313));
   }
 }
 
