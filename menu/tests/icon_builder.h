@@ -56,8 +56,8 @@ struct PeResource {
   std::size_t blob = 0;
 };
 // A PE file of one resource section at file offset 0x400 (RVA 0x1000): the
-// root directory at its start, then the type directories in the order of
-// their ids, then each name's language directory.
+// root directory at its start, its types in the order of their ids, each
+// type's directory followed by its names' language directories.
 std::string PeWithResources(const std::vector<PeResource>& resources, const std::vector<std::string>& blobs, bool wide);
 // An icon group resource's data: its images' entry heads with these RT_ICON ids.
 std::string GroupDirectory(const std::vector<IconImageData>& images, const std::vector<std::uint16_t>& ids);
