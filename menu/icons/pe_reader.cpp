@@ -157,10 +157,10 @@ std::optional<Resources> OpenResources(ByteView file) {
 
 // A member that the file holds in several languages is taken in the language
 // of the group that names it, whose directory describes the images of that
-// language; else in the first one. (Wine 8.0's menu builder, measured, takes
-// neither: it finds each member as a resource of the session's language, then
-// of none, then the first, so a group in one language can show an image of
-// another, of another size.)
+// language; else in the first one. (Wine 8.0's menu builder, measured, goes
+// by neither: it takes each member in the session's language where the file
+// holds it, US English in the prefix measured, else in the first, so that a
+// French group can show a German image of another size.)
 std::vector<ByteView> ReadPeIconImages(ByteView file, std::int32_t index) {
   auto pe = OpenResources(file);
   if (!pe) return {};
