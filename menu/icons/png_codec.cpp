@@ -96,7 +96,7 @@ bool Read(Reader& reader, Decoding& decoding, ByteView bytes) {
   static const png_byte kText[] = {'t', 'E', 'X', 't', 0, 'z', 'T', 'X', 't', 0, 'i', 'T', 'X', 't', 0};
   png_set_keep_unknown_chunks(reader.png, PNG_HANDLE_CHUNK_NEVER, kText, 3);
   png_set_progressive_read_fn(reader.png, &decoding, HeaderRead, RowRead, EndRead);
-  // libpng only reads the bytes it is given.
+  // libpng does not write to the bytes it is given.
   png_process_data(reader.png, reader.info, const_cast<png_bytep>(bytes.data()), bytes.size());
   return true;
 }
