@@ -8,8 +8,9 @@
 
 namespace tavlek::menu::icons {
 
-// The largest side of an image we decode. Icons are drawn at 256 pixels or
-// less; 1024 is the largest image an icon theme holds.
+// The largest side of an image we decode. An icon directory states sides up
+// to 256, desktops draw icons at 512 or less; 1024 leaves room for the largest
+// image an icon file is known to carry.
 inline constexpr int kLargestIcon = 1024;
 
 // Pixels decoded in all for one icon file: four images of the largest size.
