@@ -33,7 +33,41 @@ bool ReadPixel(const ByteView& row, const ByteView& palette, std::size_t x, int 
   return true;
 }
 
+std::optional<std::uint32_t> BigEndian32(const ByteView& bytes, std::size_t at) {
+  const auto value = bytes.U32(at);
+  if (!value) return std::nullopt;
+  return (*value >> 24) | ((*value >> 8) & 0xFF00u) | ((*value << 8) & 0xFF0000u) | (*value << 24);
+}
+
+bool Fits(std::int64_t side) {
+  return side > 0 && side <= kLargestIcon;
+}
+
 }  // namespace
+
+bool IsPng(ByteView image) {
+  return image.Holds(0, 8) && std::memcmp(image.data(), kPngSignature, 8) == 0;
+}
+
+std::optional<ImageShape> ShapeOf(ByteView image) {
+  if (IsPng(image)) {
+    // The first chunk is IHDR: its length, its name, then width and height.
+    const auto width = BigEndian32(image, 16);
+    const auto height = BigEndian32(image, 20);
+    if (BigEndian32(image, 8) != 13u || !image.Holds(12, 4) || std::memcmp(image.data() + 12, "IHDR", 4) != 0 ||
+        !width || !height || !Fits(*width) || !Fits(*height)) {
+      return std::nullopt;
+    }
+    return ImageShape{static_cast<int>(*width), static_cast<int>(*height), 32};
+  }
+  const auto width = image.U32(4);
+  const auto full_height = image.U32(8);
+  const auto bits = image.U16(14);
+  if (!width || !full_height || !bits) return std::nullopt;
+  const std::int64_t height = static_cast<std::int32_t>(*full_height) / 2;
+  if (!Fits(static_cast<std::int32_t>(*width)) || !Fits(height)) return std::nullopt;
+  return ImageShape{static_cast<int>(*width), static_cast<int>(height), *bits};
+}
 
 std::optional<RgbaImage> DecodeIconDib(ByteView image, int* bits_out) {
   const auto header_size = image.U32(0);
@@ -99,7 +133,7 @@ std::optional<RgbaImage> DecodeIconDib(ByteView image, int* bits_out) {
 }
 
 std::optional<IconImage> DecodeIcon(ByteView image) {
-  if (image.Holds(0, 8) && std::memcmp(image.data(), kPngSignature, 8) == 0) {
+  if (IsPng(image)) {
     const auto decoded = DecodePng(image);
     if (!decoded) return std::nullopt;
     return IconImage{decoded->width, decoded->height, 32,

@@ -9,10 +9,9 @@
 #include <vector>
 
 #include "menu/icons/byte_view.h"
+#include "menu/icons/icon_bounds.h"
 
 namespace tavlek::menu::icons {
-
-inline constexpr int kLargestIcon = 1024;
 
 struct RgbaImage {
   int width = 0;
@@ -26,6 +25,18 @@ struct IconImage {
   int bits = 0;     // bits a pixel of the stored image (32 for PNG)
   std::string png;  // the PNG file's bytes
 };
+
+// What an image's header claims, read without decoding it.
+struct ImageShape {
+  int width = 0;
+  int height = 0;
+  int bits = 0;  // 32 for PNG
+};
+bool IsPng(ByteView image);  // by its signature
+
+// nullopt for an image that is neither PNG nor DIB by its header, or whose
+// sides are 0 or past kLargestIcon.
+std::optional<ImageShape> ShapeOf(ByteView image);
 
 // nullopt for an image that is neither, is cut short, or is larger than
 // kLargestIcon on a side.

@@ -2,8 +2,11 @@
 // header (PE32 or PE32+) holds the resource directory's RVA, which the section
 // table maps to a file offset. The resource tree has three levels (type, name,
 // language); an icon group (RT_GROUP_ICON) lists its images by the ids of
-// RT_ICON resources.
+// RT_ICON resources. Each member is taken in the group's own language where
+// the file holds it in several (see ReadPeIconImages).
 #include <algorithm>
+#include <map>
+#include <set>
 
 #include "menu/icons/icon_files.h"
 
@@ -27,6 +30,10 @@ struct Resources {
   ByteView tree;  // the resource section from the directory's start
   std::uint32_t tree_rva = 0;
   std::vector<Section> sections;
+  // Directory entries still to be read: as many as the tree has room for
+  // (8 bytes each). Directories that overlap or loop can name an entry many
+  // times over; reading stops where a tree of distinct ones would end.
+  std::size_t entries_left = 0;
 };
 
 struct DirectoryEntry {
@@ -50,36 +57,53 @@ std::optional<ByteView> AtRva(const Resources& pe, std::uint32_t rva, std::uint3
   return std::nullopt;
 }
 
-std::optional<std::vector<DirectoryEntry>> ReadDirectory(const ByteView& tree, std::uint32_t offset) {
+std::optional<std::vector<DirectoryEntry>> ReadDirectory(Resources& pe, std::uint32_t offset) {
+  const ByteView& tree = pe.tree;
   const auto named = tree.U16(offset + 12);
   const auto numbered = tree.U16(offset + 14);
   if (!named || !numbered) return std::nullopt;
   const std::size_t count = std::size_t{*named} + *numbered;
-  if (count > kMostEntries || !tree.Holds(offset + 16, count * 8)) return std::nullopt;
+  if (count > kMostEntries || count > pe.entries_left || !tree.Holds(offset + 16, count * 8)) return std::nullopt;
+  pe.entries_left -= count;
   std::vector<DirectoryEntry> entries;
   for (std::size_t i = 0; i < count; ++i)
     entries.push_back({*tree.U32(offset + 16 + 8 * i), *tree.U32(offset + 20 + 8 * i)});
   return entries;
 }
 
-std::optional<std::vector<DirectoryEntry>> Subdirectory(const Resources& pe, const DirectoryEntry& entry) {
+std::optional<std::vector<DirectoryEntry>> Subdirectory(Resources& pe, const DirectoryEntry& entry) {
   if ((entry.target & kHighBit) == 0) return std::nullopt;
-  return ReadDirectory(pe.tree, entry.target & ~kHighBit);
+  return ReadDirectory(pe, entry.target & ~kHighBit);
 }
 
-// The data of a name-level entry: its first language's resource bytes.
-std::optional<ByteView> ResourceData(const Resources& pe, const DirectoryEntry& named) {
+struct Resource {
+  ByteView data;
+  std::uint32_t language;
+};
+
+// The data of a name-level entry in `language`, or without it in the first
+// language the file holds.
+std::optional<Resource> ResourceData(Resources& pe, const DirectoryEntry& named,
+                                     std::optional<std::uint32_t> language) {
   const auto languages = Subdirectory(pe, named);
-  if (!languages || languages->empty() || ((*languages)[0].target & kHighBit) != 0) return std::nullopt;
-  const std::uint32_t data_entry = (*languages)[0].target;
-  const auto rva = pe.tree.U32(data_entry);
-  const auto size = pe.tree.U32(data_entry + 4);
+  if (!languages || languages->empty()) return std::nullopt;
+  auto chosen = languages->begin();
+  if (language) {
+    const auto same = std::find_if(languages->begin(), languages->end(),
+                                   [&](const DirectoryEntry& entry) { return entry.name == *language; });
+    if (same != languages->end()) chosen = same;
+  }
+  if ((chosen->target & kHighBit) != 0) return std::nullopt;
+  const auto rva = pe.tree.U32(chosen->target);
+  const auto size = pe.tree.U32(chosen->target + 4);
   if (!rva || !size) return std::nullopt;
-  return AtRva(pe, *rva, *size);
+  const auto data = AtRva(pe, *rva, *size);
+  if (!data) return std::nullopt;
+  return Resource{*data, chosen->name};
 }
 
-std::optional<std::vector<DirectoryEntry>> NamesOfType(const Resources& pe, std::uint32_t type) {
-  const auto types = ReadDirectory(pe.tree, 0);
+std::optional<std::vector<DirectoryEntry>> NamesOfType(Resources& pe, std::uint32_t type) {
+  const auto types = ReadDirectory(pe, 0);
   if (!types) return std::nullopt;
   for (const DirectoryEntry& entry : *types) {
     if (entry.name == type) return Subdirectory(pe, entry);
@@ -125,13 +149,20 @@ std::optional<Resources> OpenResources(ByteView file) {
     break;
   }
   if (pe.tree.size() == 0) return std::nullopt;
+  pe.entries_left = pe.tree.size() / 8;
   return pe;
 }
 
 }  // namespace
 
+// A member that the file holds in several languages is taken in the language
+// of the group that names it, whose directory describes the images of that
+// language; else in the first one. (Wine 8.0's menu builder, measured, goes
+// by neither: it takes each member in the session's language where the file
+// holds it, US English in the prefix measured, else in the first, so that a
+// French group can show a German image of another size.)
 std::vector<ByteView> ReadPeIconImages(ByteView file, std::int32_t index) {
-  const auto pe = OpenResources(file);
+  auto pe = OpenResources(file);
   if (!pe) return {};
   const auto groups = NamesOfType(*pe, kIconGroupType);
   const auto icons = NamesOfType(*pe, kIconType);
@@ -148,22 +179,28 @@ std::vector<ByteView> ReadPeIconImages(ByteView file, std::int32_t index) {
     }
   }
   if (chosen == nullptr) return {};
-  const auto group = ResourceData(*pe, *chosen);
-  if (!group || group->U16(0) != 0 || group->U16(2) != 1) return {};
-  const auto count = group->U16(4);
-  if (!count || !group->Holds(6, std::size_t{*count} * 14)) return {};
+  const auto group = ResourceData(*pe, *chosen, std::nullopt);
+  if (!group) return {};
+  const ByteView& members = group->data;
+  if (members.U16(0) != 0 || members.U16(2) != 1) return {};
+  const auto count = members.U16(4);
+  if (!count || !members.Holds(6, std::size_t{*count} * 14)) return {};
 
-  // A member named twice is read once: a small group cannot make us decode
-  // one large image thousands of times.
+  std::map<std::uint32_t, const DirectoryEntry*> icon_of_id;
+  for (const DirectoryEntry& entry : *icons) icon_of_id.emplace(entry.name, &entry);
+  // A member named twice, or two members whose data is one, are read once: a
+  // small group cannot make us decode one large image thousands of times.
   std::vector<ByteView> images;
   std::vector<bool> taken(65536);
+  std::set<std::pair<const std::uint8_t*, std::size_t>> seen;
   for (std::size_t i = 0; i < *count; ++i) {
-    const std::uint16_t id = *group->U16(6 + 14 * i + 12);
+    const std::uint16_t id = *members.U16(6 + 14 * i + 12);
     if (taken[id]) continue;
     taken[id] = true;
-    const auto icon = std::find_if(icons->begin(), icons->end(), [&](const DirectoryEntry& e) { return e.name == id; });
-    if (icon == icons->end()) continue;
-    if (auto image = ResourceData(*pe, *icon)) images.push_back(*image);
+    const auto icon = icon_of_id.find(id);
+    if (icon == icon_of_id.end()) continue;
+    const auto image = ResourceData(*pe, *icon->second, group->language);
+    if (image && seen.emplace(image->data.data(), image->data.size()).second) images.push_back(image->data);
   }
   return images;
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "hostile_icons.h"
 #include "icon_builder.h"
 #include "menu/files.h"
 #include "menu/icons/icon_files.h"
@@ -101,6 +102,26 @@ TEST(MenuIcons, PngImagesArePassedThroughAndBrokenOnesDropped) {
   EXPECT_FALSE(icons::DecodeIcon(View(broken)));
 }
 
+// libpng ends an image whose data stops short without a word: it must give
+// no image, interlaced or not; and a broken one says nothing on stderr.
+TEST(MenuIcons, PngImagesAreReadWholeOrNotAtAll) {
+  ::testing::internal::CaptureStderr();
+  for (const bool interlaced : {false, true}) {
+    for (const int side : {1, 2, 3, 5, 8, 13}) {
+      SCOPED_TRACE(std::to_string(side) + (interlaced ? " interlaced" : ""));
+      const auto whole = icons::DecodePng(View(testing::ZeroPng(side, interlaced, 0)));
+      ASSERT_TRUE(whole);
+      EXPECT_EQ(whole->width, side);
+      EXPECT_EQ(whole->pixels, std::vector<std::uint8_t>(std::size_t(side) * side * 4, 0));
+      EXPECT_FALSE(icons::DecodePng(View(testing::ZeroPng(side, interlaced, 1))));
+      std::string bad_check_sum = testing::ZeroPng(side, interlaced, 0);
+      bad_check_sum[29] ^= 1;
+      EXPECT_FALSE(icons::DecodePng(View(bad_check_sum)));
+    }
+  }
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
 TEST(MenuIcons, AnIcoFileGivesOnePngPerSizeFromItsRichestImage) {
   const std::string ico = testing::IcoFile({{16, 4, testing::PatternDib(16, 4)},
                                             {16, 32, testing::PatternDib(16, 32)},
@@ -180,6 +201,54 @@ TEST(MenuIcons, FilesThatLieGiveNoIcon) {
   EXPECT_TRUE(icons::IconSetOf("", 0).empty());
 }
 
+// Wine 8.0's menu builder writes an image that is not square as it is; we show
+// it at its longer side, as far as 256, where a square one of that size is
+// not there to take its place.
+TEST(MenuIcons, ImagesThatAreNotSquareShowAtTheirLongerSide) {
+  const IconImageData tall{194, 32, testing::PatternDib(194, 313, 32), 313};
+  const IconImageData wide{100, 32, testing::PatternPng(100, 50), 50};
+  const IconImageData small_tall{20, 8, testing::PatternDib(20, 40, 8), 40};
+  const struct {
+    std::vector<IconImageData> images;
+    std::map<int, std::pair<int, int>> shown;  // size: width, height
+  } cases[] = {
+      {{tall}, {{256, {194, 313}}}},
+      {{wide, small_tall}, {{40, {20, 40}}, {100, {100, 50}}}},
+      {{tall, {256, 32, testing::PatternPng(256)}}, {{256, {256, 256}}}},
+      {{{16, 4, testing::PatternDib(16, 4)}, tall}, {{16, {16, 16}}, {256, {194, 313}}}},
+  };
+  for (const auto& [images, shown] : cases) {
+    for (const std::string& file : {testing::IcoFile(images), testing::PeFile({{std::nullopt, 1, images}}, false)}) {
+      std::map<int, std::pair<int, int>> got;
+      for (const auto& [size, png] : icons::IconSetOf(file, 0)) {
+        const auto image = icons::DecodePng(View(png));
+        ASSERT_TRUE(image);
+        got[size] = {image->width, image->height};
+      }
+      EXPECT_EQ(got, shown);
+    }
+  }
+}
+
+// A member held in several languages comes in its group's; without it, in the
+// first the file holds.
+TEST(MenuIcons, AGroupsMembersComeInTheGroupsLanguage) {
+  constexpr std::uint32_t kGerman = 0x407, kFrench = 0x40C, kItalian = 0x410;
+  const std::vector<std::string> blobs = {testing::PatternDib(16, 32), testing::PatternDib(32, 32),
+                                          testing::GroupDirectory({{32, 32, testing::PatternDib(32, 32)}}, {1})};
+  const std::pair<std::uint32_t, std::vector<int>> cases[] = {{kFrench, {32}}, {kGerman, {16}}, {kItalian, {16}}};
+  for (const auto& [group_language, sizes] : cases) {
+    for (bool wide : {false, true}) {
+      const std::string pe =
+          testing::PeWithResources({{testing::kIconResource, std::nullopt, 1, kGerman, 0},
+                                    {testing::kIconResource, std::nullopt, 1, kFrench, 1},
+                                    {testing::kIconGroupResource, std::nullopt, 1, group_language, 2}},
+                                   blobs, wide);
+      EXPECT_EQ(SizesOf(icons::IconSetOf(pe, 0)), sizes) << std::hex << group_language;
+    }
+  }
+}
+
 std::optional<std::string> FileBytes(const std::string& path) {
   return ReadRegularFile(path, 64u << 20);
 }
@@ -190,7 +259,14 @@ TEST(MenuIcons, ResourcesCompiledByMinGwGiveTheirSizes) {
   const auto bytes = FileBytes(dll);
   ASSERT_TRUE(bytes) << dll;
   const std::pair<int, std::vector<int>> cases[] = {
-      {0, {16, 32, 48, 256}}, {1, {24}}, {2, {64}}, {-5, {24}}, {-7, {64}}, {3, {}},
+      {0, {16, 32, 48, 256}},
+      {1, {24}},
+      {2, {64}},
+      {-5, {24}},
+      {-7, {64}},
+      {3, {32}},  // in the group's language, not the first the file holds
+      {-9, {32}},
+      {4, {}},
   };
   for (const auto& [index, sizes] : cases) {
     EXPECT_EQ(SizesOf(icons::IconSetOf(*bytes, index)), sizes) << "index " << index;
@@ -216,6 +292,15 @@ TEST(MenuIcons, WinePrefixProgramsGiveValidPngs) {
     EXPECT_FALSE(set.empty());
     const std::vector<int> sizes = SizesOf(set);
     EXPECT_NE(std::find(sizes.begin(), sizes.end(), 32), sizes.end());
+  }
+  // Its icon 1 is 194 x 313 pixels, which Wine's menu builder shows too.
+  if (const auto winecfg = FileBytes(folder + "winecfg.exe")) {
+    const auto set = icons::IconSetOf(*winecfg, 1);
+    ASSERT_EQ(set.size(), 1u);
+    const auto image = icons::DecodePng(View(set.begin()->second));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(set.begin()->first, 256);
+    EXPECT_EQ(std::make_pair(image->width, image->height), std::make_pair(194, 313));
   }
 }
 
