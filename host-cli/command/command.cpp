@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include "command/near_names.h"
+
 namespace tavlek::cli {
 namespace {
 
@@ -33,6 +35,14 @@ std::optional<std::int32_t> ParseNumber(const std::string& text) {
   const long long value = std::strtoll(text.c_str(), &end, 10);
   if (errno != 0 || *end != '\0' || value < INT32_MIN || value > INT32_MAX) return std::nullopt;
   return static_cast<std::int32_t>(value);
+}
+
+std::string UnknownCommand(const std::string& name, bool in_script) {
+  std::vector<std::string> names;
+  for (const CommandDefinition& command : Commands()) {
+    if (!command.hidden && (command.in_scripts || !in_script)) names.push_back(command.name);
+  }
+  return "unknown command " + Quoted(name) + DidYouMean(name, names);
 }
 
 std::string UsageOf(const CommandDefinition& definition) {
