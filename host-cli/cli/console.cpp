@@ -30,8 +30,8 @@ void PrintError(const std::string& ansi) {
 void PrintWarning(const std::string& ansi, const std::string& place) {
   const bool coloured = ColourWanted(stderr);
   const std::string warning = Coloured(coloured, kWarningColour, "warning:");
-  PrintLine(stderr, Coloured(coloured, kWarningColour, "tavlek:") + " " + (place.empty() ? "" : place + " ") +
-                        warning + " " + ansi);
+  PrintLine(stderr, Coloured(coloured, kWarningColour, "tavlek:") + " " + (place.empty() ? "" : place + " ") + warning +
+                        " " + ansi);
 }
 
 std::string FilePlace(const std::string& file, int line, std::size_t column) {

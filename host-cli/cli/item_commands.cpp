@@ -79,9 +79,9 @@ void WarnAboutHotkey(const std::string& hotkey, Outcome& outcome) {
 
 Outcome ItemFailure(Session& session, const std::string& what, const std::string& group, const std::string& item,
                     const ItemFields& fields) {
-  return LibraryFailure(session, what,
-                        WhyNoItem(session, group, item,
-                                  {fields.command_line, fields.working_directory, fields.icon_file}));
+  return LibraryFailure(
+      session, what,
+      WhyNoItem(session, group, item, {fields.command_line, fields.working_directory, fields.icon_file}));
 }
 
 Outcome AddItemCommand(Session& session, const ParsedCommand& command) {
@@ -96,8 +96,7 @@ Outcome AddItemCommand(Session& session, const ParsedCommand& command) {
   if (result == 0) {
     session.Refused({LogKind::kItemNotAdded, {group, item}});
     if (!HasEvent(session.events(), TAVLEK_EVENT_GROUP_CREATED)) session.Refused({LogKind::kGroupNotCreated, {group}});
-    return ItemFailure(session, "cannot add item " + Quoted(item) + " to group " + Quoted(group), group, item,
-                       fields);
+    return ItemFailure(session, "cannot add item " + Quoted(item) + " to group " + Quoted(group), group, item, fields);
   }
   Outcome outcome = Succeeded(session, command, result, "added item " + Quoted(item) + " to group " + Quoted(group));
   if (HasEvent(session.events(), TAVLEK_EVENT_GROUP_CREATED)) outcome.message += " (group created)";

@@ -39,8 +39,8 @@ struct ShapingSpace {
 };
 
 // One command line: its command, shaped and checked, into `planned`.
-bool PlanCommand(int line, std::string_view text, const LineWords& words, PlannedCommand& planned,
-                 ShapingSpace& space, TextFault* error) {
+bool PlanCommand(int line, std::string_view text, const LineWords& words, PlannedCommand& planned, ShapingSpace& space,
+                 TextFault* error) {
   const std::string& name = words[0].text;
   const CommandDefinition* definition = FindCommand(name);
   if (definition == nullptr || !definition->in_scripts) {

@@ -15,7 +15,8 @@ std::vector<std::string> Words(const std::string& line, const ScriptVariables& v
                                const CharacterFits& fits = nullptr) {
   TextFault error;
   const auto words = SplitScriptLine(line, variables, &error, fits);
-  if (!words) return {"error: " + (error.column == 0 ? "" : "column " + std::to_string(error.column) + ": ") + error.why};
+  if (!words)
+    return {"error: " + (error.column == 0 ? "" : "column " + std::to_string(error.column) + ": ") + error.why};
   std::vector<std::string> texts;
   for (const ScriptWord& word : *words) texts.push_back(word.text + (word.quoted ? " (quoted)" : ""));
   return texts;
@@ -72,7 +73,8 @@ TEST(ScriptLexer, ReadsRunsAsACharacterAtATime) {
       {"x \"a$b\" \"a${V}b\" 'a$b\"c' \"a\tb\" 'a\tb' \"a\"\"b\" a\"\"b",
        {"x", "a$b (quoted)", "avvb (quoted)", "a$b\"c (quoted)", "a\tb (quoted)", "a\tb (quoted)", "a\"b (quoted)",
         "ab (quoted)"}},
-      {"x \"${V}${V}\"${V}'${V}'$ ${ \"$\" '$' $$ $${V}", {"error: column 25: \"${ \"$\" '$' $$ $${V}\" is not a variable name"}},
+      {"x \"${V}${V}\"${V}'${V}'$ ${ \"$\" '$' $$ $${V}",
+       {"error: column 25: \"${ \"$\" '$' $$ $${V}\" is not a variable name"}},
       {"x a#b #c", {"x", "a#b"}},
       {"x a\"#\"b", {"x", "a#b (quoted)"}},
       {"x \"unclosed 'x' ${V}", {"error: column 3: this double quote is not closed"}},

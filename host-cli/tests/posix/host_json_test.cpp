@@ -212,7 +212,8 @@ struct TreeChange {
   // Only files, or only what `keep` says.
   TreeChange Where(bool (*keep)(const std::string&)) const {
     TreeChange kept;
-    for (const auto& [from, to] : {std::pair{&added, &kept.added}, {&removed, &kept.removed}, {&rewritten, &kept.rewritten}}) {
+    for (const auto& [from, to] :
+         {std::pair{&added, &kept.added}, {&removed, &kept.removed}, {&rewritten, &kept.rewritten}}) {
       for (const std::string& path : *from) {
         if (keep(path)) to->insert(path);
       }
