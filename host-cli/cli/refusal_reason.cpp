@@ -91,8 +91,8 @@ std::string NearestGroup(Session& session, const std::string& group) {
   const auto folder = paths::Split(GroupFolderPath(programs, group));
   const auto start_menu = paths::Split(programs);
   if (!folder || !start_menu || !paths::IsStrictlyBelow(*folder, *start_menu)) return "";
-  if (text::HasDrive(group.c_str()) != 0 || group.rfind('\\', 0) == 0)
-    return "";  // a folder named in full, not a name below Programs
+  // A group named by its full path is no name typed below the Programs folder.
+  if (text::HasDrive(group.c_str()) != 0 || group.rfind('\\', 0) == 0) return "";
   // Level by level below the Programs folder, each missing name by the
   // nearest folder there.
   std::string at = paths::Join(*start_menu);

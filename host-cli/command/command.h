@@ -23,7 +23,8 @@ enum class Status { kOk = 0, kFailed = 1, kUsage = 2, kEnvironment = 3 };
 // A warning, and the place in a file it is about ("FILE:LINE:", "" for none),
 // which comes before "warning:" on standard error.
 struct Warning {
-  Warning(std::string text, std::string place = "") : text(std::move(text)), place(std::move(place)) {}  // NOLINT
+  Warning(std::string text, std::string place = "")  // NOLINT: a text converts
+      : text(std::move(text)), place(std::move(place)) {}
   std::string text;
   std::string place;
 };

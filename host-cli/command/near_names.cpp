@@ -35,7 +35,7 @@ std::optional<std::string> NearestName(const std::string& word, const std::vecto
                                        const NameFolding& fold) {
   const auto folded = [&](const std::string& text) { return fold ? fold(text) : text; };
   const std::string typed = folded(word);
-  // Names far longer than any word are not worth the table of distances.
+  // No command or file name is longer: no table of distances for such a word.
   if (typed.size() > 255) return std::nullopt;
   std::optional<std::string> nearest;
   std::size_t best = std::min(kMostEdits + 1, (typed.size() + 1) / 2);  // the first distance not close

@@ -40,7 +40,7 @@ json::Value Strings(const std::vector<std::string>& texts) {
 }
 
 // Removes this prefix's entries of gone links at or below `path`; the report's
-// "menu_removed" lists every file removed (none, once the menu is looked at).
+// "menu_removed" lists every file removed, and is an empty list for none.
 void RemoveGoneEntries(const MenuContext& context, const std::string& path, Outcome& outcome) {
   std::vector<menu::FoundEntry> gone;
   for (menu::FoundEntry& entry : EntriesOfPrefix(context)) {
