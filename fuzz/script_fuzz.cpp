@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(whole == plan.has_value());
   if (!plan) {
     Require(error.line >= 1 && !error.message.empty());
-    Require(walk_error.line == error.line && walk_error.message == error.message);
+    Require(walk_error.line == error.line && walk_error.message == error.message && walk_error.column == error.column);
+    Require(error.column <= text.size() + 1);  // a column of the line, or 0 for the whole line
     return 0;
   }
   Require(walked == plan->size());

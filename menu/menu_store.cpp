@@ -73,6 +73,13 @@ std::optional<std::vector<PlannedFile>> PlanShortcut(const Place& place, const S
   return files;
 }
 
+// A change that stopped part way: the files it did change stay counted.
+Change Failed(Change change, const std::string& why) {
+  change.kind = Change::Kind::kFailed;
+  change.detail = why;
+  return change;
+}
+
 // A menu file may be rewritten when it is missing or ours.
 bool MayWrite(const PlannedFile& file, const std::optional<std::string>& present) {
   if (!present) return !Exists(file.path);  // something that is no regular file stays
@@ -124,8 +131,8 @@ Change WriteShortcut(const Place& place, const ShortcutFiles& shortcut, const st
   for (const PlannedFile& file : *planned) {
     if (!MayWrite(file, ReadRegularFile(file.path))) continue;
     if (change.kind == Change::Kind::kNone) change.kind = Change::Kind::kUpdated;
-    if (dry_run) continue;
-    if (!WriteFileAtomically(file.path, file.bytes, &why)) return {Change::Kind::kFailed, why};
+    if (!dry_run && !WriteFileAtomically(file.path, file.bytes, &why)) return Failed(std::move(change), why);
+    change.files.push_back(file.path);
   }
   // Sizes that the icon no longer holds.
   if (shortcut.entry.icon.compare(0, std::string(kIconPrefix).size(), kIconPrefix) == 0) {
@@ -133,7 +140,8 @@ Change WriteShortcut(const Place& place, const ShortcutFiles& shortcut, const st
       const std::string file = IconFile(place, size, shortcut.entry.icon);
       if (shortcut.icons.count(size) != 0 || !Exists(file)) continue;
       if (change.kind == Change::Kind::kNone) change.kind = Change::Kind::kUpdated;
-      if (!dry_run && !RemoveFile(file, &why)) return {Change::Kind::kFailed, why};
+      if (!dry_run && !RemoveFile(file, &why)) return Failed(std::move(change), why);
+      change.files.push_back(file);
     }
   }
   return change;

@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "menu/desktop_file.h"
@@ -39,8 +40,11 @@ std::vector<FoundEntry> ScanEntries(const Place& place);
 
 struct Change {
   enum class Kind { kNone, kCreated, kUpdated, kKeptForeign, kFailed };
+  Change() = default;
+  Change(Kind kind, std::string detail) : kind(kind), detail(std::move(detail)) {}
   Kind kind = Kind::kNone;
-  std::string detail;  // the file, or why nothing was written
+  std::string detail;              // the entry's file, or why nothing was written
+  std::vector<std::string> files;  // each file written or removed (or that would be), in order
 };
 
 // Puts a shortcut's files in place for `prefix`, writing only what differs;

@@ -11,9 +11,8 @@ constexpr char kErrorColour[] = "\033[1;31m";
 constexpr char kWarningColour[] = "\033[1;35m";
 constexpr char kPlain[] = "\033[0m";
 
-void PrintDiagnostic(const char* colour, const std::string& prefix, const std::string& ansi) {
-  const bool coloured = ColourWanted(stderr);
-  PrintLine(stderr, (coloured ? colour + prefix + kPlain : prefix) + " " + ansi);
+std::string Coloured(bool coloured, const char* colour, const std::string& text) {
+  return coloured ? colour + text + kPlain : text;
 }
 
 }  // namespace
@@ -25,11 +24,18 @@ bool ColourWanted(std::FILE* stream) {
 }
 
 void PrintError(const std::string& ansi) {
-  PrintDiagnostic(kErrorColour, "tavlek:", ansi);
+  PrintLine(stderr, Coloured(ColourWanted(stderr), kErrorColour, "tavlek:") + " " + ansi);
 }
 
-void PrintWarning(const std::string& ansi) {
-  PrintDiagnostic(kWarningColour, "tavlek: warning:", ansi);
+void PrintWarning(const std::string& ansi, const std::string& place) {
+  const bool coloured = ColourWanted(stderr);
+  const std::string warning = Coloured(coloured, kWarningColour, "warning:");
+  PrintLine(stderr, Coloured(coloured, kWarningColour, "tavlek:") + " " + (place.empty() ? "" : place + " ") + warning +
+                        " " + ansi);
+}
+
+std::string FilePlace(const std::string& file, int line, std::size_t column) {
+  return file + ":" + std::to_string(line) + ":" + (column == 0 ? "" : std::to_string(column) + ":");
 }
 
 void PrintLine(std::FILE* stream, const std::string& ansi) {

@@ -9,12 +9,18 @@ namespace tavlek::cli {
 
 void PrintLine(std::FILE* stream, const std::string& ansi);
 
-// Diagnostics on standard error, in one form: "tavlek: message" (a message
-// about a file starts "FILE:LINE: ") and "tavlek: warning: message". The
-// prefix is in colour on a terminal that shows it, never when NO_COLOR is set.
+// Diagnostics on standard error, in the form compilers give them, so that
+// editors find the place: "tavlek: message", where a message about a place
+// in a file starts with FilePlace's "FILE:LINE:COLUMN: ", and "tavlek:
+// warning: message", or "tavlek: FILE:LINE: warning: message" for a warning
+// about a place. "tavlek:" and "warning:" are in colour on a terminal that
+// shows it, never when NO_COLOR is set.
 void PrintError(const std::string& ansi);
-void PrintWarning(const std::string& ansi);
+void PrintWarning(const std::string& ansi, const std::string& place = "");
 bool ColourWanted(std::FILE* stream);
+// "FILE:LINE:COLUMN:", or "FILE:LINE:" when no column (0) is known; columns
+// count characters from 1.
+std::string FilePlace(const std::string& file, int line, std::size_t column = 0);
 
 // "[3/12] line 7: add-item ..." on standard error, rewritten in place; a
 // line of output clears it first. Nothing at all when it is not a terminal.

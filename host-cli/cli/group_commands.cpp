@@ -7,6 +7,7 @@
 #include "cli/session.h"
 #include "command/command.h"
 #include "desktop/desktop_menu.h"
+#include "desktop/folder_window.h"
 #include "host-services/folder_tree.h"
 #include "host-services/windows_path.h"
 
@@ -45,9 +46,11 @@ Outcome DeleteGroupCommand(Session& session, const ParsedCommand& command) {
   const std::int32_t result = session.api().delete_group(0, group.c_str());
   if (result == 0) {
     const bool programs = group.empty() || paths::SameName(group, "Programs");
-    return LibraryFailure(
+    Outcome failed = LibraryFailure(
         session, "cannot delete group " + Quoted(group),
         programs ? "the Programs folder itself is never deleted" : FolderPathTooLong(session.ProgramsFolder(), group));
+    failed.message += NearestGroup(session, group);
+    return failed;
   }
   Outcome outcome = Succeeded(session, command, result, "deleted group " + Quoted(group));
   MenuAfterRemoval(session.settings(), GroupFolderPath(session.ProgramsFolder(), group), outcome);
@@ -78,8 +81,13 @@ Outcome ShowGroupCommand(Session& session, const ParsedCommand& command) {
   if (result == 0) {
     const std::string folder = GroupFolderPath(session.ProgramsFolder(), group);
     const std::string what = "cannot show group " + Quoted(group);
-    if (!folder_tree::IsFolder(folder)) return LibraryFailure(session, what, folder + " does not exist");
-    return LibraryFailure(session, what, FolderPathTooLong(session.ProgramsFolder(), group));
+    if (!folder_tree::IsFolder(folder)) {
+      return LibraryFailure(session, what, folder + " does not exist" + NearestGroup(session, group));
+    }
+    if (std::string why = FolderPathTooLong(session.ProgramsFolder(), group); !why.empty()) {
+      return LibraryFailure(session, what, why);
+    }
+    return LibraryFailure(session, what, WhyNoFolderWindow());
   }
   return Succeeded(session, command, result, "showed group " + Quoted(group));
 }

@@ -13,7 +13,7 @@ Outcome Help(Session&, const ParsedCommand& command) {
   } else {
     const CommandDefinition* definition = FindCommand(command.arguments[0]);
     if (definition == nullptr || definition->hidden) {
-      return Outcome::Failed("unknown command " + Quoted(command.arguments[0]) + " (tavlek --help lists them)",
+      return Outcome::Failed(UnknownCommand(command.arguments[0], /*in_script=*/false) + "; tavlek --help lists them",
                              Status::kUsage);
     }
     outcome.lines = CommandHelp(*definition);

@@ -74,8 +74,10 @@ void WarnAboutHotkey(const std::string& hotkey, Outcome& outcome) {
 }
 
 Outcome ItemFailure(Session& session, const std::string& what, const std::string& group, const std::string& item,
-                    const std::string& command_line) {
-  return LibraryFailure(session, what, WhyNoItem(session, group, item, command_line));
+                    const ItemFields& fields) {
+  return LibraryFailure(
+      session, what,
+      WhyNoItem(session, group, item, {fields.command_line, fields.working_directory, fields.icon_file}));
 }
 
 Outcome AddItemCommand(Session& session, const ParsedCommand& command) {
@@ -90,8 +92,7 @@ Outcome AddItemCommand(Session& session, const ParsedCommand& command) {
   if (result == 0) {
     session.Refused({LogKind::kItemNotAdded, {group, item}});
     if (!HasEvent(session.events(), TAVLEK_EVENT_GROUP_CREATED)) session.Refused({LogKind::kGroupNotCreated, {group}});
-    return ItemFailure(session, "cannot add item " + Quoted(item) + " to group " + Quoted(group), group, item,
-                       fields.command_line);
+    return ItemFailure(session, "cannot add item " + Quoted(item) + " to group " + Quoted(group), group, item, fields);
   }
   Outcome outcome = Succeeded(session, command, result, "added item " + Quoted(item) + " to group " + Quoted(group));
   if (HasEvent(session.events(), TAVLEK_EVENT_GROUP_CREATED)) outcome.message += " (group created)";
@@ -120,8 +121,10 @@ Outcome ReplaceItemCommand(Session& session, const ParsedCommand& command) {
   if (result == 0) {
     session.Refused({LogKind::kItemNotReplaced, {group, old_item, new_item}});
     const std::string old_link = ItemLinkPath(session.ProgramsFolder(), group, old_item);
-    if (!sys::KindOf(old_link)) return LibraryFailure(session, what, "there is no " + old_link);
-    return ItemFailure(session, what, group, new_item, fields.command_line);
+    if (!sys::KindOf(old_link)) {
+      return LibraryFailure(session, what, "there is no " + old_link + NearestGroup(session, group));
+    }
+    return ItemFailure(session, what, group, new_item, fields);
   }
   Outcome outcome = Succeeded(session, command, result,
                               "replaced item " + Quoted(old_item) + " of group " + Quoted(group) +
@@ -141,7 +144,7 @@ Outcome DeleteItemCommand(Session& session, const ParsedCommand& command) {
   if (result == 0) {
     const std::string link = ItemLinkPath(session.ProgramsFolder(), group, item);
     const std::string what = "cannot delete item " + Quoted(item) + " of group " + Quoted(group);
-    if (!sys::KindOf(link)) return LibraryFailure(session, what, "there is no " + link);
+    if (!sys::KindOf(link)) return LibraryFailure(session, what, "there is no " + link + NearestGroup(session, group));
     return LibraryFailure(session, what);
   }
   Outcome outcome = Succeeded(session, command, result, "deleted item " + Quoted(item) + " of group " + Quoted(group));

@@ -143,7 +143,7 @@ int RunHost(int argc, char** argv) {
   if (line->command.empty()) return ReportUsageError("no command given", nullptr, wishes.json);
   const CommandDefinition* definition = FindCommand(line->command);
   if (definition == nullptr) {
-    return ReportUsageError("unknown command " + Quoted(line->command), nullptr, wishes.json);
+    return ReportUsageError(UnknownCommand(line->command, /*in_script=*/false), nullptr, wishes.json);
   }
 
   std::vector<std::string> words;
@@ -151,7 +151,8 @@ int RunHost(int argc, char** argv) {
     const std::string& word = line->words[i];
     if (sys::ArgumentsAreUtf8()) {
       if (auto problem = TextProblem(word, &sys::FitsAnsi)) {
-        return ReportUsageError("argument " + std::to_string(i + 1) + " of " + line->command + ", " + *problem,
+        return ReportUsageError("argument " + std::to_string(i + 1) + " of " + line->command + ", column " +
+                                    std::to_string(problem->column) + ": " + problem->why,
                                 definition, wishes.json);
       }
     }

@@ -1,7 +1,11 @@
 #include "cli/refusal_reason.h"
 
+#include <cstring>
+#include <utility>
+
 #include "cli/link_paths.h"
 #include "cli/session.h"
+#include "command/near_names.h"
 #include "host-services/folder_tree.h"
 #include "host-services/path_text.h"
 #include "host-services/system.h"
@@ -11,6 +15,25 @@ namespace tavlek::cli {
 namespace {
 
 constexpr std::size_t kLongestCommandLine = 263;  // the library's 264-byte buffers for the program and its arguments
+constexpr std::size_t kLongestLinkField = 259;    // the link object's paths: MAX_PATH less the terminator
+
+// The program path that the library cuts from a command line: after a
+// leading double quote up to the next one, else up to the first blank, with
+// the blanks at both ends of the rest trimmed first.
+std::string ProgramPathOf(const std::string& command_line) {
+  const bool quoted = !command_line.empty() && command_line[0] == '"';
+  std::string program = quoted ? command_line.substr(1) : command_line;
+  text::NormalizeCommandText(program.data());
+  program.resize(std::strlen(program.c_str()));
+  return program.substr(0, program.find(quoted ? '"' : ' '));
+}
+
+// Why a path the link holds is too long, naming the field; "" when it fits.
+std::string FieldTooLong(const std::string& field, const std::string& path) {
+  if (path.size() <= kLongestLinkField) return "";
+  return "its " + field + " is " + std::to_string(path.size()) + " characters long, and at most " +
+         std::to_string(kLongestLinkField) + " fit";
+}
 
 // A character that no Windows file name holds; "" when there is none. The
 // colon of a drive is no such character.
@@ -46,7 +69,48 @@ std::string WhyNothingCanBeMadeIn(const std::string& folder) {
   return why.empty() ? "" : there + ": " + why;
 }
 
+std::string UpperCased(const std::string& name) {
+  std::string upper = name;
+  sys::UpperCase(upper);
+  return upper;
+}
+
+// The names of the folders in `folder`.
+std::vector<std::string> FoldersIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const sys::Entry& entry : sys::ListFolder(folder).value_or(std::vector<sys::Entry>{})) {
+    if (entry.kind == sys::EntryKind::kFolder) names.push_back(entry.name);
+  }
+  return names;
+}
+
 }  // namespace
+
+std::string NearestGroup(Session& session, const std::string& group) {
+  const std::string& programs = session.ProgramsFolder();
+  const auto folder = paths::Split(GroupFolderPath(programs, group));
+  const auto start_menu = paths::Split(programs);
+  if (!folder || !start_menu || !paths::IsStrictlyBelow(*folder, *start_menu)) return "";
+  // A group named by its full path is no name typed below the Programs folder.
+  if (text::HasDrive(group.c_str()) != 0 || group.rfind('\\', 0) == 0) return "";
+  // Level by level below the Programs folder, each missing name by the
+  // nearest folder there.
+  std::string at = paths::Join(*start_menu);
+  std::string near;
+  bool changed = false;
+  for (std::size_t level = start_menu->components.size(); level < folder->components.size(); ++level) {
+    std::string name = folder->components[level];
+    if (!folder_tree::IsFolder(paths::Child(at, name))) {
+      const auto nearest = NearestName(name, FoldersIn(at), &UpperCased);
+      if (!nearest) return "";
+      name = *nearest;
+      changed = true;
+    }
+    at = paths::Child(at, name);
+    near += (near.empty() ? "" : "\\") + name;
+  }
+  return changed ? " (did you mean " + Quoted(near) + "?)" : "";
+}
 
 // The first name of a path that the file system cannot take.
 std::string NameThatDoesNotFit(const std::string& path) {
@@ -67,8 +131,8 @@ std::string WhyNoGroup(Session& session, const std::string& group) {
   return WhyNothingCanBeMadeIn(folder);
 }
 
-std::string WhyNoItem(Session& session, const std::string& group, const std::string& item,
-                      const std::string& command_line) {
+std::string WhyNoItem(Session& session, const std::string& group, const std::string& item, const ItemTexts& texts) {
+  const std::string& command_line = texts.command_line;
   const std::string& programs = session.ProgramsFolder();
   const std::string link = ItemLinkPath(programs, group, item);
   if (link.size() > kLongestLinkPath) {
@@ -78,6 +142,11 @@ std::string WhyNoItem(Session& session, const std::string& group, const std::str
   if (command_line.size() > kLongestCommandLine) {
     return "its command line is " + std::to_string(command_line.size()) + " characters long, and at most " +
            std::to_string(kLongestCommandLine) + " fit";
+  }
+  for (const auto& [field, path] : {std::pair<const char*, std::string>{"program path", ProgramPathOf(command_line)},
+                                    {"working folder", texts.working_directory},
+                                    {"icon file", texts.icon_file}}) {
+    if (std::string why = FieldTooLong(field, path); !why.empty()) return why;
   }
   if (std::string why = ForbiddenIn("item name", item, false); !why.empty()) return why;
   if (item.find('\\') != std::string::npos || item.find('/') != std::string::npos) {

@@ -9,10 +9,20 @@ namespace tavlek::cli {
 
 class Session;
 
+// The texts of an item that the library puts into its link.
+struct ItemTexts {
+  std::string command_line;
+  std::string working_directory;
+  std::string icon_file;
+};
+
 // For an item that could not be added or rewritten; "" when no rule is found broken.
-std::string WhyNoItem(Session& session, const std::string& group, const std::string& item,
-                      const std::string& command_line);
+std::string WhyNoItem(Session& session, const std::string& group, const std::string& item, const ItemTexts& texts);
 // For a group whose folder could not be made; "" when no rule is found broken.
 std::string WhyNoGroup(Session& session, const std::string& group);
+// For a group below the Programs folder that is not there: " (did you mean
+// "NAME"?)" for the group that the nearest folder names at each missing
+// level; "" when every level is there or one has none close.
+std::string NearestGroup(Session& session, const std::string& group);
 
 }  // namespace tavlek::cli

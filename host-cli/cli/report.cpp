@@ -25,18 +25,23 @@ void WriteJson(const json::Value& value) {
 }  // namespace
 
 void ReportOutcome(const Outcome& outcome, const ParsedCommand& command, const Settings& settings) {
-  for (const std::string& warning : outcome.warnings) PrintWarning(warning);
+  for (const Warning& warning : outcome.warnings) PrintWarning(warning.text, warning.place);
   if (settings.json) {
     json::Value json = Head(command.name.c_str(), outcome.status);
     if (!outcome.ok()) json.Set("error", outcome.message);
     if (outcome.ok() && !outcome.message.empty()) json.Set("message", outcome.message);
     json.Merge(outcome.json);
     json::Value warnings = json::Value::Array();
-    for (const std::string& warning : outcome.warnings) warnings.Add(warning);
+    for (const Warning& warning : outcome.warnings) {
+      warnings.Add(warning.place.empty() ? warning.text : warning.place + " " + warning.text);
+    }
     json.Set("warnings", std::move(warnings));
     WriteJson(json);
   } else {
     for (const std::string& line : outcome.lines) PrintLine(stdout, line);
+    if (!settings.quiet) {
+      for (const std::string& step : outcome.steps) PrintLine(stdout, step);
+    }
     if (outcome.ok() && !outcome.message.empty() && !settings.quiet) PrintLine(stdout, outcome.message);
   }
   if (!outcome.ok()) PrintError(outcome.message);

@@ -89,7 +89,8 @@ Outcome RunScript(Session& session, const ParsedCommand& command) {
         }
         return true;
       })) {
-    Outcome outcome = Outcome::Failed(script + ":" + std::to_string(error.line) + ": " + error.message, Status::kUsage);
+    Outcome outcome =
+        Outcome::Failed(FilePlace(script, error.line, error.column) + " " + error.message, Status::kUsage);
     outcome.json.Set("line", error.line);
     return outcome;
   }
@@ -113,18 +114,22 @@ Outcome RunScript(Session& session, const ParsedCommand& command) {
       commands.Add(std::move(entry));
     }
     // Made only for a line that has something to say.
-    const auto where = [&] { return script + ":" + std::to_string(planned.line) + ": "; };
-    for (const std::string& warning : step.warnings) outcome.warnings.push_back(where() + warning);
+    const auto where = [&] { return FilePlace(script, planned.line); };
+    for (Warning& warning : step.warnings) {
+      if (warning.place.empty()) warning.place = where();
+      outcome.warnings.push_back(std::move(warning));
+    }
     outcome.menu_out_of_step = outcome.menu_out_of_step || step.menu_out_of_step;
     if (!step.ok()) {
       outcome.status = step.status;
-      outcome.message = where() + step.message + " (done so far: " + tally.Text() + ")";
+      outcome.message = where() + " " + step.message + " (done so far: " + tally.Text() + ")";
       outcome.json.Set("line", planned.line);
       return false;
     }
     if (session.settings().verbose && !report_json) {
       progress.Clear();
-      PrintLine(stdout, where() + step.message);
+      PrintLine(stdout, where() + " " + step.message);
+      for (const std::string& done : step.steps) PrintLine(stdout, where() + " " + done);
     }
     return true;
   };

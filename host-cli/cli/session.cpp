@@ -118,6 +118,7 @@ Outcome Session::Settle(Outcome outcome) const {
   Outcome failed = Outcome::Failed(outcome.message + ", but the install log stops there: " + LogFailure());
   failed.json = std::move(outcome.json);
   failed.warnings = std::move(outcome.warnings);
+  failed.steps = std::move(outcome.steps);  // done all the same
   return failed;
 }
 

@@ -250,13 +250,13 @@ class Uninstaller {
   }
   void Note(const std::string& line) {
     if (line.compare(0, 7, "already") != 0 && line.compare(0, 4, "kept") != 0) ++removed_;
-    outcome_.lines.push_back(line);
+    outcome_.steps.push_back(line);
   }
   void Fail(const std::string& what) {
     const std::string reason = session_.FailureReason();
     const std::string line = what + (reason.empty() ? "" : ": " + reason);
     if (failures_++ == 0) first_failure_ = line;
-    outcome_.lines.push_back(line);
+    outcome_.steps.push_back(line);
   }
 
   Session& session_;
@@ -290,7 +290,7 @@ Outcome Uninstall(Session& session, const ParsedCommand& command) {
   uninstaller.RemoveItems(undo.items);
   uninstaller.RemoveFolders(undo.groups, undo.folders);
   json::Value actions = json::Value::Array();
-  for (const std::string& line : outcome.lines) actions.Add(line);
+  for (const std::string& line : outcome.steps) actions.Add(line);
   outcome.json.Set("actions", std::move(actions));
   outcome.json.Set("removed", uninstaller.removed());
   outcome.json.Set("failures", uninstaller.failures());

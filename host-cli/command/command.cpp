@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include "command/near_names.h"
+
 namespace tavlek::cli {
 namespace {
 
@@ -46,6 +48,14 @@ std::vector<const char*> NamesOf(const std::vector<NamedNumber>& named) {
   std::vector<const char*> names;
   for (const NamedNumber& value : named) names.push_back(value.name);
   return names;
+}
+
+std::string UnknownCommand(const std::string& name, bool in_script) {
+  std::vector<std::string> names;
+  for (const CommandDefinition& command : Commands()) {
+    if (!command.hidden && (command.in_scripts || !in_script)) names.push_back(command.name);
+  }
+  return "unknown command " + Quoted(name) + DidYouMean(name, names);
 }
 
 std::string UsageOf(const CommandDefinition& definition) {

@@ -20,11 +20,23 @@ class Session;
 
 enum class Status { kOk = 0, kFailed = 1, kUsage = 2, kEnvironment = 3 };
 
+// A warning, and the place in a file it is about ("FILE:LINE:", "" for none),
+// which comes before "warning:" on standard error.
+struct Warning {
+  Warning(std::string text, std::string place = "")  // NOLINT: a text converts
+      : text(std::move(text)), place(std::move(place)) {}
+  std::string text;
+  std::string place;
+};
+
 struct Outcome {
   Status status = Status::kOk;
   std::string message;             // one line: what was done, or why it failed
   std::vector<std::string> lines;  // further output (a tree, group names)
-  std::vector<std::string> warnings;
+  // A line for each thing done (a menu file written or removed, a step of an
+  // uninstall), after `lines`; left out under --quiet, as `message` is.
+  std::vector<std::string> steps;
+  std::vector<Warning> warnings;
   // The desktop menu could not be kept in step (the warnings say why): the
   // command's work stands, and under --menu the program fails at its end.
   bool menu_out_of_step = false;
@@ -111,6 +123,9 @@ inline std::optional<std::string> NothingToCheck(const ParsedCommand&) {
 const std::vector<CommandDefinition>& Commands();
 const std::vector<OptionDefinition>& GlobalOptions();
 const CommandDefinition* FindCommand(const std::string& name);
+// `unknown command "NAME"`, with the nearest command that a user may give
+// there (in a script, one that scripts take) when one is close.
+std::string UnknownCommand(const std::string& name, bool in_script);
 std::string UsageOf(const CommandDefinition& definition);
 
 // Shapes the words after the command's name into a command: options known to

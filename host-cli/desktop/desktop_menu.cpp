@@ -39,18 +39,19 @@ json::Value Strings(const std::vector<std::string>& texts) {
   return list;
 }
 
-// Removes this prefix's entries of gone links at or below `path`.
+// Removes this prefix's entries of gone links at or below `path`; the report's
+// "menu_removed" lists every file removed, and is an empty list for none.
 void RemoveGoneEntries(const MenuContext& context, const std::string& path, Outcome& outcome) {
   std::vector<menu::FoundEntry> gone;
   for (menu::FoundEntry& entry : EntriesOfPrefix(context)) {
     if (LinkAtOrBelow(*entry.owner, path) && LinkGone(*entry.owner)) gone.push_back(std::move(entry));
   }
-  if (gone.empty()) return;
   std::vector<std::string> removed;
   std::vector<std::string> failures;
-  menu::RemoveEntries(context.place, gone, /*dry_run=*/false, &removed, &failures);
-  for (const std::string& file : removed) outcome.lines.push_back("removed desktop menu file " + Shown(file));
+  if (!gone.empty()) menu::RemoveEntries(context.place, gone, /*dry_run=*/false, &removed, &failures);
+  for (const std::string& file : removed) outcome.steps.push_back("removed desktop menu file " + Shown(file));
   for (const std::string& failure : failures) MenuTrouble("a menu file stays: " + failure, outcome);
+  outcome.json.Extend("menu_removed", Strings(removed));
 }
 
 const char* ChangeName(Kind kind) {
@@ -69,14 +70,18 @@ struct SyncReport {
   json::Value actions = json::Value::Array();
   std::vector<std::string> lines;
   std::vector<std::string> failures;
-  int changed = 0;
+  int changed = 0;  // files written or removed
 
-  void Add(const std::string& action, const std::string& link, const std::string& file, const std::string& why = "") {
+  // `files`: those that the action wrote or removed, counted in `changed`.
+  void Add(const std::string& action, const std::string& link, const std::string& file, const std::string& why = "",
+           const std::vector<std::string>& files = {}) {
     json::Value entry = json::Value::Object();
     entry.Set("action", action);
     if (!link.empty()) entry.Set("link", Shown(link));
     if (!file.empty()) entry.Set("file", Shown(file));
     if (!why.empty()) entry.Set("reason", Shown(why));
+    entry.Set("files", Strings(files));
+    changed += static_cast<int>(files.size());
     actions.Add(std::move(entry));
     lines.push_back(action + " " + Shown(file.empty() ? link : file) + (why.empty() ? "" : ": " + Shown(why)));
   }
@@ -140,13 +145,13 @@ Outcome MenuSync(const MenuSettings& settings, bool dry_run) {
     if (change.kind == Kind::kNone) continue;
     if (change.kind == Kind::kFailed) {
       report.failures.push_back(link + ": " + change.detail);
-      report.Add("fail", link, "", change.detail);
+      report.Add("fail", link, "", change.detail, change.files);
       continue;
     }
-    if (change.kind != Kind::kKeptForeign) ++report.changed;
     report.Add(
         ChangeName(change.kind), link, change.detail,
-        change.kind == Kind::kKeptForeign ? "written by another tool (menu remove, then sync, takes it over)" : "");
+        change.kind == Kind::kKeptForeign ? "written by another tool (menu remove, then sync, takes it over)" : "",
+        change.files);
   }
   std::vector<menu::FoundEntry> stale;
   for (menu::FoundEntry& entry : EntriesOfPrefix(*context)) {
@@ -154,11 +159,11 @@ Outcome MenuSync(const MenuSettings& settings, bool dry_run) {
   }
   std::vector<std::string> removed;
   menu::RemoveEntries(context->place, stale, dry_run, &removed, &report.failures);
-  for (const std::string& file : removed) report.Add("remove", "", file);
-  report.changed += static_cast<int>(removed.size());
+  for (const std::string& file : removed) report.Add("remove", "", file, "", {file});
 
   Outcome outcome;
-  outcome.lines = report.lines;
+  // What a dry run would do is its answer; what a sync did is a report.
+  (dry_run ? outcome.lines : outcome.steps) = report.lines;
   outcome.json.Set("actions", std::move(report.actions));
   outcome.json.Set("changed", report.changed);
   outcome.message = std::string(dry_run ? "would change " : "changed ") + std::to_string(report.changed) +
@@ -179,8 +184,9 @@ Outcome MenuRemoveAll(const MenuSettings& settings, bool dry_run) {
   std::vector<std::string> failures;
   menu::RemoveEntries(context->place, EntriesOfPrefix(*context), dry_run, &removed, &failures);
   Outcome outcome;
-  for (const std::string& file : removed) outcome.lines.push_back("remove " + Shown(file));
-  for (const std::string& failure : failures) outcome.lines.push_back("fail " + Shown(failure));
+  std::vector<std::string>& lines = dry_run ? outcome.lines : outcome.steps;
+  for (const std::string& file : removed) lines.push_back("remove " + Shown(file));
+  for (const std::string& failure : failures) lines.push_back("fail " + Shown(failure));
   outcome.json.Set("removed", Strings(removed));
   outcome.json.Set("failures", Strings(failures));
   outcome.message = std::string(dry_run ? "would remove " : "removed ") + std::to_string(removed.size()) +

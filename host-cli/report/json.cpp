@@ -41,6 +41,12 @@ void Value::Merge(const Value& other) {
   for (const auto& member : other.data_->items()) (*data_)[member.key()] = member.value();
 }
 
+void Value::Extend(const std::string& key, const Value& more) {
+  nlohmann::ordered_json& list = (*data_)[sys::Utf8FromAnsi(key)];
+  if (!list.is_array()) list = nlohmann::ordered_json::array();
+  for (const auto& member : *more.data_) list.push_back(member);
+}
+
 std::size_t Value::size() const {
   return data_->size();
 }

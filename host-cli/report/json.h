@@ -32,6 +32,9 @@ class Value {
   void Set(const std::string& key, Value value);
   // Objects: sets every member of `other`, in its order.
   void Merge(const Value& other);
+  // Objects: the array at `key` (made when missing) gets the members of the
+  // array `more` after its own.
+  void Extend(const std::string& key, const Value& more);
   std::size_t size() const;
 
   // Two-space indentation; "" for a null value.

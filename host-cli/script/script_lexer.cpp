@@ -40,7 +40,7 @@ class LineReader {
   LineReader(std::string_view line, const ScriptVariables& variables, const CharacterFits& fits)
       : line_(line), variables_(variables), fits_(fits) {}
 
-  bool Words(LineWords& words, std::string* error) {
+  bool Words(LineWords& words, TextFault* error) {
     words.Clear();
     if (auto problem = EncodingProblem(line_)) {
       *error = *problem;
@@ -51,13 +51,15 @@ class LineReader {
       while (at_ < line_.size() && IsBlank(line_[at_])) ++at_;
       if (at_ == line_.size() || line_[at_] == '#') return true;
       ScriptWord& word = words.Add();
+      word.start = at_;
       if (!ReadWord(word)) {
         *error = error_;
         return false;
       }
       total += word.text.size();
       if (total > kLongestLine) {
-        *error = "the line grows past " + std::to_string(kLongestLine) + " bytes as its variables are replaced";
+        *error = {ColumnOf(line_, word.start),
+                  "the line grows past " + std::to_string(kLongestLine) + " bytes as its variables are replaced"};
         return false;
       }
     }
@@ -103,14 +105,14 @@ class LineReader {
       }
       if (!Piece(out, kDoubleQuotedStops)) return false;
     }
-    return Error("a double quote at column " + std::to_string(ColumnOf(line_, start)) + " is not closed");
+    return Error(start, "this double quote is not closed");
   }
 
   bool ReadSingleQuoted(std::string& out) {
     const std::size_t start = at_++;
     const std::size_t end = line_.find('\'', at_);
     if (end == std::string_view::npos) {
-      return Error("a single quote at column " + std::to_string(ColumnOf(line_, start)) + " is not closed");
+      return Error(start, "this single quote is not closed");
     }
     while (at_ < end) {
       if (!Piece(out, kSingleQuotedStops)) return false;
@@ -120,13 +122,13 @@ class LineReader {
   }
 
   bool ReadVariable(std::string& out) {
-    const std::size_t end = line_.find('}', at_ + 2);
-    if (end == std::string_view::npos) return Error("\"${\" without its \"}\"");
-    const std::string_view name = line_.substr(at_ + 2, end - at_ - 2);
-    if (!IsVariableName(name)) return Error("\"${" + std::string(name) + "}\" is not a variable name");
-    const auto found = variables_.find(name);
-    if (found == variables_.end()) return Error("the variable " + std::string(name) + " is not set");
     const std::size_t start = at_;
+    const std::size_t end = line_.find('}', at_ + 2);
+    if (end == std::string_view::npos) return Error(start, "\"${\" without its \"}\"");
+    const std::string_view name = line_.substr(at_ + 2, end - at_ - 2);
+    if (!IsVariableName(name)) return Error(start, "\"${" + std::string(name) + "}\" is not a variable name");
+    const auto found = variables_.find(name);
+    if (found == variables_.end()) return Error(start, "the variable " + std::string(name) + " is not set");
     out += found->second;
     at_ = end + 1;
     return Grown(out, start);
@@ -158,7 +160,10 @@ class LineReader {
       out.push_back(line_[at_++]);
       return Grown(out, at_ - 1);
     }
-    if (auto unfit = UnfitCharacter(line_, at_, fits_)) return Error(*unfit);
+    if (auto unfit = UnfitCharacter(line_, at_, fits_)) {
+      error_ = *unfit;
+      return false;
+    }
     const std::size_t start = at_;
     const std::size_t length = Utf8CharacterLength(line_.substr(at_));
     out.append(line_.substr(at_, length));
@@ -171,14 +176,15 @@ class LineReader {
   // quadratic in its length.
   bool Grown(const std::string& word, std::size_t start) {
     if (word.size() > kLongestWord) {
-      return Error("column " + std::to_string(ColumnOf(line_, start)) + ": the word grows past " +
-                   std::to_string(kLongestWord) + " bytes, more than any text the library takes");
+      return Error(start, "the word grows past " + std::to_string(kLongestWord) +
+                              " bytes, more than any text the library takes");
     }
     return true;
   }
 
-  bool Error(std::string message) {
-    error_ = std::move(message);
+  // `at`: the byte the fault is about. Its column is counted only here.
+  bool Error(std::size_t at, std::string message) {
+    error_ = {ColumnOf(line_, at), std::move(message)};
     return false;
   }
 
@@ -186,7 +192,7 @@ class LineReader {
   const ScriptVariables& variables_;
   const CharacterFits& fits_;
   std::size_t at_ = 0;
-  std::string error_;
+  TextFault error_;
 };
 
 }  // namespace
@@ -204,16 +210,17 @@ ScriptWord& LineWords::Add() {
   ScriptWord& word = words_[size_++];
   word.text.clear();  // keeps its storage for this line's word
   word.quoted = false;
+  word.start = 0;
   return word;
 }
 
-bool SplitScriptLine(std::string_view line, const ScriptVariables& variables, LineWords& words, std::string* error,
+bool SplitScriptLine(std::string_view line, const ScriptVariables& variables, LineWords& words, TextFault* error,
                      const CharacterFits& fits) {
   return LineReader(line, variables, fits).Words(words, error);
 }
 
 std::optional<std::vector<ScriptWord>> SplitScriptLine(std::string_view line, const ScriptVariables& variables,
-                                                       std::string* error, const CharacterFits& fits) {
+                                                       TextFault* error, const CharacterFits& fits) {
   LineWords words;
   if (!SplitScriptLine(line, variables, words, error, fits)) return std::nullopt;
   return std::vector<ScriptWord>(words.begin(), words.end());

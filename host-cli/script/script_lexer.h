@@ -27,6 +27,7 @@ namespace tavlek::cli {
 struct ScriptWord {
   std::string text;
   bool quoted = false;
+  std::size_t start = 0;  // the byte of the line it begins at
 };
 
 using ScriptVariables = std::map<std::string, std::string, std::less<>>;
@@ -50,15 +51,16 @@ class LineWords {
   std::size_t size_ = 0;
 };
 
-// False and `error` for an unterminated quote, a malformed ${...} or an
-// unknown variable; for text that is no UTF-8 or holds a NUL, a character
-// written in a word that `fits` refuses (comments may hold any), and a word
-// that grows past what the library takes as variables are replaced.
-bool SplitScriptLine(std::string_view line, const ScriptVariables& variables, LineWords& words, std::string* error,
+// False and `error`, with the column it stands at, for an unterminated quote,
+// a malformed ${...} or an unknown variable; for text that is no UTF-8 or
+// holds a NUL, a character written in a word that `fits` refuses (comments
+// may hold any), and a word that grows past what the library takes as
+// variables are replaced.
+bool SplitScriptLine(std::string_view line, const ScriptVariables& variables, LineWords& words, TextFault* error,
                      const CharacterFits& fits = nullptr);
 // The same, into words of their own.
 std::optional<std::vector<ScriptWord>> SplitScriptLine(std::string_view line, const ScriptVariables& variables,
-                                                       std::string* error, const CharacterFits& fits = nullptr);
+                                                       TextFault* error, const CharacterFits& fits = nullptr);
 
 // A variable name: a letter or "_", then letters, digits and "_".
 bool IsVariableName(std::string_view name);

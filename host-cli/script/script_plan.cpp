@@ -21,9 +21,13 @@ void ForEachLine(std::string_view text, Each each) {
   }
 }
 
-std::optional<std::string> SetVariable(const LineWords& words, ScriptVariables& variables) {
-  if (words.size() != 3) return "set needs NAME VALUE (quote a value that holds blanks)";
-  if (!IsVariableName(words[1].text)) return Quoted(words[1].text) + " is not a variable name";
+// A fault's column is that of the word it is about, counted only for the
+// message.
+std::optional<TextFault> SetVariable(std::string_view line, const LineWords& words, ScriptVariables& variables) {
+  if (words.size() != 3) return TextFault{0, "set needs NAME VALUE (quote a value that holds blanks)"};
+  if (!IsVariableName(words[1].text)) {
+    return TextFault{ColumnOf(line, words[1].start), Quoted(words[1].text) + " is not a variable name"};
+  }
   variables[words[1].text] = words[2].text;
   return std::nullopt;
 }
@@ -35,15 +39,13 @@ struct ShapingSpace {
 };
 
 // One command line: its command, shaped and checked, into `planned`.
-bool PlanCommand(int line, const LineWords& words, PlannedCommand& planned, ShapingSpace& space, std::string* error) {
+bool PlanCommand(int line, std::string_view text, const LineWords& words, PlannedCommand& planned, ShapingSpace& space,
+                 TextFault* error) {
   const std::string& name = words[0].text;
   const CommandDefinition* definition = FindCommand(name);
-  if (definition == nullptr) {
-    *error = "unknown command " + Quoted(name);
-    return false;
-  }
-  if (!definition->in_scripts) {
-    *error = name + " cannot be used in a script";
+  if (definition == nullptr || !definition->in_scripts) {
+    *error = {ColumnOf(text, words[0].start),
+              definition == nullptr ? UnknownCommand(name, /*in_script=*/true) : name + " cannot be used in a script"};
     return false;
   }
   space.words.clear();
@@ -56,9 +58,9 @@ bool PlanCommand(int line, const LineWords& words, PlannedCommand& planned, Shap
     }
     space.words.push_back({text, !words[i].quoted});
   }
-  if (!ShapeCommandInto(*definition, space.words, planned.command, error)) return false;
+  if (!ShapeCommandInto(*definition, space.words, planned.command, &error->why)) return false;
   if (auto bad = definition->check(planned.command)) {
-    *error = *bad;
+    error->why = *bad;
     return false;
   }
   planned.line = line;
@@ -74,24 +76,25 @@ bool WalkScript(std::string_view text, PlanError* error, const std::function<boo
   LineWords words;
   ShapingSpace space;
   PlannedCommand planned{0, nullptr, {}};
-  std::string why;
+  TextFault why;
   int number = 0;
   bool read_whole = true;
   ForEachLine(text, [&](std::string_view line) {
     ++number;
-    why.clear();
+    why.column = 0;
+    why.why.clear();  // keeps its storage from line to line
     const bool split = SplitScriptLine(line, variables, words, &why, fits);
     if (split && words.empty()) return true;
     if (split && words[0].text == "set" && !words[0].quoted) {
-      if (auto bad = SetVariable(words, variables)) {
+      if (auto bad = SetVariable(line, words, variables)) {
         why = *bad;
       } else {
         return true;
       }
     } else if (split) {
-      if (PlanCommand(number, words, planned, space, &why)) return each(planned);
+      if (PlanCommand(number, line, words, planned, space, &why)) return each(planned);
     }
-    *error = PlanError{number, why};
+    *error = PlanError{number, why.why, why.column};
     read_whole = false;
     return false;
   });

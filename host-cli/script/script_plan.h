@@ -24,6 +24,7 @@ struct PlannedCommand {
 struct PlanError {
   int line;
   std::string message;
+  std::size_t column = 0;  // in characters from 1; 0 when the fault is the line's as a whole
 };
 
 // `text` is the script file's UTF-8 content (a byte order mark is skipped).

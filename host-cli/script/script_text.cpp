@@ -33,10 +33,6 @@ std::size_t PlainAsciiRun(std::string_view text) {
   return at;
 }
 
-std::string Column(std::size_t column) {
-  return "column " + std::to_string(column) + ": ";
-}
-
 }  // namespace
 
 std::size_t Utf8CharacterLength(std::string_view text) {
@@ -76,7 +72,7 @@ std::size_t ColumnOf(std::string_view line, std::size_t at) {
   return column;
 }
 
-std::optional<std::string> EncodingProblem(std::string_view text) {
+std::optional<TextFault> EncodingProblem(std::string_view text) {
   for (std::size_t at = 0; at < text.size();) {
     at += PlainAsciiRun(text.substr(at));
     if (at == text.size()) break;
@@ -85,19 +81,19 @@ std::optional<std::string> EncodingProblem(std::string_view text) {
       ++at;
       continue;
     }
-    if (byte == 0) return Column(ColumnOf(text, at)) + "a NUL character";
+    if (byte == 0) return TextFault{ColumnOf(text, at), "a NUL character"};
     const std::size_t length = Utf8CharacterLength(text.substr(at));
     if (length == 0) {
       char byte[8];
       std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(text[at]));
-      return Column(ColumnOf(text, at)) + "the byte " + byte + " is not UTF-8 (the text must be UTF-8)";
+      return TextFault{ColumnOf(text, at), std::string("the byte ") + byte + " is not UTF-8 (the text must be UTF-8)"};
     }
     at += length;
   }
   return std::nullopt;
 }
 
-std::optional<std::string> UnfitCharacter(std::string_view line, std::size_t at, const CharacterFits& fits) {
+std::optional<TextFault> UnfitCharacter(std::string_view line, std::size_t at, const CharacterFits& fits) {
   const std::size_t length = Utf8CharacterLength(line.substr(at));
   if (length <= 1 || !fits) return std::nullopt;  // ASCII fits every code page
   const std::string_view character = line.substr(at, length);
@@ -107,11 +103,12 @@ std::optional<std::string> UnfitCharacter(std::string_view line, std::size_t at,
   char name[16];
   std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code));
   // Named by its number: the message itself goes out in the code page.
-  return Column(ColumnOf(line, at)) + "the character " + name + " has no place in the ANSI code page " +
-         std::to_string(sys::AnsiCodePage()) + ", so the library would get another one";
+  return TextFault{ColumnOf(line, at), std::string("the character ") + name + " has no place in the ANSI code page " +
+                                           std::to_string(sys::AnsiCodePage()) +
+                                           ", so the library would get another one"};
 }
 
-std::optional<std::string> TextProblem(std::string_view text, const CharacterFits& fits) {
+std::optional<TextFault> TextProblem(std::string_view text, const CharacterFits& fits) {
   if (auto problem = EncodingProblem(text)) return problem;
   for (std::size_t at = 0; at < text.size(); at += Utf8CharacterLength(text.substr(at))) {
     if (auto problem = UnfitCharacter(text, at, fits)) return problem;

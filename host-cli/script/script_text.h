@@ -20,13 +20,20 @@ using CharacterFits = std::function<bool(std::string_view character)>;
 std::size_t Utf8CharacterLength(std::string_view text);
 // The column of the byte at `at` in a line.
 std::size_t ColumnOf(std::string_view line, std::size_t at);
-// The first byte that is no UTF-8 or a NUL: "column C: why"; nullopt when the
-// text is clean.
-std::optional<std::string> EncodingProblem(std::string_view text);
-// The reason the character at `at` of `line` cannot be given on: "column C:
-// "X" has no place in the ANSI code page"; nullopt when it fits.
-std::optional<std::string> UnfitCharacter(std::string_view line, std::size_t at, const CharacterFits& fits);
+
+// What is wrong with a text, and the column where it stands (0 when no one
+// character is to blame): the caller names the place, as its reader wants it.
+struct TextFault {
+  std::size_t column = 0;
+  std::string why;
+};
+
+// The first byte that is no UTF-8 or a NUL; nullopt when the text is clean.
+std::optional<TextFault> EncodingProblem(std::string_view text);
+// Why the character at `at` of `line` cannot be given on ("the character
+// U+20AC has no place in the ANSI code page 1252, ..."); nullopt when it fits.
+std::optional<TextFault> UnfitCharacter(std::string_view line, std::size_t at, const CharacterFits& fits);
 // Both checks over a whole text, such as a command-line argument.
-std::optional<std::string> TextProblem(std::string_view text, const CharacterFits& fits);
+std::optional<TextFault> TextProblem(std::string_view text, const CharacterFits& fits);
 
 }  // namespace tavlek::cli

@@ -13,9 +13,10 @@ namespace {
 
 std::vector<std::string> Words(const std::string& line, const ScriptVariables& variables = {},
                                const CharacterFits& fits = nullptr) {
-  std::string error;
+  TextFault error;
   const auto words = SplitScriptLine(line, variables, &error, fits);
-  if (!words) return {"error: " + error};
+  if (!words)
+    return {"error: " + (error.column == 0 ? "" : "column " + std::to_string(error.column) + ": ") + error.why};
   std::vector<std::string> texts;
   for (const ScriptWord& word : *words) texts.push_back(word.text + (word.quoted ? " (quoted)" : ""));
   return texts;
@@ -43,11 +44,11 @@ TEST(ScriptLexer, SplitsQuotesAndReplacesVariables) {
       {"x $APP $ {N}", {"x", "$APP", "$", "{N}"}},
       {"x --show", {"x", "--show"}},
       {"x \"--show\"", {"x", "--show (quoted)"}},
-      {"x \"open", {"error: a double quote at column 3 is not closed"}},
-      {"x 'open", {"error: a single quote at column 3 is not closed"}},
-      {"x ${APP", {"error: \"${\" without its \"}\""}},
-      {"x ${9X}", {"error: \"${9X}\" is not a variable name"}},
-      {"x ${MISSING}", {"error: the variable MISSING is not set"}},
+      {"x \"open", {"error: column 3: this double quote is not closed"}},
+      {"x 'open", {"error: column 3: this single quote is not closed"}},
+      {"x ${APP", {"error: column 3: \"${\" without its \"}\""}},
+      {"x ${9X}", {"error: column 3: \"${9X}\" is not a variable name"}},
+      {"x ${MISSING}", {"error: column 3: the variable MISSING is not set"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -72,15 +73,16 @@ TEST(ScriptLexer, ReadsRunsAsACharacterAtATime) {
       {"x \"a$b\" \"a${V}b\" 'a$b\"c' \"a\tb\" 'a\tb' \"a\"\"b\" a\"\"b",
        {"x", "a$b (quoted)", "avvb (quoted)", "a$b\"c (quoted)", "a\tb (quoted)", "a\tb (quoted)", "a\"b (quoted)",
         "ab (quoted)"}},
-      {"x \"${V}${V}\"${V}'${V}'$ ${ \"$\" '$' $$ $${V}", {"error: \"${ \"$\" '$' $$ $${V}\" is not a variable name"}},
+      {"x \"${V}${V}\"${V}'${V}'$ ${ \"$\" '$' $$ $${V}",
+       {"error: column 25: \"${ \"$\" '$' $$ $${V}\" is not a variable name"}},
       {"x a#b #c", {"x", "a#b"}},
       {"x a\"#\"b", {"x", "a#b (quoted)"}},
-      {"x \"unclosed 'x' ${V}", {"error: a double quote at column 3 is not closed"}},
-      {"x 'unclosed \"x\" ${V}", {"error: a single quote at column 3 is not closed"}},
-      {"x ${V ${W}", {"error: \"${V ${W}\" is not a variable name"}},
-      {"x \"${V\"", {"error: \"${\" without its \"}\""}},
-      {"x ${} ${V}", {"error: \"${}\" is not a variable name"}},
-      {"x ${_a1} ${a-b}", {"error: the variable _a1 is not set"}},
+      {"x \"unclosed 'x' ${V}", {"error: column 3: this double quote is not closed"}},
+      {"x 'unclosed \"x\" ${V}", {"error: column 3: this single quote is not closed"}},
+      {"x ${V ${W}", {"error: column 3: \"${V ${W}\" is not a variable name"}},
+      {"x \"${V\"", {"error: column 4: \"${\" without its \"}\""}},
+      {"x ${} ${V}", {"error: column 3: \"${}\" is not a variable name"}},
+      {"x ${_a1} ${a-b}", {"error: column 3: the variable _a1 is not set"}},
       {"\t\tx\t\"\t\"\t", {"x", "\t (quoted)"}},
       {"caf\xC3\xA9 \"caf\xC3\xA9 x\" 'caf\xC3\xA9' na\xC3\xAFve${V}\xC3\xA9",
        {"caf\xC3\xA9", "caf\xC3\xA9 x (quoted)", "caf\xC3\xA9 (quoted)", "na\xC3\xAFvevv\xC3\xA9"}},
@@ -128,7 +130,7 @@ TEST(ScriptLexer, ReadsRunsAsACharacterAtATime) {
       {"x " + std::string(1022, 'a') + "\"bcd\"",
        {"error: column 1028: the word grows past 1024 bytes, more than any text the library takes"}},
       {"x " + std::string(1023, 'a') + "\"\"\"\"", {"x", std::string(1023, 'a') + "\" (quoted)"}},
-      {widest, {"error: the line grows past 65536 bytes as its variables are replaced"}},
+      {widest, {"error: column 64578: the line grows past 65536 bytes as its variables are replaced"}},
       {std::string("abcdefghij\0k", 12), {"error: column 11: a NUL character"}},
       {std::string("x \"ab\0\"", 7), {"error: column 6: a NUL character"}},
       {std::string("x '\xC3\xA9\0'", 7), {"error: column 5: a NUL character"}},
@@ -142,7 +144,8 @@ TEST(ScriptLexer, ReadsRunsAsACharacterAtATime) {
 std::string PlanFailure(const std::string& script) {
   PlanError error{0, ""};
   if (PlanScript(script, &error)) return "planned";
-  return std::to_string(error.line) + ": " + error.message;
+  return std::to_string(error.line) + ":" + (error.column == 0 ? "" : std::to_string(error.column) + ":") + " " +
+         error.message;
 }
 
 TEST(ScriptPlan, AcceptsAWholeScriptAndShapesEveryCommand) {
@@ -174,7 +177,10 @@ TEST(ScriptPlan, NamesTheFirstBadLineAndWhy) {
     std::string script;
     std::string failure;
   } cases[] = {
-      {"create-group A\nmake-group B\n", "2: unknown command \"make-group\""},
+      {"create-group A\nmake-group B\n", "2:1: unknown command \"make-group\""},
+      {"  add-itme A B C\n", "1:3: unknown command \"add-itme\" (did you mean \"add-item\"?)"},
+      {"delete-grop A\n", "1:1: unknown command \"delete-grop\" (did you mean \"delete-group\"?)"},
+      {"grups\n", "1:1: unknown command \"grups\""},  // groups: no command of a script
       {"create-group A\ncreate-group\n", "2: create-group needs GROUP"},
       {"create-group A B\n", "1: too many arguments for create-group GROUP (quote a text that holds blanks)"},
       {"\n\nadd-item A B C --colour red\n", "3: unknown option --colour for add-item"},
@@ -184,23 +190,23 @@ TEST(ScriptPlan, NamesTheFirstBadLineAndWhy) {
       {"add-item A B C --show 1 --show 3\n", "1: --show is given twice"},
       {"show A --window sideways\n",
        "1: --window takes show, maximized, normal, minimized, restore or a number, not \"sideways\""},
-      {"tree\n", "1: tree cannot be used in a script"},
-      {"run other.tavlek\n", "1: run cannot be used in a script"},
+      {"tree\n", "1:1: tree cannot be used in a script"},
+      {"run other.tavlek\n", "1:1: run cannot be used in a script"},
       {"set APP\n", "1: set needs NAME VALUE (quote a value that holds blanks)"},
-      {"set 1APP x\n", "1: \"1APP\" is not a variable name"},
-      {"create-group ${APP}\nset APP x\n", "1: the variable APP is not set"},
-      {"create-group A\ncreate-group \"B\n", "2: a double quote at column 14 is not closed"},
-      {"create-group Caf\xE9\n", "1: column 17: the byte 0xE9 is not UTF-8 (the text must be UTF-8)"},
+      {"set 1APP x\n", "1:5: \"1APP\" is not a variable name"},
+      {"create-group ${APP}\nset APP x\n", "1:14: the variable APP is not set"},
+      {"create-group A\ncreate-group \"B\n", "2:14: this double quote is not closed"},
+      {"create-group Caf\xE9\n", "1:17: the byte 0xE9 is not UTF-8 (the text must be UTF-8)"},
       {"# \xC3\xA9t\xC3\xA9\ncreate-group \xC3\xA9t\xC3\xA9 \xC3\xA9\xFF\n",
-       "2: column 19: the byte 0xFF is not UTF-8 (the text must be UTF-8)"},
-      {std::string("create-group A\0B\n", 17), "1: column 15: a NUL character"},
-      {"create-group \xC0\xAF\n", "1: column 14: the byte 0xC0 is not UTF-8 (the text must be UTF-8)"},
-      {"create-group \xED\xA0\x80\n", "1: column 14: the byte 0xED is not UTF-8 (the text must be UTF-8)"},
+       "2:19: the byte 0xFF is not UTF-8 (the text must be UTF-8)"},
+      {std::string("create-group A\0B\n", 17), "1:15: a NUL character"},
+      {"create-group \xC0\xAF\n", "1:14: the byte 0xC0 is not UTF-8 (the text must be UTF-8)"},
+      {"create-group \xED\xA0\x80\n", "1:14: the byte 0xED is not UTF-8 (the text must be UTF-8)"},
       {"create-group \"Acme \xE6\x97\xA5\xE6\x9C\xAC\"\n",
-       "1: column 20: the character U+65E5 has no place in the ANSI code page 1252, so the library would get another "
+       "1:20: the character U+65E5 has no place in the ANSI code page 1252, so the library would get another "
        "one"},
       {"set A 'x\xE2\x82\xAC\xE2\x9C\x93'\n",
-       "1: column 10: the character U+2713 has no place in the ANSI code page 1252, so the library would get another "
+       "1:10: the character U+2713 has no place in the ANSI code page 1252, so the library would get another "
        "one"},
       {"set A xxxxxxxx\n" +
            [] {
@@ -208,7 +214,7 @@ TEST(ScriptPlan, NamesTheFirstBadLineAndWhy) {
              for (int i = 0; i < 12; ++i) doubling += "set A ${A}${A}\n";
              return doubling;
            }(),
-       "9: column 11: the word grows past 1024 bytes, more than any text the library takes"},
+       "9:11: the word grows past 1024 bytes, more than any text the library takes"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);

@@ -180,11 +180,11 @@ TEST(HostInput, TextTheCodePageCannotHoldIsRefusedWithItsLineAndColumn) {
     std::string where;
   } cases[] = {
       {"Latin-1, not UTF-8", "create-group Acme\nadd-item Acme Caf\xE9 C:\\cafe.exe\n",
-       "text.tavlek:2: column 18: the byte 0xE9 is not UTF-8"},
+       "text.tavlek:2:18: the byte 0xE9 is not UTF-8"},
       {"a NUL in a word", std::string("create-group Acme\ncreate-group Ac\0me\n", 36),
-       "text.tavlek:2: column 16: a NUL character"},
+       "text.tavlek:2:16: a NUL character"},
       {"Japanese under 1252", "create-group Acme\ncreate-group \"\xE6\x97\xA5\xE6\x9C\xAC\"\n",
-       "text.tavlek:2: column 15: the character U+65E5 has no place in the ANSI code page 1252"},
+       "text.tavlek:2:15: the character U+65E5 has no place in the ANSI code page 1252"},
       {"a variable doubled",
        "set A 0123456789abcdef\n" +
            [] {
@@ -192,7 +192,7 @@ TEST(HostInput, TextTheCodePageCannotHoldIsRefusedWithItsLineAndColumn) {
              for (int i = 0; i < 12; ++i) doubling += "set A \"${A}${A}\"\n";
              return doubling + "create-group ${A}\n";
            }(),
-       "text.tavlek:8: column 12: the word grows past 1024 bytes"},
+       "text.tavlek:8:12: the word grows past 1024 bytes"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -3,10 +3,12 @@
 // there; failures too; and run's totals the same as its text.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -179,6 +181,178 @@ TEST_F(HostJson, RunAndUninstallReportTheTotalsOfTheirText) {
   EXPECT_EQ(uninstall.at("actions").size(), uninstall.at("removed").get<std::size_t>());
   EXPECT_EQ(uninstall.at("message"), "uninstalled " + log + ": " + std::to_string(uninstall.at("removed").get<int>()) +
                                          " removed, 0 could not be removed");
+}
+
+// What is below a folder: each path (a folder's with a final "/") and the
+// content of each regular file.
+using Tree = std::map<std::string, std::string>;
+
+Tree TreeOf(const std::string& root) {
+  namespace fs = std::filesystem;
+  Tree tree;
+  if (!fs::exists(root)) return tree;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    const std::string path = entry.path().string().substr(root.size());
+    if (entry.is_directory()) {
+      tree[path + "/"] = "";
+    } else {
+      std::ifstream file(entry.path(), std::ios::binary);
+      std::ostringstream bytes;
+      bytes << file.rdbuf();
+      tree[path] = bytes.str();
+    }
+  }
+  return tree;
+}
+
+// The paths that are new, gone or hold other bytes in `after`.
+struct TreeChange {
+  std::set<std::string> added, removed, rewritten;
+  std::size_t size() const { return added.size() + removed.size() + rewritten.size(); }
+  // Only files, or only what `keep` says.
+  TreeChange Where(bool (*keep)(const std::string&)) const {
+    TreeChange kept;
+    for (const auto& [from, to] :
+         {std::pair{&added, &kept.added}, {&removed, &kept.removed}, {&rewritten, &kept.rewritten}}) {
+      for (const std::string& path : *from) {
+        if (keep(path)) to->insert(path);
+      }
+    }
+    return kept;
+  }
+};
+
+TreeChange Compare(const Tree& before, const Tree& after) {
+  TreeChange change;
+  for (const auto& [path, bytes] : after) {
+    const auto was = before.find(path);
+    if (was == before.end()) {
+      change.added.insert(path);
+    } else if (was->second != bytes) {
+      change.rewritten.insert(path);
+    }
+  }
+  for (const auto& [path, bytes] : before) {
+    if (after.count(path) == 0) change.removed.insert(path);
+  }
+  return change;
+}
+
+bool IsFolder(const std::string& path) {
+  return !path.empty() && path.back() == '/';
+}
+bool IsFile(const std::string& path) {
+  return !IsFolder(path);
+}
+bool IsLink(const std::string& path) {
+  return path.size() > 4 && path.compare(path.size() - 4, 4, ".lnk") == 0;
+}
+bool IsGroupFolder(const std::string& path) {  // below the Programs folder
+  const std::string programs = "/drive_c/windows/Start Menu/Programs/";
+  return IsFolder(path) && path.size() > programs.size() && path.compare(0, programs.size(), programs) == 0;
+}
+
+std::set<std::string> Strings(const json& list) {
+  std::set<std::string> strings;
+  for (const json& text : list) strings.insert(text.get<std::string>());
+  return strings;
+}
+
+// The desktop menu's files, from the data and config folders both, as the
+// report names them.
+class HostJsonCounts : public HostJson {
+ protected:
+  Tree Menu() const {
+    Tree menu;
+    for (const std::string& root : {host_.data_home(), host_.config_home()}) {
+      for (auto& [path, bytes] : TreeOf(root)) {
+        if (IsFile(path)) menu[root + path] = bytes;
+      }
+    }
+    return menu;
+  }
+  Tree Prefix() const { return TreeOf(host_.prefix()); }
+};
+
+// Each count and list of a report, against the files that changed on disk.
+TEST_F(HostJsonCounts, EveryCountIsWhatChangedOnDisk) {
+  const std::string log = host_.WriteFile("install.log", "");
+  Tree prefix = Prefix();
+  Tree menu = Menu();
+  const json run = Report({"--menu", "--log", log, "run",
+                           host_.WriteFile("setup.tavlek",
+                                           "create-group Acme\n"
+                                           "add-item Acme Draw C:\\draw.exe\n"
+                                           "add-item Acme\\Tools Convert C:\\convert.exe\n"
+                                           "add-item Acme Notes C:\\notes.exe\n"
+                                           "add-item Acme Old C:\\old.exe\n")});
+  TreeChange change = Compare(prefix, Prefix());
+  EXPECT_EQ(change.Where(&IsGroupFolder).added.size(), run.at("groups_created").get<std::size_t>());
+  EXPECT_EQ(change.Where(&IsLink).added.size(), run.at("items_added").get<std::size_t>());
+  EXPECT_EQ(run.at("items_replaced"), 0);
+  EXPECT_GT(Compare(menu, Menu()).size(), 4u) << "the entries' files";
+
+  prefix = Prefix();
+  const json replaced = Report({"--log", log, "run",
+                                host_.WriteFile("update.tavlek",
+                                                "replace-item Acme Draw Draw C:\\draw2.exe\n"
+                                                "replace-item Acme Notes \"Read Me\" C:\\notes.exe\n")});
+  change = Compare(prefix, Prefix()).Where(&IsLink);
+  EXPECT_EQ(change.rewritten.size() + change.added.size(), replaced.at("items_replaced").get<std::size_t>());
+  EXPECT_EQ(replaced.at("items_added"), 0);
+
+  // Sync writes Read Me's entry (the rename took Notes' away), rewrites
+  // Draw's, and removes Old's, whose link went behind its back.
+  ASSERT_TRUE(std::filesystem::remove(host_.DrivePath("windows/Start Menu/Programs/Acme/Old.lnk")));
+  menu = Menu();
+  const json sync = Report({"menu", "sync"});
+  change = Compare(menu, Menu());
+  EXPECT_FALSE(change.added.empty() || change.removed.empty() || change.rewritten.empty()) << sync.dump();
+  EXPECT_EQ(change.size(), sync.at("changed").get<std::size_t>());
+  std::set<std::string> listed;
+  for (const json& action : sync.at("actions")) {
+    for (const std::string& file : Strings(action.at("files"))) listed.insert(file);
+  }
+  std::set<std::string> changed = change.added;
+  changed.insert(change.removed.begin(), change.removed.end());
+  changed.insert(change.rewritten.begin(), change.rewritten.end());
+  EXPECT_EQ(listed, changed);
+  EXPECT_EQ(Report({"menu", "sync"}).at("changed"), 0) << "nothing left to do";
+
+  menu = Menu();
+  const json deleted = Report({"delete-item", "Acme", "Read Me"});
+  EXPECT_EQ(Strings(deleted.at("menu_removed")), Compare(menu, Menu()).removed);
+  EXPECT_FALSE(deleted.at("menu_removed").empty());
+
+  menu = Menu();
+  const json renamed = Report({"--log", log, "replace-item", "Acme", "Draw", "Paint", "C:\\paint.exe"});
+  EXPECT_EQ(Strings(renamed.at("menu_removed")), Compare(menu, Menu()).removed) << "Draw's entry goes";
+  EXPECT_FALSE(renamed.at("menu_removed").empty());
+
+  menu = Menu();
+  const json group = Report({"delete-group", "Acme\\Tools"});
+  EXPECT_EQ(Strings(group.at("menu_removed")), Compare(menu, Menu()).removed);
+  EXPECT_FALSE(group.at("menu_removed").empty());
+
+  menu = Menu();
+  const std::size_t paint = Report({"menu", "sync"}).at("changed").get<std::size_t>();
+  EXPECT_EQ(paint, Compare(menu, Menu()).size()) << "Paint's entry, its menu file and the folders' files";
+  prefix = Prefix();
+  menu = Menu();
+  const json uninstall = Report({"uninstall", log});
+  EXPECT_EQ(Compare(prefix, Prefix()).removed.size(), uninstall.at("removed").get<std::size_t>());
+  EXPECT_EQ(uninstall.at("failures"), 0);
+  EXPECT_EQ(Strings(uninstall.at("menu_removed")), Compare(menu, Menu()).removed);
+  EXPECT_TRUE(Menu().empty()) << "every file went with the last entry";
+
+  ASSERT_EQ(Report({"--menu", "add-item", "Other", "Notes", "C:\\notes.exe"}).at("result"), 1);
+  menu = Menu();
+  const json would = Report({"menu", "remove", "--dry-run"});
+  EXPECT_EQ(Compare(menu, Menu()).size(), 0u);
+  const json remove = Report({"menu", "remove"});
+  EXPECT_EQ(Strings(remove.at("removed")), Compare(menu, Menu()).removed);
+  EXPECT_EQ(Strings(remove.at("removed")), Strings(would.at("removed")));
+  EXPECT_TRUE(Menu().empty());
 }
 
 TEST_F(HostJson, FailuresAreReportsWithTheReason) {

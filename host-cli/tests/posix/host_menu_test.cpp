@@ -376,7 +376,43 @@ TEST_F(HostMenu, AMenuThatCannotBeWrittenLeavesTheShortcutAndSaysWhy) {
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(host_.Exists("windows/Start Menu/Programs/Acme/One.lnk"));
   EXPECT_TRUE(host_.Exists("windows/Start Menu/Programs/Acme/Two.lnk"));
-  EXPECT_TRUE(Contains(run.err, "setup.tavlek:2: no desktop menu entry")) << run.err;
+  EXPECT_TRUE(Contains(run.err, "setup.tavlek:2: warning: no desktop menu entry")) << run.err;
+}
+
+// -q leaves standard output empty for every command that writes or removes
+// menu files, whatever it did; warnings and errors still reach standard error.
+TEST_F(HostMenu, QuietIsQuietForEveryCommandThatChangesMenuFiles) {
+  const std::string log = host_.WriteFile("install.log", "");
+  const auto quiet = [&](std::vector<std::string> arguments, int status = 0) {
+    arguments.insert(arguments.begin(), "-q");
+    const ProgramRun run = Run(arguments);
+    EXPECT_EQ(run.status, status) << run.err;
+    EXPECT_EQ(run.out, "");
+    return run;
+  };
+  const auto entries = [&] { return FilesEndingIn(host_.data_home(), ".desktop").size(); };
+  for (const char* item : {"Draw", "Paint", "Notes", "Old"}) {
+    quiet({"--menu", "--log", log, "add-item", "Acme\\Tools", item, "C:\\x.exe"});
+  }
+  ASSERT_EQ(entries(), 4u);
+  quiet({"delete-item", "Acme\\Tools", "Draw"});
+  quiet({"--log", log, "replace-item", "Acme\\Tools", "Paint", "Brush", "C:\\x.exe"});
+  EXPECT_EQ(entries(), 2u) << "Draw's and Paint's went";
+  quiet({"menu", "sync"});
+  EXPECT_EQ(entries(), 3u) << "Brush's came";
+  quiet({"run", host_.WriteFile("tidy.tavlek", "delete-item Acme\\Tools Notes\n")});
+  quiet({"uninstall", log});
+  EXPECT_EQ(entries(), 0u);
+  quiet({"--menu", "add-item", "Acme", "Draw", "C:\\x.exe"});
+  quiet({"--menu", "add-item", "Acme\\Sub", "Paint", "C:\\x.exe"});
+  quiet({"delete-group", "Acme\\Sub"});
+  quiet({"menu", "remove"});
+  EXPECT_EQ(entries(), 0u);
+
+  ProgramRun run = quiet({"add-item", "Acme", "Hot", "C:\\x.exe", "--hotkey", "CTRL+F5"});
+  EXPECT_TRUE(Contains(run.err, "tavlek: warning: the hotkey \"CTRL+F5\" is refused")) << run.err;
+  run = quiet({"delete-item", "Acme", "Gone"}, 1);
+  EXPECT_TRUE(Contains(run.err, "tavlek: cannot delete item \"Gone\"")) << run.err;
 }
 
 TEST_F(HostMenu, ScriptsRunUnderMenuGiveEveryShortcutItsEntry) {
