@@ -18,6 +18,7 @@
 
 #include "prefix/code_page.h"
 #include "prefix/drive_mapping.h"
+#include "prefix/registry_files.h"
 #include "prefix/registry_hive.h"
 
 namespace tavlek::prefix {
@@ -39,29 +40,6 @@ Stamp StampOf(const std::string& path) {
   struct stat info;
   if (::stat(path.c_str(), &info) != 0) return {-1, -1};
   return {static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec, info.st_size};
-}
-
-// The file's text; "" (no values of its own) for anything but a regular file
-// within the bound, so that a FIFO or device in its place never blocks or
-// floods the reader.
-std::string ReadText(const std::string& path) {
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (descriptor < 0) return "";
-  struct stat info;
-  std::string text;
-  if (::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) &&
-      static_cast<unsigned long long>(info.st_size) <= hive::kLargestHiveFile) {
-    text.reserve(static_cast<std::size_t>(info.st_size));
-    char chunk[1 << 16];  // a block at a time: a prefix's system.reg runs to megabytes
-    for (;;) {
-      const ssize_t got = ::read(descriptor, chunk, sizeof chunk);
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0 || text.size() + static_cast<std::size_t>(got) > hive::kLargestHiveFile) break;
-      text.append(chunk, static_cast<std::size_t>(got));
-    }
-  }
-  ::close(descriptor);
-  return text;
 }
 
 std::optional<std::u16string> Find(const Variables& variables, std::u16string_view name) {
@@ -97,28 +75,24 @@ std::u16string Expand(const Variables& variables, std::u16string_view text) {
   return out;
 }
 
-// One hive file's text with the values of each key read from it once: a
-// prefix's system.reg runs to megabytes, and several values come from each key.
+// One registry file, each key's values read once (registry_files.h reads
+// the file once for all of them).
 class Hive {
  public:
-  explicit Hive(const std::string& text) : text_(text) {}
-
-  // Reads the values of all of `keys` in one pass.
-  void Read(const std::vector<std::u16string_view>& keys) {
-    std::vector<std::vector<hive::HiveValue>> values = hive::ReadStringValuesOfKeys(text_, keys);
-    for (std::size_t i = 0; i < keys.size(); ++i) read_.emplace(std::u16string(keys[i]), std::move(values[i]));
-  }
+  explicit Hive(std::string path) : path_(std::move(path)) {}
 
   const std::vector<hive::HiveValue>& ValuesOf(std::u16string_view key) {
     const std::u16string name(key);
     auto found = read_.find(name);
-    if (found == read_.end()) found = read_.emplace(name, hive::ReadStringValues(text_, key)).first;
+    if (found == read_.end()) {
+      found = read_.emplace(name, registry::KeyValues(path_, key).value_or(std::vector<hive::HiveValue>())).first;
+    }
     return found->second;
   }
-  bool empty() const { return text_.empty(); }
+  bool empty() const { return !registry::HasText(path_); }
 
  private:
-  const std::string& text_;
+  std::string path_;
   std::map<std::u16string, std::vector<hive::HiveValue>> read_;
 };
 
@@ -147,11 +121,15 @@ std::u16string LinuxUserName() {
   return u"user";
 }
 
-Variables Build(const std::string& system_text, const std::string& user_text) {
-  Hive system(system_text);
-  system.Read({kWindowsNtKey, kProfileListKey, kCurrentVersionKey, kSystemEnvironmentKey});
-  Hive user(user_text);
-  user.Read({kVolatileEnvironmentKey, kUserEnvironmentKey});
+// Every key the environment reads, gathered by the first read of each file
+// (whoever asks first).
+[[maybe_unused]] const bool gathered =
+    (registry::GatherKeys("system.reg", {kWindowsNtKey, kProfileListKey, kCurrentVersionKey, kSystemEnvironmentKey}),
+     registry::GatherKeys("user.reg", {kVolatileEnvironmentKey, kUserEnvironmentKey}), true);
+
+Variables Build(const std::string& system_path, const std::string& user_path) {
+  Hive system(system_path);
+  Hive user(user_path);
   Variables v;
   // What a fresh prefix defines, taken from its registry files where they say it.
   const std::u16string root = Value(system, kWindowsNtKey, u"SystemRoot").value_or(u"C:\\windows");
@@ -209,7 +187,7 @@ const Variables& Current() {
   const Stamp system_now = StampOf(now + "/system.reg");
   const Stamp user_now = StampOf(now + "/user.reg");
   if (now != prefix || system_now != system_stamp || user_now != user_stamp) {
-    variables = Build(ReadText(now + "/system.reg"), ReadText(now + "/user.reg"));
+    variables = Build(now + "/system.reg", now + "/user.reg");
     prefix = now;
     system_stamp = system_now;
     user_stamp = user_now;

@@ -154,7 +154,7 @@ class NameTable {
 
   std::unordered_multiset<std::string, FoldedHash, FoldedEqual> names_;
   std::vector<std::string> temporaries_;  // the names of save temporaries among them (most folders: none)
-  std::string key_;  // reused for every lookup: no allocation once it has grown
+  std::string key_;                       // reused for every lookup: no allocation once it has grown
 };
 
 struct WatchedFolder {

@@ -78,7 +78,7 @@ bool CreateFolders(const std::string& folder, std::vector<std::string>* made,
     if (level == split->components.size()) {
       const auto kind = sys::KindOf(path);
       if (kind == sys::EntryKind::kFolder) continue;  // made by another process just now
-      if (kind) return false;                          // a file where a folder should be
+      if (kind) return false;                         // a file where a folder should be
     }
     if (level > 0 && before_making && !before_making(path)) return false;
     if (!sys::MakeFolder(path)) {
