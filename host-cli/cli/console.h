@@ -4,10 +4,13 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace tavlek::cli {
 
 void PrintLine(std::FILE* stream, const std::string& ansi);
+// Many lines through the stream's buffer, flushed once at the end.
+void PrintLines(std::FILE* stream, const std::vector<std::string>& ansi_lines);
 
 // Diagnostics on standard error, in one form: "tavlek: message" (a message
 // about a file starts "FILE:LINE: ") and "tavlek: warning: message". The

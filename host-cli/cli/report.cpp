@@ -18,25 +18,26 @@ json::Value Head(const char* command, Status status) {
 }
 
 void WriteJson(const json::Value& value) {
-  std::fputs((value.Write() + "\n").c_str(), stdout);
+  value.WriteTo(stdout);
+  std::fputc('\n', stdout);
   std::fflush(stdout);
 }
 
 }  // namespace
 
-void ReportOutcome(const Outcome& outcome, const ParsedCommand& command, const Settings& settings) {
+void ReportOutcome(Outcome& outcome, const ParsedCommand& command, const Settings& settings) {
   for (const std::string& warning : outcome.warnings) PrintWarning(warning);
   if (settings.json) {
     json::Value json = Head(command.name.c_str(), outcome.status);
     if (!outcome.ok()) json.Set("error", outcome.message);
     if (outcome.ok() && !outcome.message.empty()) json.Set("message", outcome.message);
-    json.Merge(outcome.json);
+    json.Merge(std::move(outcome.json));
     json::Value warnings = json::Value::Array();
     for (const std::string& warning : outcome.warnings) warnings.Add(warning);
     json.Set("warnings", std::move(warnings));
     WriteJson(json);
   } else {
-    for (const std::string& line : outcome.lines) PrintLine(stdout, line);
+    PrintLines(stdout, outcome.lines);
     if (outcome.ok() && !outcome.message.empty() && !settings.quiet) PrintLine(stdout, outcome.message);
   }
   if (!outcome.ok()) PrintError(outcome.message);

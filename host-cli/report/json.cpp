@@ -41,6 +41,10 @@ void Value::Merge(const Value& other) {
   for (const auto& member : other.data_->items()) (*data_)[member.key()] = member.value();
 }
 
+void Value::Merge(Value&& other) {
+  for (auto& member : other.data_->items()) (*data_)[member.key()] = std::move(member.value());
+}
+
 std::size_t Value::size() const {
   return data_->size();
 }
@@ -49,6 +53,27 @@ std::string Value::Write() const {
   if (data_->is_null()) return "";
   // Every string went through Utf8FromAnsi; replacing is for a conversion fault only.
   return data_->dump(2, ' ', /*ensure_ascii=*/false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+namespace {
+
+class FileOutput : public nlohmann::detail::output_adapter_protocol<char> {
+ public:
+  explicit FileOutput(std::FILE* file) : file_(file) {}
+  void write_character(char c) override { std::fputc(c, file_); }
+  void write_characters(const char* text, std::size_t length) override { std::fwrite(text, 1, length, file_); }
+
+ private:
+  std::FILE* file_;
+};
+
+}  // namespace
+
+void Value::WriteTo(std::FILE* file) const {
+  if (data_->is_null()) return;
+  nlohmann::detail::serializer<nlohmann::ordered_json> serializer(std::make_shared<FileOutput>(file), ' ',
+                                                                  nlohmann::ordered_json::error_handler_t::replace);
+  serializer.dump(*data_, /*pretty_print=*/true, /*ensure_ascii=*/false, /*indent_step=*/2);
 }
 
 }  // namespace tavlek::cli::json

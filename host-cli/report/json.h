@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -32,10 +33,14 @@ class Value {
   void Set(const std::string& key, Value value);
   // Objects: sets every member of `other`, in its order.
   void Merge(const Value& other);
+  void Merge(Value&& other);
   std::size_t size() const;
 
   // Two-space indentation; "" for a null value.
   std::string Write() const;
+  // The same written to `file` as it is made, never held whole (a tree's
+  // report runs to megabytes).
+  void WriteTo(std::FILE* file) const;
 
  private:
   explicit Value(nlohmann::ordered_json data);
