@@ -34,8 +34,15 @@ void ReportOutcome(Outcome& outcome, const ParsedCommand& command, const Setting
     json.Merge(std::move(outcome.json));
     json::Value warnings = json::Value::Array();
     for (const std::string& warning : outcome.warnings) warnings.Add(warning);
-    json.Set("warnings", std::move(warnings));
-    WriteJson(json);
+    json::StreamWriter writer(stdout);
+    writer.BeginObject();
+    writer.WriteMembers(json);
+    if (outcome.json_members) outcome.json_members(writer);
+    writer.Key("warnings");
+    writer.Write(warnings);
+    writer.EndObject();
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
   } else {
     PrintLines(stdout, outcome.lines);
     if (outcome.ok() && !outcome.message.empty() && !settings.quiet) PrintLine(stdout, outcome.message);

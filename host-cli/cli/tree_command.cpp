@@ -15,13 +15,16 @@ Outcome ShowTree(Session& session, const ParsedCommand& command) {
   if (programs.empty()) return Outcome::Failed("the Programs folder cannot be found", Status::kEnvironment);
   Outcome outcome = Succeeded(session, command, 1, "");
   const bool exists = folders::IsFolder(programs);
-  const std::vector<TreeEntry> tree = exists ? ReadTree(programs) : std::vector<TreeEntry>{};
+  std::vector<TreeEntry> tree = exists ? ReadTree(programs) : std::vector<TreeEntry>{};
   // Only the form that is printed is made: a tree of thousands of links
   // runs to megabytes in either.
   if (session.settings().json) {
     outcome.json.Set("programs_folder", programs);
     outcome.json.Set("exists", exists);
-    outcome.json.Set("entries", TreeJson(tree));
+    outcome.json_members = [tree = std::move(tree)](json::StreamWriter& writer) {
+      writer.Key("entries");
+      WriteTreeJson(tree, writer);
+    };
   } else {
     outcome.lines.push_back(programs + (exists ? "" : "  (does not exist yet)"));
     WriteTreeText(tree, 1, outcome.lines);

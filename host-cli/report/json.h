@@ -9,8 +9,11 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <vector>
 
 namespace tavlek::cli::json {
+
+class StreamWriter;
 
 class Value {
  public:
@@ -43,8 +46,35 @@ class Value {
   void WriteTo(std::FILE* file) const;
 
  private:
+  friend class StreamWriter;
   explicit Value(nlohmann::ordered_json data);
   std::unique_ptr<nlohmann::ordered_json> data_;  // the heavy header stays in json.cpp
+};
+
+// JSON written as it is made, for a report too large to hold whole, in the
+// very form Value::Write gives: containers are opened and closed here, and
+// the values inside them are held Values.
+class StreamWriter {
+ public:
+  explicit StreamWriter(std::FILE* file) : file_(file) {}
+  void BeginObject() { Begin('{'); }
+  void EndObject() { End('}'); }
+  void BeginArray() { Begin('['); }
+  void EndArray() { End(']'); }
+  // In an object: the name of the member whose value comes next.
+  void Key(const std::string& ansi);
+  // A whole value: a member's, after Key, or the next of an array.
+  void Write(const Value& value);
+  // In an object: every member of `object`, in its order.
+  void WriteMembers(const Value& object);
+
+ private:
+  void Begin(char opening);
+  void End(char closing);
+  void NextItem();  // the separator and indentation before an item of the innermost container
+  std::FILE* file_;
+  std::vector<bool> empty_;  // one a container open, innermost last: no item yet
+  bool after_key_ = false;
 };
 
 }  // namespace tavlek::cli::json
