@@ -180,7 +180,9 @@ TEST_F(NativeLinkObjectTest, ANewLinkAppearsWholeUnderItsNameAndAReplaceByARenam
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     std::filesystem::remove(*folder + "/item.lnk");
-    if (c.replacing) ASSERT_TRUE(scratch.WriteFile("item.lnk", "the old link"));
+    if (c.replacing) {
+      ASSERT_TRUE(scratch.WriteFile("item.lnk", "the old link"));
+    }
     const int events = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     ASSERT_GE(events, 0);
     ASSERT_GE(::inotify_add_watch(events, folder->c_str(), IN_CREATE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE), 0);
