@@ -75,28 +75,25 @@ std::u16string Expand(const Variables& variables, std::u16string_view text) {
   return out;
 }
 
-// One registry file, each key's values read once (registry_files.h reads
-// the file once for all of them).
+// The keys the environment reads from one registry file, asked at once.
 class Hive {
  public:
-  explicit Hive(std::string path) : path_(std::move(path)) {}
-
-  const std::vector<hive::HiveValue>& ValuesOf(std::u16string_view key) {
-    const std::u16string name(key);
-    auto found = read_.find(name);
-    if (found == read_.end()) {
-      found = read_.emplace(name, registry::KeyValues(path_, key).value_or(std::vector<hive::HiveValue>())).first;
+  Hive(const std::string& path, const std::vector<std::u16string_view>& keys) {
+    auto values = registry::KeysValues(path, keys, &has_text_);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      read_.emplace(std::u16string(keys[i]), std::move(values[i]).value_or(std::vector<hive::HiveValue>()));
     }
-    return found->second;
   }
-  bool empty() const { return !registry::HasText(path_); }
+
+  const std::vector<hive::HiveValue>& ValuesOf(std::u16string_view key) const { return read_.at(std::u16string(key)); }
+  bool empty() const { return !has_text_; }
 
  private:
-  std::string path_;
+  bool has_text_ = false;
   std::map<std::u16string, std::vector<hive::HiveValue>> read_;
 };
 
-std::optional<std::u16string> Value(Hive& hive, std::u16string_view key, std::u16string_view name) {
+std::optional<std::u16string> Value(const Hive& hive, std::u16string_view key, std::u16string_view name) {
   for (const hive::HiveValue& value : hive.ValuesOf(key)) {
     if (hive::SameName(value.name, name)) return value.text;
   }
@@ -105,7 +102,7 @@ std::optional<std::u16string> Value(Hive& hive, std::u16string_view key, std::u1
 
 // A key's values, the plain ones first and then the expandable ones, as the
 // system applies them.
-void Apply(Variables& variables, Hive& hive, std::u16string_view key) {
+void Apply(Variables& variables, const Hive& hive, std::u16string_view key) {
   const std::vector<hive::HiveValue>& values = hive.ValuesOf(key);
   for (const hive::HiveValue& value : values) {
     if (!value.expandable && !value.name.empty()) Set(variables, value.name, value.text);
@@ -123,13 +120,15 @@ std::u16string LinuxUserName() {
 
 // Every key the environment reads, gathered by the first read of each file
 // (whoever asks first).
+const std::vector<std::u16string_view> kSystemKeys{kWindowsNtKey, kProfileListKey, kCurrentVersionKey,
+                                                   kSystemEnvironmentKey};
+const std::vector<std::u16string_view> kUserKeys{kVolatileEnvironmentKey, kUserEnvironmentKey};
 [[maybe_unused]] const bool gathered =
-    (registry::GatherKeys("system.reg", {kWindowsNtKey, kProfileListKey, kCurrentVersionKey, kSystemEnvironmentKey}),
-     registry::GatherKeys("user.reg", {kVolatileEnvironmentKey, kUserEnvironmentKey}), true);
+    (registry::GatherKeys("system.reg", kSystemKeys), registry::GatherKeys("user.reg", kUserKeys), true);
 
 Variables Build(const std::string& system_path, const std::string& user_path) {
-  Hive system(system_path);
-  Hive user(user_path);
+  const Hive system(system_path, kSystemKeys);
+  const Hive user(user_path, kUserKeys);
   Variables v;
   // What a fresh prefix defines, taken from its registry files where they say it.
   const std::u16string root = Value(system, kWindowsNtKey, u"SystemRoot").value_or(u"C:\\windows");

@@ -62,44 +62,44 @@ struct FileRead {
 
 class Files {
  public:
-  void Gather(std::string_view file_name, std::initializer_list<std::u16string_view> keys) {
+  void Gather(std::string_view file_name, const std::vector<std::u16string_view>& keys) {
     const std::lock_guard<std::mutex> hold(mutex_);
     auto& wanted = wanted_[std::string(file_name)];
     for (const std::u16string_view key : keys) wanted.emplace(Folded(key), std::u16string(key));
   }
 
-  std::optional<std::vector<hive::HiveValue>> Values(const std::string& path, std::u16string_view key) {
+  std::vector<std::optional<std::vector<hive::HiveValue>>> Values(const std::string& path,
+                                                                  const std::vector<std::u16string_view>& keys,
+                                                                  bool* has_text) {
     const std::lock_guard<std::mutex> hold(mutex_);
-    const std::u16string folded = Folded(key);
-    const FileRead* file = Current(path, &folded, key);
-    if (file == nullptr) return std::nullopt;
-    const auto found = file->keys.find(folded);
-    if (found == file->keys.end() || !found->second.named) return std::nullopt;
-    return found->second.values;
-  }
-
-  bool HasText(const std::string& path) {
-    const std::lock_guard<std::mutex> hold(mutex_);
-    const FileRead* file = Current(path, nullptr, {});
-    return file != nullptr && file->has_text;
+    std::vector<std::u16string> folded;
+    for (const std::u16string_view key : keys) folded.push_back(Folded(key));
+    const FileRead* file = Current(path, folded, keys);
+    if (has_text != nullptr) *has_text = file != nullptr && file->has_text;
+    std::vector<std::optional<std::vector<hive::HiveValue>>> values(keys.size());
+    for (std::size_t i = 0; file != nullptr && i < keys.size(); ++i) {
+      const auto found = file->keys.find(folded[i]);
+      if (found != file->keys.end() && found->second.named) values[i] = found->second.values;
+    }
+    return values;
   }
 
  private:
-  // The file as read now, read again when it changed or lacks the key;
-  // nullptr when there is no file to read.
-  const FileRead* Current(const std::string& path, const std::u16string* folded, std::u16string_view key) {
+  // The file as read now, read again when it may have changed or lacks a
+  // key; nullptr when there is no file to read.
+  const FileRead* Current(const std::string& path, const std::vector<std::u16string>& folded,
+                          const std::vector<std::u16string_view>& keys) {
     auto& wanted = wanted_[std::string(FileNameOf(path))];
-    if (folded != nullptr) wanted.emplace(*folded, std::u16string(key));
+    for (std::size_t i = 0; i < keys.size(); ++i) wanted.emplace(folded[i], std::u16string(keys[i]));
     struct stat info;
     if (::stat(path.c_str(), &info) != 0) {
       files_.erase(path);
       return nullptr;
     }
     const auto known = files_.find(path);
-    if (known != files_.end() && known->second.settled && known->second.identity == IdentityOf(info) &&
-        (folded == nullptr || known->second.keys.count(*folded) != 0)) {
-      return &known->second;
-    }
+    bool all_read = known != files_.end();
+    for (std::size_t i = 0; all_read && i < folded.size(); ++i) all_read = known->second.keys.count(folded[i]) != 0;
+    if (all_read && known->second.settled && known->second.identity == IdentityOf(info)) return &known->second;
     auto read = Read(path, wanted);
     if (!read) {
       files_.erase(path);
@@ -177,16 +177,18 @@ Files& TheFiles() {
 
 }  // namespace
 
-void GatherKeys(std::string_view file_name, std::initializer_list<std::u16string_view> keys) {
+void GatherKeys(std::string_view file_name, const std::vector<std::u16string_view>& keys) {
   TheFiles().Gather(file_name, keys);
 }
 
 std::optional<std::vector<hive::HiveValue>> KeyValues(const std::string& path, std::u16string_view key) {
-  return TheFiles().Values(path, key);
+  return std::move(TheFiles().Values(path, {key}, nullptr)[0]);
 }
 
-bool HasText(const std::string& path) {
-  return TheFiles().HasText(path);
+std::vector<std::optional<std::vector<hive::HiveValue>>> KeysValues(const std::string& path,
+                                                                    const std::vector<std::u16string_view>& keys,
+                                                                    bool* has_text) {
+  return TheFiles().Values(path, keys, has_text);
 }
 
 }  // namespace tavlek::prefix::registry

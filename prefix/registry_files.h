@@ -6,7 +6,6 @@
 // told by its time.
 #pragma once
 
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,14 +16,17 @@
 namespace tavlek::prefix::registry {
 
 // Keys that every later read of a file of this name ("user.reg") gathers too.
-void GatherKeys(std::string_view file_name, std::initializer_list<std::u16string_view> keys);
+void GatherKeys(std::string_view file_name, const std::vector<std::u16string_view>& keys);
 
 // The string values of the key in the file, in file order; nullopt when no
 // section line names it, or the file is missing, no regular file, or larger
 // than a registry file can be.
 std::optional<std::vector<hive::HiveValue>> KeyValues(const std::string& path, std::u16string_view key);
 
-// Whether the file was read and held any text at all.
-bool HasText(const std::string& path);
+// The same for several keys at one ask; `has_text`, when given, says
+// whether the file was read and held any text at all.
+std::vector<std::optional<std::vector<hive::HiveValue>>> KeysValues(const std::string& path,
+                                                                    const std::vector<std::u16string_view>& keys,
+                                                                    bool* has_text = nullptr);
 
 }  // namespace tavlek::prefix::registry

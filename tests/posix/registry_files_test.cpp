@@ -52,7 +52,9 @@ TEST(RegistryFilesTest, KeysAcrossBlocksAndLinesLongerThanABlockAreRead) {
   EXPECT_EQ(Text(path, u"Software\\Also", u""), "default");
   EXPECT_EQ(registry::KeyValues(path, u"Software\\Missing"), std::nullopt);
   EXPECT_EQ(Text(path, u"Software\\Filler\\Key7", u"Value"), std::string(40, 'v'));  // a key not gathered before
-  EXPECT_TRUE(registry::HasText(path));
+  bool has_text = false;
+  registry::KeysValues(path, {u"Software\\Also"}, &has_text);
+  EXPECT_TRUE(has_text);
 
   // Rewritten in place, as long as before, within the file system's clock tick: still seen.
   Write(path, "[Software\\\\Also] 1\n@=\"changed\"\n");
@@ -60,7 +62,8 @@ TEST(RegistryFilesTest, KeysAcrossBlocksAndLinesLongerThanABlockAreRead) {
   Write(path, "[Software\\\\Also] 1\n@=\"again!\"\n");
   EXPECT_EQ(Text(path, u"Software\\Also", u""), "again!");
   Write(path, "");
-  EXPECT_FALSE(registry::HasText(path));
+  registry::KeysValues(path, {u"Software\\Also"}, &has_text);
+  EXPECT_FALSE(has_text);
   EXPECT_EQ(registry::KeyValues(path, u"Software\\Also"), std::nullopt);
 }
 
