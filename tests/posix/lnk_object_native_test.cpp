@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "lnk_test_files.h"
 #include "platform/posix/link_file.h"
 #include "prefix/drive_mapping.h"
+#include "prefix/folder_names.h"
 #include "scratch_folder.h"
 
 namespace tavlek::testing {
@@ -197,6 +199,26 @@ TEST_F(NativeLinkObjectTest, ANewLinkAppearsWholeUnderItsNameAndAReplaceByARenam
     EXPECT_EQ(Saved(), expected);
     EXPECT_EQ(scratch.Names(), std::vector<std::string>{"item.lnk"});
   }
+}
+
+// The first save into a folder removes what killed saves left there, as
+// its name table knows the folder's names: also one that came after the
+// table was made. A temporary of a running process stays.
+TEST_F(NativeLinkObjectTest, TheFirstSaveIntoAFolderRemovesTheTemporariesOfKilledSaves) {
+  const auto folder = prefix::ToHostPath(scratch.Path());
+  ASSERT_TRUE(folder);
+  ASSERT_EQ(prefix::FindFolderEntry(*folder, "item.lnk").outcome, prefix::FolderLookup::Outcome::kMissing);
+  ASSERT_TRUE(prefix::testing::HasNameTable(*folder));
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const std::string stale = ".tavlek-save-" + std::to_string(gone) + "-1";
+  const std::string live = ".tavlek-save-" + std::to_string(::getpid()) + "-999";
+  ASSERT_TRUE(scratch.WriteFile(stale, "half a link"));
+  ASSERT_TRUE(scratch.WriteFile(live, "half a link"));
+  ASSERT_EQ(link.Save(scratch.WidePath("item.lnk")), kOk);
+  EXPECT_FALSE(scratch.Exists(stale));
+  EXPECT_TRUE(scratch.Exists(live));
 }
 
 }  // namespace
