@@ -299,12 +299,12 @@ class KeyMatcher {
     if (found == nullptr) return std::nullopt;
     const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
     const std::size_t close = static_cast<std::size_t>(static_cast<const char*>(found) - line.data());
-    unsigned bad = 0;
+    unsigned char bad = 0;  // bytes wide, so that the compiler can take many at a step
     for (std::size_t at = 1; at < close; ++at) {
-      const unsigned backslash = bytes[at] == '\\';
-      const unsigned before = bytes[at - 1] == '\\';
-      const unsigned after = bytes[at + 1] == '\\';
-      bad |= (bytes[at] & 0x80u) | (backslash & static_cast<unsigned>(before == after));
+      const auto backslash = static_cast<unsigned char>(bytes[at] == '\\');
+      const auto before = static_cast<unsigned char>(bytes[at - 1] == '\\');
+      const auto after = static_cast<unsigned char>(bytes[at + 1] == '\\');
+      bad |= static_cast<unsigned char>((bytes[at] & 0x80u) | (backslash & ~(before ^ after) & 1u));
     }
     if (bad != 0) return std::nullopt;
     return close - 1;
