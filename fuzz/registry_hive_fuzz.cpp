@@ -1,7 +1,7 @@
 // Any bytes as a prefix's user.reg: the reader never reads out of bounds, and
 // its readings agree: a value that ReadString finds is among the key's
 // values, and a plain one is the same text; several keys read in one pass
-// agree with each read alone; a key line matches exactly when its key,
+// agree with each read alone, and with the reader fed a block at a time; a key line matches exactly when its key,
 // written out unescaped, is the key asked for. The key and value asked for come from the
 // input's first line, so the fuzzer can find them.
 #include <cstddef>
@@ -48,6 +48,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i < second.size(); ++i) {
     Require(both[1][i].name == second[i].name && both[1][i].text == second[i].text &&
             both[1][i].expandable == second[i].expandable);
+  }
+
+  // Fed a block at a time, cut after some line end (where the input's last
+  // byte says), the streamed reader gives the same, and names the keys HasKey finds.
+  tavlek::prefix::hive::KeyValuesReader reader({key, name});
+  const std::size_t cut =
+      hive.empty() ? std::string_view::npos : hive.rfind('\n', static_cast<unsigned char>(input.back()) % hive.size());
+  const std::size_t first_block = cut == std::string_view::npos ? 0 : cut + 1;
+  reader.Feed(hive.substr(0, first_block));
+  reader.Feed(hive.substr(first_block));
+  Require(reader.named()[0] == static_cast<char>(has_key));
+  for (std::size_t k = 0; k < 2; ++k) {
+    Require(reader.values()[k].size() == both[k].size());
+    for (std::size_t i = 0; i < both[k].size(); ++i) {
+      Require(reader.values()[k][i].name == both[k][i].name && reader.values()[k][i].text == both[k][i].text);
+    }
   }
 
   for (std::string_view rest = hive; !rest.empty();) {

@@ -54,10 +54,17 @@ bool CreateFolders(const std::string& folder, std::vector<std::string>* made,
                    const std::function<bool(const std::string&)>& before_making) {
   const auto split = paths::Split(folder);
   if (!split) return false;
-  if (sys::OpensAsFolder(paths::Join(*split))) return true;  // the common case: one look
+  // The common case is one look, which also tells a file where the folder
+  // should be before anyone hears of a folder to make.
+  const std::string whole = paths::Join(*split);
+  const auto kind = sys::KindOf(whole);
+  if (kind == sys::EntryKind::kFolder) return true;
+  if (kind == sys::EntryKind::kLink && sys::OpensAsFolder(whole)) return true;
+  if (kind) return false;
   // The deepest folder there: every level above it resolved on the way to
   // it, so is a folder too, and need not be looked at again. Levels below
-  // it are made from the top, each looked at as before.
+  // it were each just found to hold nothing, and are made from the top; one
+  // that another process makes meanwhile shows when making it fails.
   std::size_t first_missing = 0;
   for (std::size_t level = split->components.size(); level-- > 0;) {
     paths::SplitPath parent{split->drive, {split->components.begin(), split->components.begin() + level}};
@@ -72,8 +79,6 @@ bool CreateFolders(const std::string& folder, std::vector<std::string>* made,
   for (std::size_t level = first_missing; level <= split->components.size(); ++level) {
     if (level > 0) at.components.push_back(split->components[level - 1]);
     const std::string path = paths::Join(at);
-    if (sys::OpensAsFolder(path)) continue;
-    if (sys::KindOf(path)) return false;  // a file where a folder should be
     if (level > 0 && before_making && !before_making(path)) return false;
     if (!sys::MakeFolder(path)) {
       if (sys::OpensAsFolder(path)) continue;  // made by another process just now

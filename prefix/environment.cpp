@@ -18,6 +18,7 @@
 
 #include "prefix/code_page.h"
 #include "prefix/drive_mapping.h"
+#include "prefix/registry_files.h"
 #include "prefix/registry_hive.h"
 
 namespace tavlek::prefix {
@@ -39,29 +40,6 @@ Stamp StampOf(const std::string& path) {
   struct stat info;
   if (::stat(path.c_str(), &info) != 0) return {-1, -1};
   return {static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec, info.st_size};
-}
-
-// The file's text; "" (no values of its own) for anything but a regular file
-// within the bound, so that a FIFO or device in its place never blocks or
-// floods the reader.
-std::string ReadText(const std::string& path) {
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (descriptor < 0) return "";
-  struct stat info;
-  std::string text;
-  if (::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) &&
-      static_cast<unsigned long long>(info.st_size) <= hive::kLargestHiveFile) {
-    text.reserve(static_cast<std::size_t>(info.st_size));
-    char chunk[1 << 16];  // a block at a time: a prefix's system.reg runs to megabytes
-    for (;;) {
-      const ssize_t got = ::read(descriptor, chunk, sizeof chunk);
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0 || text.size() + static_cast<std::size_t>(got) > hive::kLargestHiveFile) break;
-      text.append(chunk, static_cast<std::size_t>(got));
-    }
-  }
-  ::close(descriptor);
-  return text;
 }
 
 std::optional<std::u16string> Find(const Variables& variables, std::u16string_view name) {
@@ -97,32 +75,25 @@ std::u16string Expand(const Variables& variables, std::u16string_view text) {
   return out;
 }
 
-// One hive file's text with the values of each key read from it once: a
-// prefix's system.reg runs to megabytes, and several values come from each key.
+// The keys the environment reads from one registry file, asked at once.
 class Hive {
  public:
-  explicit Hive(const std::string& text) : text_(text) {}
-
-  // Reads the values of all of `keys` in one pass.
-  void Read(const std::vector<std::u16string_view>& keys) {
-    std::vector<std::vector<hive::HiveValue>> values = hive::ReadStringValuesOfKeys(text_, keys);
-    for (std::size_t i = 0; i < keys.size(); ++i) read_.emplace(std::u16string(keys[i]), std::move(values[i]));
+  Hive(const std::string& path, const std::vector<std::u16string_view>& keys) {
+    auto values = registry::KeysValues(path, keys, &has_text_);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      read_.emplace(std::u16string(keys[i]), std::move(values[i]).value_or(std::vector<hive::HiveValue>()));
+    }
   }
 
-  const std::vector<hive::HiveValue>& ValuesOf(std::u16string_view key) {
-    const std::u16string name(key);
-    auto found = read_.find(name);
-    if (found == read_.end()) found = read_.emplace(name, hive::ReadStringValues(text_, key)).first;
-    return found->second;
-  }
-  bool empty() const { return text_.empty(); }
+  const std::vector<hive::HiveValue>& ValuesOf(std::u16string_view key) const { return read_.at(std::u16string(key)); }
+  bool empty() const { return !has_text_; }
 
  private:
-  const std::string& text_;
+  bool has_text_ = false;
   std::map<std::u16string, std::vector<hive::HiveValue>> read_;
 };
 
-std::optional<std::u16string> Value(Hive& hive, std::u16string_view key, std::u16string_view name) {
+std::optional<std::u16string> Value(const Hive& hive, std::u16string_view key, std::u16string_view name) {
   for (const hive::HiveValue& value : hive.ValuesOf(key)) {
     if (hive::SameName(value.name, name)) return value.text;
   }
@@ -131,7 +102,7 @@ std::optional<std::u16string> Value(Hive& hive, std::u16string_view key, std::u1
 
 // A key's values, the plain ones first and then the expandable ones, as the
 // system applies them.
-void Apply(Variables& variables, Hive& hive, std::u16string_view key) {
+void Apply(Variables& variables, const Hive& hive, std::u16string_view key) {
   const std::vector<hive::HiveValue>& values = hive.ValuesOf(key);
   for (const hive::HiveValue& value : values) {
     if (!value.expandable && !value.name.empty()) Set(variables, value.name, value.text);
@@ -147,11 +118,17 @@ std::u16string LinuxUserName() {
   return u"user";
 }
 
-Variables Build(const std::string& system_text, const std::string& user_text) {
-  Hive system(system_text);
-  system.Read({kWindowsNtKey, kProfileListKey, kCurrentVersionKey, kSystemEnvironmentKey});
-  Hive user(user_text);
-  user.Read({kVolatileEnvironmentKey, kUserEnvironmentKey});
+// Every key the environment reads, gathered by the first read of each file
+// (whoever asks first).
+const std::vector<std::u16string_view> kSystemKeys{kWindowsNtKey, kProfileListKey, kCurrentVersionKey,
+                                                   kSystemEnvironmentKey};
+const std::vector<std::u16string_view> kUserKeys{kVolatileEnvironmentKey, kUserEnvironmentKey};
+[[maybe_unused]] const bool gathered =
+    (registry::GatherKeys("system.reg", kSystemKeys), registry::GatherKeys("user.reg", kUserKeys), true);
+
+Variables Build(const std::string& system_path, const std::string& user_path) {
+  const Hive system(system_path, kSystemKeys);
+  const Hive user(user_path, kUserKeys);
   Variables v;
   // What a fresh prefix defines, taken from its registry files where they say it.
   const std::u16string root = Value(system, kWindowsNtKey, u"SystemRoot").value_or(u"C:\\windows");
@@ -209,7 +186,7 @@ const Variables& Current() {
   const Stamp system_now = StampOf(now + "/system.reg");
   const Stamp user_now = StampOf(now + "/user.reg");
   if (now != prefix || system_now != system_stamp || user_now != user_stamp) {
-    variables = Build(ReadText(now + "/system.reg"), ReadText(now + "/user.reg"));
+    variables = Build(now + "/system.reg", now + "/user.reg");
     prefix = now;
     system_stamp = system_now;
     user_stamp = user_now;

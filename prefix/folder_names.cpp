@@ -8,6 +8,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -112,7 +113,9 @@ struct FoldedEqual {
 class NameTable {
  public:
   void Insert(std::string_view name) {
-    if (Exact(name) == nullptr) names_.insert(key_);
+    if (Exact(name) != nullptr) return;
+    names_.insert(key_);
+    if (HasSaveTemporaryStem(name)) temporaries_.push_back(key_);
   }
   void Erase(std::string_view name) {
     key_.assign(name);
@@ -120,10 +123,15 @@ class NameTable {
     for (; at != end; ++at) {
       if (*at == key_) {
         names_.erase(at);
-        return;
+        break;
       }
     }
+    if (HasSaveTemporaryStem(name)) {
+      const auto temporary = std::find(temporaries_.begin(), temporaries_.end(), key_);
+      if (temporary != temporaries_.end()) temporaries_.erase(temporary);
+    }
   }
+  const std::vector<std::string>& temporaries() const { return temporaries_; }
   // The name as spelled when the folder holds it, else any variant of it.
   const std::string* Find(std::string_view name) {
     key_.assign(name);
@@ -145,7 +153,8 @@ class NameTable {
   }
 
   std::unordered_multiset<std::string, FoldedHash, FoldedEqual> names_;
-  std::string key_;  // reused for every lookup: no allocation once it has grown
+  std::vector<std::string> temporaries_;  // the names of save temporaries among them (most folders: none)
+  std::string key_;                       // reused for every lookup: no allocation once it has grown
 };
 
 struct WatchedFolder {
@@ -234,6 +243,16 @@ class Watcher {
     struct stat info;
     if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return std::nullopt;
     return Find(folder, info, name);
+  }
+
+  std::optional<std::vector<std::string>> Temporaries(const OpenFolder& folder) {
+    const std::lock_guard<std::mutex> hold(mutex_);
+    if (forked.load() || events_ < 0) return std::nullopt;
+    // No drain: the table is as current as the lookup that handed out `folder`.
+    for (const auto& [key, watched] : folders_) {
+      if (watched.folder.get() == &folder) return watched.names.temporaries();
+    }
+    return std::nullopt;
   }
 
   bool Holds(const struct stat& info) {
@@ -472,6 +491,10 @@ FolderLookup FindFolderEntry(const std::string& folder, std::string_view name) {
 
 std::optional<FolderLookup> FindInWatchedFolder(const std::string& folder, std::string_view name) {
   return TheWatcher().FindKnown(folder, name);
+}
+
+std::optional<std::vector<std::string>> SaveTemporariesIn(const OpenFolder& folder) {
+  return TheWatcher().Temporaries(folder);
 }
 
 bool LastLookupMissedIn(const std::string& folder) {

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavlek::prefix {
 
@@ -56,6 +57,11 @@ FolderLookup FindFolderEntry(const std::string& folder, std::string_view name);
 // this very path (two system calls: the folder's stat and the drain); nullopt
 // without asking the file system anything when it holds none.
 std::optional<FolderLookup> FindInWatchedFolder(const std::string& folder, std::string_view name);
+
+// The save temporaries' names (save_temporaries.h) that the folder held at
+// the lookup that handed it out, from the table that holds it open; nullopt
+// when no table does any more.
+std::optional<std::vector<std::string>> SaveTemporariesIn(const OpenFolder& folder);
 
 // Whether the last lookup through the table of the folder at this path found
 // nothing (a folder being filled with new names), so that asking the table

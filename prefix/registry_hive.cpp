@@ -1,6 +1,7 @@
 #include "prefix/registry_hive.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace tavlek::prefix::hive {
@@ -237,11 +238,20 @@ class KeyMatcher {
         written.push_back(static_cast<char>(unit));
       }
       written_.push_back(plain ? std::optional<std::string>(std::move(written)) : std::nullopt);
+      all_plain_ = all_plain_ && plain;
     }
   }
 
   bool Names(std::string_view line, std::vector<char>& named, bool must_be_whole) {
     if (line.empty() || line[0] != '[') return false;
+    if (const auto length = SimpleKeyLength(line); length && all_plain_) {
+      // Its units are its bytes with the pairs undone, as the written keys'
+      // are: only a key of its very length can be the one it names.
+      const std::string_view key = line.substr(1, *length);
+      for (std::size_t i = 0; i < keys_.size(); ++i)
+        named[i] = written_[i]->size() == key.size() && SameBytes(key, *written_[i]);
+      return true;
+    }
     bool ended = false;  // the line's key was seen to end (so the line is a section line)
     for (std::size_t i = 0; i < keys_.size(); ++i) {
       if (!written_[i]) return SectionNames(line, keys_, named, must_be_whole);
@@ -277,7 +287,38 @@ class KeyMatcher {
   }
 
  private:
+  // The length in bytes of a section line's key that is plain ASCII with
+  // every backslash doubled, up to the closing bracket; nullopt for any
+  // other line (an escape, a byte past ASCII, no bracket).
+  // Found without a step per byte that branches: the first bracket by
+  // memchr, then one pass that wants every backslash paired with exactly one
+  // neighbour (longer runs go the slow way too, and Wine writes none: a key
+  // name holds no backslash of its own).
+  static std::optional<std::size_t> SimpleKeyLength(std::string_view line) {
+    const void* found = std::memchr(line.data() + 1, ']', line.size() - 1);
+    if (found == nullptr) return std::nullopt;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
+    const std::size_t close = static_cast<std::size_t>(static_cast<const char*>(found) - line.data());
+    unsigned char bad = 0;  // bytes wide, so that the compiler can take many at a step
+    for (std::size_t at = 1; at < close; ++at) {
+      const auto backslash = static_cast<unsigned char>(bytes[at] == '\\');
+      const auto before = static_cast<unsigned char>(bytes[at - 1] == '\\');
+      const auto after = static_cast<unsigned char>(bytes[at + 1] == '\\');
+      bad |= static_cast<unsigned char>((bytes[at] & 0x80u) | (backslash & ~(before ^ after) & 1u));
+    }
+    if (bad != 0) return std::nullopt;
+    return close - 1;
+  }
+
+  static bool SameBytes(std::string_view line_key, const std::string& written) {
+    for (std::size_t i = line_key.size(); i-- > 0;) {  // keys differ most near their ends
+      if (FoldedByte(line_key[i]) != FoldedByte(written[i])) return false;
+    }
+    return true;
+  }
+
   const std::vector<std::u16string_view>& keys_;
+  bool all_plain_ = true;
   std::vector<std::optional<std::string>> written_;  // nullopt: a key that is not plain ASCII
   std::vector<char> named_;
 };
@@ -367,24 +408,59 @@ std::vector<HiveValue> ReadStringValues(std::string_view hive_text, std::u16stri
 
 std::vector<std::vector<HiveValue>> ReadStringValuesOfKeys(std::string_view hive_text,
                                                            const std::vector<std::u16string_view>& keys) {
-  std::vector<std::vector<HiveValue>> values(keys.size());
-  std::vector<char> in_key(keys.size(), 0);
-  bool in_any = false;
-  KeyMatcher matcher(keys);
-  ForEachLine(hive_text, [&](std::string_view line) {
-    if (matcher.Names(line, in_key, /*must_be_whole=*/in_any)) {
-      in_any = false;
-      for (const char in : in_key) in_any = in_any || in != 0;
-      return;
+  KeyValuesReader reader(std::vector<std::u16string>(keys.begin(), keys.end()));
+  reader.Feed(hive_text);
+  return std::move(reader.values());
+}
+
+class KeyValuesReader::Matcher : public KeyMatcher {
+ public:
+  using KeyMatcher::KeyMatcher;
+};
+
+KeyValuesReader::KeyValuesReader(std::vector<std::u16string> keys)
+    : keys_(std::move(keys)), values_(keys_.size()), in_key_(keys_.size(), 0), named_(keys_.size(), 0) {
+  views_.assign(keys_.begin(), keys_.end());
+  matcher_ = std::make_unique<Matcher>(views_);
+}
+
+KeyValuesReader::~KeyValuesReader() = default;
+
+void KeyValuesReader::Feed(std::string_view text) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    // Outside the keys only a section line can matter: the next line that
+    // begins with '[' is found without looking at the lines between.
+    if (!in_any_ && text[at] != '[') {
+      std::size_t bracket = at;
+      for (;;) {
+        const void* found = std::memchr(text.data() + bracket, '[', text.size() - bracket);
+        if (found == nullptr) return;
+        bracket = static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+        if (text[bracket - 1] == '\n') break;
+        ++bracket;
+      }
+      at = bracket;
     }
-    if (!in_any) return;
+    const std::size_t end = text.find('\n', at);
+    std::string_view line = text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+    at = end == std::string_view::npos ? text.size() : end + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (matcher_->Names(line, in_key_, /*must_be_whole=*/in_any_)) {
+      in_any_ = false;
+      for (std::size_t i = 0; i < in_key_.size(); ++i) {
+        in_any_ = in_any_ || in_key_[i] != 0;
+        named_[i] = named_[i] || in_key_[i] != 0;
+      }
+      continue;
+    }
+    if (!in_any_) continue;
     auto value = StringValueLine(line);
-    if (!value) return;
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-      if (in_key[i] != 0) values[i].push_back(*value);
+    if (!value) continue;
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
+      if (in_key_[i] != 0) values_[i].push_back(*value);
     }
-  });
-  return values;
+  }
 }
 
 std::optional<std::u16string> ReadString(std::string_view hive_text, std::u16string_view key,

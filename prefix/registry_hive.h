@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,34 @@ std::vector<HiveValue> ReadStringValues(std::string_view hive_text, std::u16stri
 // ReadStringValues gives for keys[i].
 std::vector<std::vector<HiveValue>> ReadStringValuesOfKeys(std::string_view hive_text,
                                                            const std::vector<std::u16string_view>& keys);
+// ReadStringValuesOfKeys for text that comes a block at a time (a prefix's
+// user.reg runs to megabytes, and is read once for every key wanted from
+// it): each block holds whole lines, each ending in '\n' but perhaps the
+// text's last. It also tells which keys some section line named, as HasKey.
+class KeyValuesReader {
+ public:
+  explicit KeyValuesReader(std::vector<std::u16string> keys);
+  ~KeyValuesReader();
+  KeyValuesReader(const KeyValuesReader&) = delete;
+  KeyValuesReader& operator=(const KeyValuesReader&) = delete;
+
+  void Feed(std::string_view whole_lines);
+  const std::vector<std::u16string>& keys() const { return keys_; }
+  // Entry i for keys()[i].
+  std::vector<std::vector<HiveValue>>& values() { return values_; }
+  const std::vector<char>& named() const { return named_; }
+
+ private:
+  class Matcher;
+  std::vector<std::u16string> keys_;
+  std::vector<std::u16string_view> views_;
+  std::unique_ptr<Matcher> matcher_;
+  std::vector<std::vector<HiveValue>> values_;
+  std::vector<char> in_key_;
+  std::vector<char> named_;
+  bool in_any_ = false;
+};
+
 std::optional<std::u16string> ReadString(std::string_view hive_text, std::u16string_view key,
                                          std::u16string_view value_name);
 

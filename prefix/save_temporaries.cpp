@@ -49,8 +49,12 @@ std::string SaveTemporaryStem() {
   return std::string(kStem) + std::to_string(OwnProcess()) + "-";
 }
 
+bool HasSaveTemporaryStem(std::string_view name) {
+  return name.substr(0, kStem.size()) == kStem;
+}
+
 std::optional<pid_t> SaveTemporaryOwner(std::string_view name) {
-  if (name.substr(0, kStem.size()) != kStem) return std::nullopt;
+  if (!HasSaveTemporaryStem(name)) return std::nullopt;
   name.remove_prefix(kStem.size());
   const auto dash = name.find('-');
   if (dash == std::string_view::npos || !AllDigits(name.substr(0, dash)) || !AllDigits(name.substr(dash + 1))) {

@@ -14,6 +14,8 @@ namespace tavlek::prefix {
 
 // The start of the names this process gives its temporaries.
 std::string SaveTemporaryStem();
+// Whether the name begins as every temporary's does (of any process).
+bool HasSaveTemporaryStem(std::string_view name);
 // The process that made a temporary of this name; nullopt for any other name.
 std::optional<pid_t> SaveTemporaryOwner(std::string_view name);
 // A temporary whose process no longer exists.

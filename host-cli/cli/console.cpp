@@ -44,6 +44,15 @@ void PrintLine(std::FILE* stream, const std::string& ansi) {
   std::fflush(stream);
 }
 
+void PrintLines(std::FILE* stream, const std::vector<std::string>& ansi_lines) {
+  for (const std::string& line : ansi_lines) {
+    const std::string text = sys::ConsoleFromAnsi(line);
+    std::fwrite(text.data(), 1, text.size(), stream);
+    std::fputc('\n', stream);
+  }
+  std::fflush(stream);
+}
+
 Progress::Progress(bool wanted) : enabled_(wanted && sys::IsTerminal(stderr)) {}
 
 void Progress::Show(const std::string& ansi) {

@@ -4,10 +4,13 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace tavlek::cli {
 
 void PrintLine(std::FILE* stream, const std::string& ansi);
+// Many lines through the stream's buffer, flushed once at the end.
+void PrintLines(std::FILE* stream, const std::vector<std::string>& ansi_lines);
 
 // Diagnostics on standard error, in the form compilers give them, so that
 // editors find the place: "tavlek: message", where a message about a place

@@ -78,10 +78,6 @@ Wishes WishesOf(const std::vector<std::string>& arguments) {
   return wishes;
 }
 
-void PrintLines(const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) PrintLine(stdout, line);
-}
-
 }  // namespace
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments, std::string* error) {
@@ -129,7 +125,7 @@ int RunHost(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const Wishes wishes = WishesOf(arguments);
   if (wishes.help) {
-    PrintLines(wishes.command != nullptr ? CommandHelp(*wishes.command) : ProgramHelp());
+    PrintLines(stdout, wishes.command != nullptr ? CommandHelp(*wishes.command) : ProgramHelp());
     return 0;
   }
   if (wishes.version) {

@@ -18,30 +18,36 @@ json::Value Head(const char* command, Status status) {
 }
 
 void WriteJson(const json::Value& value) {
-  std::fputs((value.Write() + "\n").c_str(), stdout);
+  value.WriteTo(stdout);
+  std::fputc('\n', stdout);
   std::fflush(stdout);
 }
 
 }  // namespace
 
-void ReportOutcome(const Outcome& outcome, const ParsedCommand& command, const Settings& settings) {
+void ReportOutcome(Outcome& outcome, const ParsedCommand& command, const Settings& settings) {
   for (const Warning& warning : outcome.warnings) PrintWarning(warning.text, warning.place);
   if (settings.json) {
     json::Value json = Head(command.name.c_str(), outcome.status);
     if (!outcome.ok()) json.Set("error", outcome.message);
     if (outcome.ok() && !outcome.message.empty()) json.Set("message", outcome.message);
-    json.Merge(outcome.json);
+    json.Merge(std::move(outcome.json));
     json::Value warnings = json::Value::Array();
     for (const Warning& warning : outcome.warnings) {
       warnings.Add(warning.place.empty() ? warning.text : warning.place + " " + warning.text);
     }
-    json.Set("warnings", std::move(warnings));
-    WriteJson(json);
+    json::StreamWriter writer(stdout);
+    writer.BeginObject();
+    writer.WriteMembers(json);
+    if (outcome.json_members) outcome.json_members(writer);
+    writer.Key("warnings");
+    writer.Write(warnings);
+    writer.EndObject();
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
   } else {
-    for (const std::string& line : outcome.lines) PrintLine(stdout, line);
-    if (!settings.quiet) {
-      for (const std::string& step : outcome.steps) PrintLine(stdout, step);
-    }
+    PrintLines(stdout, outcome.lines);
+    if (!settings.quiet) PrintLines(stdout, outcome.steps);
     if (outcome.ok() && !outcome.message.empty() && !settings.quiet) PrintLine(stdout, outcome.message);
   }
   if (!outcome.ok()) PrintError(outcome.message);

@@ -12,7 +12,7 @@ namespace tavlek::cli {
 
 constexpr int kJsonFormatVersion = 1;
 
-void ReportOutcome(const Outcome& outcome, const ParsedCommand& command, const Settings& settings);
+void ReportOutcome(Outcome& outcome, const ParsedCommand& command, const Settings& settings);
 // "tavlek: message" and the usage (the command's when it is known); with
 // --json also an error object. Returns the exit status of a usage error.
 int ReportUsageError(const std::string& message, const CommandDefinition* command, bool json);

@@ -83,18 +83,29 @@ void WriteTreeText(const std::vector<TreeEntry>& entries, int depth, std::vector
   }
 }
 
-json::Value TreeJson(const std::vector<TreeEntry>& entries) {
-  json::Value list = json::Value::Array();
+void WriteTreeJson(const std::vector<TreeEntry>& entries, json::StreamWriter& writer) {
+  writer.BeginArray();
   for (const TreeEntry& entry : entries) {
-    json::Value item = json::Value::Object();
-    item.Set("name", entry.name);
-    item.Set("kind", KindName(entry.kind));
-    if (entry.kind == Kind::kFolder) item.Set("entries", TreeJson(entry.entries));
-    if (entry.kind == Kind::kShortcut) item.Set("shortcut", ShortcutJson(entry.fields));
-    if (entry.kind == Kind::kBrokenShortcut) item.Set("error", entry.error);
-    list.Add(std::move(item));
+    writer.BeginObject();
+    writer.Key("name");
+    writer.Write(entry.name);
+    writer.Key("kind");
+    writer.Write(KindName(entry.kind));
+    if (entry.kind == Kind::kFolder) {
+      writer.Key("entries");
+      WriteTreeJson(entry.entries, writer);
+    }
+    if (entry.kind == Kind::kShortcut) {
+      writer.Key("shortcut");
+      writer.Write(ShortcutJson(entry.fields));
+    }
+    if (entry.kind == Kind::kBrokenShortcut) {
+      writer.Key("error");
+      writer.Write(entry.error);
+    }
+    writer.EndObject();
   }
-  return list;
+  writer.EndArray();
 }
 
 }  // namespace tavlek::cli

@@ -12,7 +12,8 @@ namespace tavlek::cli {
 
 // Two spaces a level; a shortcut's fields below it, empty ones left out.
 void WriteTreeText(const std::vector<TreeEntry>& entries, int depth, std::vector<std::string>& lines);
-json::Value TreeJson(const std::vector<TreeEntry>& entries);
+// As a JSON array of entries, each written as it is made.
+void WriteTreeJson(const std::vector<TreeEntry>& entries, json::StreamWriter& writer);
 
 std::string ShowCommandName(int show_command);
 

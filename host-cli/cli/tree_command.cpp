@@ -15,13 +15,21 @@ Outcome ShowTree(Session& session, const ParsedCommand& command) {
   const std::string programs = session.ProgramsFolder();
   if (programs.empty()) return Outcome::Failed("the Programs folder cannot be found", Status::kEnvironment);
   Outcome outcome = Succeeded(session, command, 1, "");
-  outcome.json.Set("programs_folder", programs);
   const bool exists = folder_tree::IsFolder(programs);
-  outcome.json.Set("exists", exists);
-  outcome.lines.push_back(programs + (exists ? "" : "  (does not exist yet)"));
-  const std::vector<TreeEntry> tree = exists ? ReadTree(programs) : std::vector<TreeEntry>{};
-  WriteTreeText(tree, 1, outcome.lines);
-  outcome.json.Set("entries", TreeJson(tree));
+  std::vector<TreeEntry> tree = exists ? ReadTree(programs) : std::vector<TreeEntry>{};
+  // Only the form that is printed is made: a tree of thousands of links
+  // runs to megabytes in either.
+  if (session.settings().json) {
+    outcome.json.Set("programs_folder", programs);
+    outcome.json.Set("exists", exists);
+    outcome.json_members = [tree = std::move(tree)](json::StreamWriter& writer) {
+      writer.Key("entries");
+      WriteTreeJson(tree, writer);
+    };
+  } else {
+    outcome.lines.push_back(programs + (exists ? "" : "  (does not exist yet)"));
+    WriteTreeText(tree, 1, outcome.lines);
+  }
   return outcome;
 }
 

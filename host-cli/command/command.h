@@ -41,6 +41,9 @@ struct Outcome {
   // command's work stands, and under --menu the program fails at its end.
   bool menu_out_of_step = false;
   json::Value json = json::Value::Object();
+  // Members written after those of `json`, as they are made (a tree of
+  // thousands of links is never held as JSON whole).
+  std::function<void(json::StreamWriter&)> json_members;
 
   static Outcome Failed(std::string why, Status status = Status::kFailed) {
     Outcome outcome;

@@ -47,6 +47,10 @@ void Value::Extend(const std::string& key, const Value& more) {
   for (const auto& member : *more.data_) list.push_back(member);
 }
 
+void Value::Merge(Value&& other) {
+  for (auto& member : other.data_->items()) (*data_)[member.key()] = std::move(member.value());
+}
+
 std::size_t Value::size() const {
   return data_->size();
 }
@@ -55,6 +59,78 @@ std::string Value::Write() const {
   if (data_->is_null()) return "";
   // Every string went through Utf8FromAnsi; replacing is for a conversion fault only.
   return data_->dump(2, ' ', /*ensure_ascii=*/false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+namespace {
+
+class FileOutput : public nlohmann::detail::output_adapter_protocol<char> {
+ public:
+  explicit FileOutput(std::FILE* file) : file_(file) {}
+  void write_character(char c) override { std::fputc(c, file_); }
+  void write_characters(const char* text, std::size_t length) override { std::fwrite(text, 1, length, file_); }
+
+ private:
+  std::FILE* file_;
+};
+
+void Dump(std::FILE* file, const nlohmann::ordered_json& value, unsigned indent) {
+  nlohmann::detail::serializer<nlohmann::ordered_json> serializer(std::make_shared<FileOutput>(file), ' ',
+                                                                  nlohmann::ordered_json::error_handler_t::replace);
+  serializer.dump(value, /*pretty_print=*/true, /*ensure_ascii=*/false, /*indent_step=*/2, indent);
+}
+
+}  // namespace
+
+void Value::WriteTo(std::FILE* file) const {
+  if (!data_->is_null()) Dump(file, *data_, 0);
+}
+
+void StreamWriter::Begin(char opening) {
+  NextItem();
+  std::fputc(opening, file_);
+  empty_.push_back(true);
+}
+
+void StreamWriter::End(char closing) {
+  const bool empty = empty_.back();
+  empty_.pop_back();
+  if (!empty) {
+    std::fputc('\n', file_);
+    for (std::size_t i = 0; i < empty_.size() * 2; ++i) std::fputc(' ', file_);
+  }
+  std::fputc(closing, file_);
+}
+
+void StreamWriter::NextItem() {
+  if (after_key_) {
+    after_key_ = false;
+    return;
+  }
+  if (empty_.empty()) return;
+  std::fputs(empty_.back() ? "\n" : ",\n", file_);
+  empty_.back() = false;
+  for (std::size_t i = 0; i < empty_.size() * 2; ++i) std::fputc(' ', file_);
+}
+
+void StreamWriter::Key(const std::string& ansi) {
+  NextItem();
+  Dump(file_, nlohmann::ordered_json(sys::Utf8FromAnsi(ansi)), 0);
+  std::fputs(": ", file_);
+  after_key_ = true;
+}
+
+void StreamWriter::Write(const Value& value) {
+  NextItem();
+  Dump(file_, *value.data_, static_cast<unsigned>(empty_.size() * 2));
+}
+
+void StreamWriter::WriteMembers(const Value& object) {
+  for (const auto& member : object.data_->items()) {
+    NextItem();
+    Dump(file_, nlohmann::ordered_json(member.key()), 0);
+    std::fputs(": ", file_);
+    Dump(file_, member.value(), static_cast<unsigned>(empty_.size() * 2));
+  }
 }
 
 }  // namespace tavlek::cli::json

@@ -5,11 +5,15 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <vector>
 
 namespace tavlek::cli::json {
+
+class StreamWriter;
 
 class Value {
  public:
@@ -35,14 +39,45 @@ class Value {
   // Objects: the array at `key` (made when missing) gets the members of the
   // array `more` after its own.
   void Extend(const std::string& key, const Value& more);
+  void Merge(Value&& other);
   std::size_t size() const;
 
   // Two-space indentation; "" for a null value.
   std::string Write() const;
+  // The same written to `file` as it is made, never held whole (a tree's
+  // report runs to megabytes).
+  void WriteTo(std::FILE* file) const;
 
  private:
+  friend class StreamWriter;
   explicit Value(nlohmann::ordered_json data);
   std::unique_ptr<nlohmann::ordered_json> data_;  // the heavy header stays in json.cpp
+};
+
+// JSON written as it is made, for a report too large to hold whole, in the
+// very form Value::Write gives: containers are opened and closed here, and
+// the values inside them are held Values.
+class StreamWriter {
+ public:
+  explicit StreamWriter(std::FILE* file) : file_(file) {}
+  void BeginObject() { Begin('{'); }
+  void EndObject() { End('}'); }
+  void BeginArray() { Begin('['); }
+  void EndArray() { End(']'); }
+  // In an object: the name of the member whose value comes next.
+  void Key(const std::string& ansi);
+  // A whole value: a member's, after Key, or the next of an array.
+  void Write(const Value& value);
+  // In an object: every member of `object`, in its order.
+  void WriteMembers(const Value& object);
+
+ private:
+  void Begin(char opening);
+  void End(char closing);
+  void NextItem();  // the separator and indentation before an item of the innermost container
+  std::FILE* file_;
+  std::vector<bool> empty_;  // one a container open, innermost last: no item yet
+  bool after_key_ = false;
 };
 
 }  // namespace tavlek::cli::json

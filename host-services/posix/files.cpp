@@ -234,6 +234,11 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t li
     read = pipe_allowed ? ::fcntl(descriptor, F_SETFL, 0) == 0 || Fail()
                         : Refuse(std::string("is ") + KindName(info.st_mode) + ", not a file");
   }
+  // Room for all of a file at once: grown a block at a time, a script of
+  // megabytes would be held twice while its buffer moves.
+  if (read && S_ISREG(info.st_mode) && static_cast<unsigned long long>(info.st_size) < limit) {
+    text.reserve(static_cast<std::size_t>(info.st_size) + 1);
+  }
   read = read && ReadAll(descriptor, limit, text);
   ::close(descriptor);
   if (!read) return std::nullopt;

@@ -8,7 +8,7 @@
 namespace tavlek::cli::sys {
 
 inline constexpr const char* kHiveFiles[] = {"user.reg", "system.reg"};  // HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE
-// Read whole at every look.
+// The largest registry file read.
 inline constexpr std::size_t kLargestHive = prefix::hive::kLargestHiveFile;
 
 }  // namespace tavlek::cli::sys

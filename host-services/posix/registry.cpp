@@ -9,29 +9,38 @@
 #include "prefix/code_page.h"
 #include "prefix/drive_mapping.h"
 #include "prefix/environment.h"
+#include "prefix/registry_files.h"
 #include "prefix/registry_hive.h"
 
 namespace tavlek::cli::sys {
 namespace {
 
-std::optional<std::string> HiveText(std::uint32_t root) {
+std::optional<std::vector<prefix::hive::HiveValue>> KeyValues(std::uint32_t root, const std::string& key) {
   const char* file = root == kCurrentUser ? kHiveFiles[0] : root == kLocalMachine ? kHiveFiles[1] : nullptr;
   if (file == nullptr) return std::nullopt;
-  return ReadWholeFile(prefix::WinePrefix() + "/" + file, kLargestHive, Source::kRegularFile);
+  return prefix::registry::KeyValues(prefix::WinePrefix() + "/" + file, prefix::AnsiToUtf16(key));
 }
+
+std::u16string Wide(const char* ascii) {
+  return std::u16string(ascii, ascii + std::char_traits<char>::length(ascii));
+}
+
+// The keys the host reads, gathered by the first read of user.reg with the
+// environment's.
+[[maybe_unused]] const bool gathered =
+    (prefix::registry::GatherKeys(kHiveFiles[0], {Wide(kShellFoldersKey), Wide(kUserShellFoldersKey)}), true);
 
 }  // namespace
 
 bool RegistryKeyExists(std::uint32_t root, const std::string& key) {
-  const auto text = HiveText(root);
-  return text && prefix::hive::HasKey(*text, prefix::AnsiToUtf16(key));
+  return KeyValues(root, key).has_value();
 }
 
 std::optional<std::string> ReadRegistryText(std::uint32_t root, const std::string& key, const std::string& value) {
-  const auto text = HiveText(root);
-  if (!text) return std::nullopt;
+  const auto values = KeyValues(root, key);
+  if (!values) return std::nullopt;
   const std::u16string name = prefix::AnsiToUtf16(value);
-  for (const prefix::hive::HiveValue& found : prefix::hive::ReadStringValues(*text, prefix::AnsiToUtf16(key))) {
+  for (const prefix::hive::HiveValue& found : *values) {
     if (!prefix::hive::SameName(found.name, name)) continue;
     if (!found.expandable) return prefix::Utf16ToAnsi(found.text);
     // Expanded in the prefix's environment, as Windows expands REG_EXPAND_SZ;

@@ -58,10 +58,6 @@ bool WriteAll(int descriptor, const lnk::Bytes& bytes) {
 // grow with the target's, which may already be as long as a file name can be.
 int CreateTemporary(const std::string& host, int folder, mode_t mode, std::string& temporary) {
   static unsigned counter = 0;
-  // What a killed save left here goes with the first save of this process
-  // into the folder; one look per folder keeps a long run from listing it again.
-  static std::set<std::string> swept;
-  if (swept.size() < 4096 && swept.insert(FolderOf(host)).second) prefix::RemoveStaleSaveTemporaries(FolderOf(host));
   const std::string base = (folder == AT_FDCWD ? FolderOf(host) + "/" : std::string()) + prefix::SaveTemporaryStem();
   for (int attempt = 0; attempt < 100; ++attempt) {
     temporary = base + std::to_string(++counter);
@@ -71,7 +67,53 @@ int CreateTemporary(const std::string& host, int folder, mode_t mode, std::strin
   return -1;
 }
 
+// What a killed save left here goes with the first save of this process
+// into the folder; one look per folder keeps a long run from looking again.
+// The folder's name table knows its temporaries without listing it.
+void RemoveStaleTemporariesOnce(const prefix::HostPath& given) {
+  static std::set<std::string> swept;
+  const std::string folder = FolderOf(given.path);
+  if (swept.size() >= 4096 || !swept.insert(folder).second) return;
+  if (given.folder) {
+    if (const auto names = prefix::SaveTemporariesIn(*given.folder)) {
+      for (const std::string& name : *names) {
+        if (prefix::IsStaleSaveTemporary(name)) ::unlinkat(given.folder->descriptor(), name.c_str(), 0);
+      }
+      return;
+    }
+  }
+  prefix::RemoveStaleSaveTemporaries(folder);
+}
+
+int OpenUnnamed(int folder, const char* path, mode_t mode) {
+  return ::openat(folder, path, O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+}
+
+enum class NewFile { kSaved, kUseTemporary, kFailed };
+
+// A new file written unnamed and then given its name: whole or not there at
+// all, as with a temporary renamed over it, and only the one event of the
+// name for every watcher (a temporary and its rename raise three). Where the
+// file system cannot, or the name came to exist meanwhile (a link never
+// replaces), the caller goes the temporary's way. kFailed sets `error`.
+NewFile SaveUnnamed(const std::string& host, int folder, const std::string& target, const lnk::Bytes& bytes,
+                    int& error) {
+  const std::string where = folder == AT_FDCWD ? FolderOf(host) : std::string(".");
+  const int descriptor = save_system_calls.open_unnamed(folder, where.c_str(), 0666);
+  if (descriptor < 0) return NewFile::kUseTemporary;
+  error = WriteAll(descriptor, bytes) ? 0 : (errno != 0 ? errno : EIO);
+  char self[32];
+  std::snprintf(self, sizeof self, "/proc/self/fd/%d", descriptor);
+  // By its /proc name: linking the descriptor itself needs a privilege.
+  const bool linked = error == 0 && ::linkat(AT_FDCWD, self, folder, target.c_str(), AT_SYMLINK_FOLLOW) == 0;
+  ::close(descriptor);  // once linked, the name holds every byte written
+  if (error != 0) return NewFile::kFailed;
+  return linked ? NewFile::kSaved : NewFile::kUseTemporary;
+}
+
 }  // namespace
+
+SaveSystemCalls save_system_calls{&OpenUnnamed};
 
 namespace {
 
@@ -165,6 +207,15 @@ ComResult ReplaceFileAtomically(const prefix::HostPath& given, const lnk::Bytes&
   // temporary and the rename then need no walk of the folder's path.
   const int folder = given.folder ? given.folder->descriptor() : AT_FDCWD;
   const std::string target = given.folder ? host.substr(host.rfind('/') + 1) : host;
+  RemoveStaleTemporariesOnce(given);
+  if (!exists) {
+    int error = 0;
+    switch (SaveUnnamed(host, folder, target, bytes, error)) {
+      case NewFile::kSaved: return kOk;
+      case NewFile::kFailed: return WriteResult(error);
+      case NewFile::kUseTemporary: break;
+    }
+  }
   std::string temporary;
   const int descriptor = CreateTemporary(host, folder, replacing ? (old_file.st_mode & 07777) : 0666, temporary);
   if (descriptor < 0) return WriteResult(errno);

@@ -3,6 +3,8 @@
 // COM results that the system object gives for the same failures.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <string>
 
@@ -33,9 +35,18 @@ bool EndsInSeparator(const WideChar* path);
 // over `limit` bytes.
 ComResult ReadWholeFile(const std::string& host, std::size_t limit, lnk::Bytes& out);
 
+// The system calls of a save that some file systems lack, for tests that
+// stand for such a file system. open_unnamed opens a new file without a name
+// in the folder (O_TMPFILE).
+struct SaveSystemCalls {
+  int (*open_unnamed)(int folder, const char* path, mode_t mode);
+};
+extern SaveSystemCalls save_system_calls;
+
 // Replaces (or creates) the file with `bytes`: written in full to a new file
 // beside it, then renamed over it, so that the old file stays as it was
-// unless the new one is complete. A symbolic link of that name is replaced
+// unless the new one is complete (a new name: the file is written unnamed
+// and then linked, where the file system can). A symbolic link of that name is replaced
 // itself, never written through. kPathNotFound when the folder is missing,
 // kAccessDenied for a folder or a read-only file, kDiskFull when the bytes do
 // not fit; no temporary file is left behind.

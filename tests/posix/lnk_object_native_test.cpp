@@ -2,7 +2,9 @@
 // are too small, texts that are too long, saves that fail half way.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,7 +13,9 @@
 
 #include "link_object.h"
 #include "lnk_test_files.h"
+#include "platform/posix/link_file.h"
 #include "prefix/drive_mapping.h"
+#include "prefix/folder_names.h"
 #include "scratch_folder.h"
 
 namespace tavlek::testing {
@@ -136,6 +140,85 @@ TEST_F(NativeLinkObjectTest, SavesUnderANameAsLongAsTheFileSystemAllows) {
   ASSERT_EQ(link.Save(scratch.WidePath(name)), kOk);
   EXPECT_TRUE(scratch.Exists(name));
   EXPECT_EQ(scratch.Names().size(), 1u) << "no temporary file is left beside it";
+}
+
+// The names a folder's watcher saw made, moved and removed, in order.
+std::vector<std::string> EventNames(int events) {
+  std::vector<std::string> names;
+  alignas(inotify_event) char buffer[4096];
+  for (ssize_t got; (got = ::read(events, buffer, sizeof buffer)) > 0;) {
+    for (ssize_t at = 0; at < got;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+      const std::string kind = event->mask & IN_CREATE ? "made " : event->mask & IN_MOVED_TO ? "moved to " : "gone ";
+      names.push_back(kind + (event->name[0] == '.' ? "(temporary)" : event->name));
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+  }
+  return names;
+}
+
+int NoUnnamedFiles(int, const char*, mode_t) {
+  errno = EOPNOTSUPP;
+  return -1;
+}
+
+// A new link is written unnamed and linked: one event, and never a name
+// that holds part of it. Where the file system has no unnamed files, and for
+// every replace, a temporary is renamed over the name; both leave the same bytes.
+TEST_F(NativeLinkObjectTest, ANewLinkAppearsWholeUnderItsNameAndAReplaceByARename) {
+  const struct {
+    const char* label;
+    bool unnamed_files;
+    bool replacing;
+    std::vector<std::string> events;
+  } cases[] = {
+      {"new, unnamed and linked", true, false, {"made item.lnk"}},
+      {"new, no unnamed files", false, false, {"made (temporary)", "gone (temporary)", "moved to item.lnk"}},
+      {"replace", true, true, {"made (temporary)", "gone (temporary)", "moved to item.lnk"}},
+  };
+  const auto folder = prefix::ToHostPath(scratch.Path());
+  ASSERT_TRUE(folder);
+  std::string expected;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::filesystem::remove(*folder + "/item.lnk");
+    if (c.replacing) {
+      ASSERT_TRUE(scratch.WriteFile("item.lnk", "the old link"));
+    }
+    const int events = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(events, 0);
+    ASSERT_GE(::inotify_add_watch(events, folder->c_str(), IN_CREATE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE), 0);
+    const platform::posix::SaveSystemCalls saved_calls = platform::posix::save_system_calls;
+    if (!c.unnamed_files) platform::posix::save_system_calls.open_unnamed = &NoUnnamedFiles;
+    const ComResult result = link.Save(scratch.WidePath("item.lnk"));
+    platform::posix::save_system_calls = saved_calls;
+    EXPECT_EQ(result, kOk);
+    EXPECT_EQ(EventNames(events), c.events);
+    ::close(events);
+    if (expected.empty()) expected = Saved();
+    EXPECT_EQ(Saved(), expected);
+    EXPECT_EQ(scratch.Names(), std::vector<std::string>{"item.lnk"});
+  }
+}
+
+// The first save into a folder removes what killed saves left there, as
+// its name table knows the folder's names: also one that came after the
+// table was made. A temporary of a running process stays.
+TEST_F(NativeLinkObjectTest, TheFirstSaveIntoAFolderRemovesTheTemporariesOfKilledSaves) {
+  const auto folder = prefix::ToHostPath(scratch.Path());
+  ASSERT_TRUE(folder);
+  ASSERT_EQ(prefix::FindFolderEntry(*folder, "item.lnk").outcome, prefix::FolderLookup::Outcome::kMissing);
+  ASSERT_TRUE(prefix::testing::HasNameTable(*folder));
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const std::string stale = ".tavlek-save-" + std::to_string(gone) + "-1";
+  const std::string live = ".tavlek-save-" + std::to_string(::getpid()) + "-999";
+  ASSERT_TRUE(scratch.WriteFile(stale, "half a link"));
+  ASSERT_TRUE(scratch.WriteFile(live, "half a link"));
+  ASSERT_EQ(link.Save(scratch.WidePath("item.lnk")), kOk);
+  EXPECT_FALSE(scratch.Exists(stale));
+  EXPECT_TRUE(scratch.Exists(live));
 }
 
 }  // namespace
