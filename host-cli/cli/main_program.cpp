@@ -7,6 +7,7 @@
 #include "cli/console.h"
 #include "cli/help_text.h"
 #include "cli/report.h"
+#include "config/user_configuration.h"
 #include "script/script_text.h"
 #include "system.h"
 
@@ -165,9 +166,21 @@ int RunHost(int argc, char** argv) {
     return ReportUsageError("--prefix names a Wine prefix, and there is none here", definition, wishes.json);
   }
 
+  if (config::CommandReadsConfiguration(definition->name, line->settings.menu)) {
+    if (auto refused = config::LoadUserConfiguration()) {
+      ReportOutcome(Outcome::Failed(sys::AnsiFromUtf8(*refused), Status::kUsage), *command, line->settings);
+      return static_cast<int>(Status::kUsage);
+    }
+  }
+
   Session session(line->settings);
   session.BeginCommand();
   Outcome outcome = session.Settle(definition->run(session, *command));
+  std::vector<std::string> warnings;
+  for (const std::string& unknown_key : config::UserConfiguration().warnings) {
+    warnings.push_back(sys::AnsiFromUtf8(unknown_key));
+  }
+  outcome.warnings.insert(outcome.warnings.begin(), warnings.begin(), warnings.end());
   if (!session.CloseLog() && outcome.ok()) outcome = session.Settle(std::move(outcome));
   if (outcome.ok() && outcome.menu_out_of_step && line->settings.menu) {
     outcome.status = Status::kFailed;
