@@ -22,7 +22,7 @@ const std::vector<CommandDefinition>& Commands() {
   static const std::vector<CommandDefinition> commands = [] {
     std::vector<CommandDefinition> all;
     for (auto family : {&GroupCommands, &ItemCommands, &TreeCommands, &HotkeyCommands, &ScriptCommands,
-                        &UninstallCommands, &MenuCommands, &HelpCommands, &CompletionCommands}) {
+                        &UninstallCommands, &MenuCommands, &PrefixesCommands, &HelpCommands, &CompletionCommands}) {
       for (CommandDefinition& definition : family()) all.push_back(std::move(definition));
     }
     return all;

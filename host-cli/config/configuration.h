@@ -15,7 +15,7 @@
 namespace tavlek::config {
 
 struct PrefixSetting {
-  std::string path;  // as written, "~" expanded with $HOME
+  std::string path;   // as written, "~" expanded with $HOME
   std::string where;  // "FILE:LINE:COLUMN", for the warnings about this prefix
   std::optional<std::string> label;
   std::optional<std::vector<std::string>> wine;

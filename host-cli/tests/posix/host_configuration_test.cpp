@@ -79,13 +79,14 @@ menu = false
 
 TEST(Configuration, UnknownKeysAreWarningsWithTheirPlace) {
   std::string why;
-  const auto read = ParseConfiguration("colour = 1\n[defaults]\nwine = ['wine']\nwin = 2\n[[prefix]]\npath = '/p'\n"
-                                       "lable = 'x'\n",
-                                       "c.toml", &why);
+  const auto read = ParseConfiguration(
+      "colour = 1\n[defaults]\nwine = ['wine']\nwin = 2\n[[prefix]]\npath = '/p'\n"
+      "lable = 'x'\n",
+      "c.toml", &why);
   ASSERT_TRUE(read) << why;
-  EXPECT_EQ(read->warnings,
-            (Words{"c.toml:1:10: unknown key colour is passed over", "c.toml:4:7: unknown key defaults.win is passed over",
-                   "c.toml:7:9: unknown key prefix[1].lable is passed over"}));
+  EXPECT_EQ(read->warnings, (Words{"c.toml:1:10: unknown key colour is passed over",
+                                   "c.toml:4:7: unknown key defaults.win is passed over",
+                                   "c.toml:7:9: unknown key prefix[1].lable is passed over"}));
 }
 
 TEST(Configuration, RefusalsNameTheLineAndColumnOrTheKey) {
@@ -136,8 +137,9 @@ TEST(Configuration, ARefusedFileStopsTheCommandBeforeItChangesAnything) {
   const std::string file = host.config_home() + "/tavlek/config.toml";
   std::filesystem::create_directories(host.config_home() + "/tavlek");
   std::ofstream(file) << "[defaults]\nwine = []\n";
-  for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{"menu", "sync"}, {"--menu", "add-item", "Acme", "Draw", "C:\\draw.exe"}}) {
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"menu", "sync"},
+                                                    {"--menu", "add-item", "Acme", "Draw", "C:\\draw.exe"},
+                                                    {"prefixes"}}) {
     const cli::testing::ProgramRun run = host.Run(arguments);
     EXPECT_EQ(run.status, 2) << arguments[0];
     EXPECT_TRUE(Contains(run.err, file + ":2:8: defaults.wine is empty")) << run.err;

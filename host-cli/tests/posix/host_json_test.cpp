@@ -159,6 +159,11 @@ TEST_F(HostJson, EachCommandsReportHasTheDocumentedMembers) {
   Report({"delete-group", "Acme"});
   EXPECT_NE(Report({"help", "tree"}).at("text").get<std::string>().find("usage: tavlek"), std::string::npos);
   Report({"help"});
+
+  host_.SetEnvironment("HOME", host_.root());  // no prefix of the user's own
+  const json listed = Report({"prefixes"});
+  ASSERT_EQ(listed.at("prefixes").size(), 1u) << listed;
+  ExpectDocumented(listed.at("prefixes").at(0), {"prefixes prefixes"});
 }
 
 TEST_F(HostJson, RunAndUninstallReportTheTotalsOfTheirText) {

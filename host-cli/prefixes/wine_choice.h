@@ -1,0 +1,30 @@
+// The Wine that a prefix's desktop entries run, first of: --wine, the
+// configuration (the prefix's own `wine`, else [defaults]), $TAVLEK_WINE,
+// the Wine its existing entries name, else "wine". Choosing from the entries
+// keeps a Wine once chosen for every later sync that names none.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "config/configuration.h"
+
+namespace tavlek::prefixes {
+
+struct WineChoice {
+  std::vector<std::string> words;  // the program and its arguments
+  const char* from;                // "--wine", "config", "defaults", "TAVLEK_WINE", "entries", "wine"
+};
+
+// `option` is --wine's text ("" when not given); `setting` the prefix's in
+// the configuration, if any; `named_by_entries` the Wine of each of its
+// entries. nullopt and `why` when --wine or $TAVLEK_WINE cannot be split.
+std::optional<WineChoice> ChooseWine(const std::string& option, const config::PrefixSetting* setting,
+                                     const config::Configuration& configuration,
+                                     const std::vector<std::vector<std::string>>& named_by_entries, std::string* why);
+
+// Why --wine or $TAVLEK_WINE is no command; nullopt when both are fine.
+std::optional<std::string> WineCommandProblem(const std::string& option);
+
+}  // namespace tavlek::prefixes
