@@ -42,7 +42,9 @@ const std::vector<OptionDefinition>& GlobalOptions() {
       {"create-prefix", nullptr, "natively: make the Wine prefix when it does not exist"},
       {"wait", "SECONDS", "how long to wait for another tavlek on the same prefix (default 10)"},
       {"menu", nullptr, "natively: give every shortcut written below Programs its desktop menu entry"},
-      {"wine", "COMMAND", "the Wine that menu entries run (default $TAVLEK_WINE, else wine)"},
+      {"wine", "COMMAND",
+       "the Wine that menu entries run, a command line split as a shell splits it (default: the configuration, "
+       "$TAVLEK_WINE, the Wine the entries name, else wine)"},
       {"json", nullptr, "report as one JSON object on standard output, errors too"},
       {"quiet", nullptr, "no report of what was done and no progress line; errors and warnings still", 'q'},
       {"verbose", nullptr, "run: report every command of the script", 'v'},

@@ -171,6 +171,9 @@ int RunHost(int argc, char** argv) {
       ReportOutcome(Outcome::Failed(sys::AnsiFromUtf8(*refused), Status::kUsage), *command, line->settings);
       return static_cast<int>(Status::kUsage);
     }
+    if (auto bad = config::WineCommandProblem(line->settings.wine)) {
+      return ReportUsageError(sys::AnsiFromUtf8(*bad), definition, wishes.json);
+    }
   }
 
   Session session(line->settings);

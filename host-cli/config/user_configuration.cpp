@@ -1,5 +1,9 @@
 #include "config/user_configuration.h"
 
+#include <cstdlib>
+
+#include "config/command_words.h"
+
 namespace tavlek::config {
 namespace {
 
@@ -20,6 +24,16 @@ std::optional<std::string> LoadUserConfiguration() {
   auto read = ReadConfiguration(ConfigurationFile(), &why);
   if (!read) return "the configuration is refused, and nothing was done: " + why;
   Loaded() = std::move(read);
+  return std::nullopt;
+}
+
+std::optional<std::string> WineCommandProblem(const std::string& option) {
+  std::string why;
+  if (!option.empty() && !SplitCommandWords(option, &why)) return "--wine " + option + ": " + why;
+  const char* environment = std::getenv("TAVLEK_WINE");
+  if (environment != nullptr && *environment != '\0' && !SplitCommandWords(environment, &why)) {
+    return std::string("TAVLEK_WINE=") + environment + ": " + why;
+  }
   return std::nullopt;
 }
 

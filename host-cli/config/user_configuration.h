@@ -15,6 +15,10 @@ bool CommandReadsConfiguration(const std::string& command, bool menu);
 
 // Reads the user's file (once); the reason when it is no configuration.
 std::optional<std::string> LoadUserConfiguration();
+// Why --wine's text (`option`) or $TAVLEK_WINE is no command line; nullopt
+// when both are fine.
+std::optional<std::string> WineCommandProblem(const std::string& option);
+
 // What was read; an empty configuration before LoadUserConfiguration or
 // after it failed.
 const Configuration& UserConfiguration();

@@ -12,6 +12,7 @@
 #include "cli/start_menu_tree.h"
 #include "menu/files.h"
 #include "menu/icons/icon_set.h"
+#include "prefixes/wine_choice.h"
 #include "services/windows_path.h"
 #include "system.h"
 
@@ -63,17 +64,15 @@ void Walk(const std::string& folder, const std::vector<TreeEntry>& entries, std:
 std::optional<MenuContext> MenuContextOf(Session& session, std::string* why) {
   const auto place = menu::PlaceFromEnvironment(why);
   if (!place) return std::nullopt;
-  std::string wine = session.settings().wine;
-  if (wine.empty()) {
-    const char* setting = std::getenv("TAVLEK_WINE");
-    wine = setting != nullptr && *setting != '\0' ? setting : "wine";
-  }
   const std::string prefix = sys::PrefixInUse();
   if (prefix.empty()) {
     *why = "there is no Wine prefix";
     return std::nullopt;
   }
-  return MenuContext{*place, Resolved(prefix), wine, session.ProgramsFolder()};
+  const std::string resolved = Resolved(prefix);
+  const auto wine = prefixes::WineOfPrefix(session.settings().wine, resolved, *place, why);
+  if (!wine) return std::nullopt;
+  return MenuContext{*place, resolved, wine->words, session.ProgramsFolder()};
 }
 
 std::optional<menu::MenuPath> MenuPathOf(const MenuContext& context, const std::string& link, std::string* why) {
@@ -102,7 +101,9 @@ std::optional<menu::ShortcutFiles> ShortcutFilesOf(const MenuContext& context, c
   menu::ApplicationEntry& entry = files.entry;
   entry.name = path->item;
   entry.link = sys::Utf8FromAnsi(link);
-  entry.exec = {"env", "WINEPREFIX=" + context.prefix, context.wine, entry.link};
+  entry.exec = {"env", "WINEPREFIX=" + context.prefix};
+  entry.exec.insert(entry.exec.end(), context.wine.begin(), context.wine.end());
+  entry.exec.push_back(entry.link);
   if (!fields.working_directory.empty()) {
     if (auto folder = sys::LinuxPathOf(fields.working_directory)) entry.working_directory = *folder;
   }

@@ -16,9 +16,9 @@ class Session;
 
 struct MenuContext {
   menu::Place place;
-  std::string prefix;    // the prefix's folder, resolved
-  std::string wine;      // as given: --wine, $TAVLEK_WINE, or "wine"
-  std::string programs;  // the Programs folder, a Windows path ending in "\"
+  std::string prefix;             // the prefix's folder, resolved
+  std::vector<std::string> wine;  // the program and its arguments (prefixes/wine_choice.h)
+  std::string programs;           // the Programs folder, a Windows path ending in "\"
 };
 
 std::optional<MenuContext> MenuContextOf(Session& session, std::string* why);

@@ -4,6 +4,9 @@
 #include <map>
 
 #include "config/command_words.h"
+#include "config/user_configuration.h"
+#include "menu/menu_store.h"
+#include "prefixes/discovery.h"
 
 namespace tavlek::prefixes {
 namespace {
@@ -47,14 +50,24 @@ std::optional<WineChoice> ChooseWine(const std::string& option, const config::Pr
   return WineChoice{{"wine"}, "wine"};
 }
 
-std::optional<std::string> WineCommandProblem(const std::string& option) {
-  std::string why;
-  if (!option.empty() && !config::SplitCommandWords(option, &why)) return "--wine " + option + ": " + why;
-  const std::string environment = EnvironmentWine();
-  if (!environment.empty() && !config::SplitCommandWords(environment, &why)) {
-    return "TAVLEK_WINE=" + environment + ": " + why;
+std::optional<WineChoice> WineOfPrefix(const std::string& option, const std::string& folder, const menu::Place& place,
+                                       std::string* why) {
+  // Once a run: what it chooses it writes, so its own entries would choose the same.
+  static std::map<std::vector<std::string>, WineChoice> chosen;
+  const std::vector<std::string> key = {option, folder, place.data_home};
+  if (const auto known = chosen.find(key); known != chosen.end()) return known->second;
+  const config::Configuration& configuration = config::UserConfiguration();
+  const config::PrefixSetting* setting = nullptr;
+  for (const config::PrefixSetting& candidate : configuration.prefixes) {
+    if (setting == nullptr && PrefixKey(candidate.path) == PrefixKey(folder)) setting = &candidate;
   }
-  return std::nullopt;
+  std::vector<std::vector<std::string>> named;
+  for (const menu::FoundEntry& entry : menu::ScanEntries(place)) {
+    if (entry.BelongsTo(folder)) named.push_back(entry.owner->wine);
+  }
+  auto choice = ChooseWine(option, setting, configuration, named, why);
+  if (choice) chosen.emplace(key, *choice);
+  return choice;
 }
 
 }  // namespace tavlek::prefixes

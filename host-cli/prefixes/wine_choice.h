@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "config/configuration.h"
+#include "menu/layout.h"
 
 namespace tavlek::prefixes {
 
@@ -24,7 +25,9 @@ std::optional<WineChoice> ChooseWine(const std::string& option, const config::Pr
                                      const config::Configuration& configuration,
                                      const std::vector<std::vector<std::string>>& named_by_entries, std::string* why);
 
-// Why --wine or $TAVLEK_WINE is no command; nullopt when both are fine.
-std::optional<std::string> WineCommandProblem(const std::string& option);
+// The choice for the prefix at `folder` (resolved), with the user's
+// configuration and the entries of the menu at `place`.
+std::optional<WineChoice> WineOfPrefix(const std::string& option, const std::string& folder, const menu::Place& place,
+                                       std::string* why);
 
 }  // namespace tavlek::prefixes

@@ -11,6 +11,10 @@ std::optional<std::string> LoadUserConfiguration() {
   return std::nullopt;
 }
 
+std::optional<std::string> WineCommandProblem(const std::string&) {
+  return std::nullopt;
+}
+
 const Configuration& UserConfiguration() {
   static const Configuration empty;
   return empty;

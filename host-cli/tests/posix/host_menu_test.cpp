@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "host_program.h"
+#include "menu/entry_text.h"
 #include "menu/icons/icon_image.h"
 
 namespace tavlek::cli {
@@ -246,12 +247,37 @@ TEST_F(HostMenu, ARenameMovesTheEntryAndAChangeRewritesIt) {
   EXPECT_EQ(KeyOf(entry, "StartupWMClass"), "paint2.exe");
 }
 
-TEST_F(HostMenu, TheWineToRunIsWrittenAsGiven) {
-  ASSERT_EQ(Run({"--menu", "--wine", "/opt/my wine/bin/wine", "add-item", "Acme", "Draw", "C:\\x.exe"}).status, 0);
-  EXPECT_TRUE(Contains(KeyOf(Applications("Acme/Draw.desktop"), "Exec"), " \"/opt/my wine/bin/wine\" "));
-  host_.SetEnvironment("TAVLEK_WINE", "wine-staging");
+// The words of an entry's Exec as a launcher splits them.
+std::vector<std::string> ExecWords(const std::string& exec) {
+  return menu::SplitExecValue(exec).value_or(std::vector<std::string>{});
+}
+
+TEST_F(HostMenu, TheWineToRunIsKeptByEverySyncUntilTheChoiceChanges) {
+  const std::string link = std::string(kProgramsWindows) + "Acme\\Draw.lnk";
+  const std::string entry = Applications("Acme/Draw.desktop");
+  const auto exec_with = [&](std::vector<std::string> wine) {
+    wine.insert(wine.begin(), {"env", "WINEPREFIX=" + Resolved(host_.prefix())});
+    wine.push_back(link);
+    return wine;
+  };
+  ASSERT_EQ(Run({"--menu", "--wine", "'/opt/my wine/bin/wine' --x", "add-item", "Acme", "Draw", "C:\\x.exe"}).status,
+            0);
+  EXPECT_EQ(ExecWords(KeyOf(entry, "Exec")), exec_with({"/opt/my wine/bin/wine", "--x"}));
   ASSERT_EQ(Run({"menu", "sync"}).status, 0);
-  EXPECT_TRUE(Contains(KeyOf(Applications("Acme/Draw.desktop"), "Exec"), " wine-staging ")) << "sync rewrites it";
+  EXPECT_EQ(ExecWords(KeyOf(entry, "Exec")), exec_with({"/opt/my wine/bin/wine", "--x"})) << "kept: no choice named";
+
+  host_.SetEnvironment("TAVLEK_WINE", "wine-staging  -q");
+  ASSERT_EQ(Run({"menu", "sync"}).status, 0);
+  EXPECT_EQ(ExecWords(KeyOf(entry, "Exec")), exec_with({"wine-staging", "-q"})) << "sync rewrites it";
+
+  Write(host_.config_home() + "/tavlek/config.toml",
+        "[[prefix]]\npath = '" + host_.prefix() + "'\nwine = ['flatpak', 'run', 'org.winehq.Wine']\n");
+  ASSERT_EQ(Run({"menu", "sync"}).status, 0);
+  EXPECT_EQ(ExecWords(KeyOf(entry, "Exec")), exec_with({"flatpak", "run", "org.winehq.Wine"}));
+
+  const ProgramRun refused = Run({"--wine", "'open", "menu", "sync"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_TRUE(Contains(refused.err, "--wine 'open: a single quote is not closed")) << refused.err;
 }
 
 TEST_F(HostMenu, SyncMakesMissingEntriesRemovesStaleOnesAndLeavesTheRestAlone) {
