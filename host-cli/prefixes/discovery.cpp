@@ -97,9 +97,9 @@ class Finder {
   explicit Finder(const Home& home) : home_(home) {}
 
   // A prefix of a place: there, with drive_c and system.reg.
-  void AddFromPlace(const std::string& path, const char* place, std::string label = "") {
+  void AddFromPlace(const std::string& path, const char* place) {
     if (!IsFolder(path + "/drive_c") || !IsRegularFile(path + "/system.reg")) return;
-    Add(PrefixKey(path), PrefixState::kPresent, place, label.empty() ? LastName(path) : std::move(label));
+    Add(PrefixKey(path), PrefixState::kPresent, place, DefaultLabel(path));
   }
 
   // A prefix that a setting or an entry names: listed whether or not it is
@@ -116,7 +116,7 @@ class Finder {
         return nullptr;
       }
       const bool present = IsFolder(path + "/drive_c");
-      return Add(PrefixKey(path), present ? PrefixState::kPresent : PrefixState::kGone, place, LastName(path));
+      return Add(PrefixKey(path), present ? PrefixState::kPresent : PrefixState::kGone, place, DefaultLabel(path));
     }
     if (errno != ENOENT) {
       warnings_.push_back(named_by + " names " + path + ", taken for no Wine prefix: " + std::strerror(errno));
@@ -125,7 +125,7 @@ class Finder {
     const std::string folder = WithoutFinalSlashes(path);
     const std::string parent = folder.substr(0, std::max<std::size_t>(folder.find_last_of('/'), 1));
     const PrefixState state = IsFolder(parent) ? PrefixState::kGone : PrefixState::kUnreachable;
-    return Add(PrefixKey(path), state, place, LastName(path));
+    return Add(PrefixKey(path), state, place, DefaultLabel(path));
   }
 
   std::vector<std::string>& warnings() { return warnings_; }
@@ -191,6 +191,30 @@ std::string PrefixKey(const std::string& path) {
   return std::string(resolved) + folder.substr(slash);
 }
 
+std::string DefaultLabel(const std::string& folder) {
+  const std::string trimmed = WithoutFinalSlashes(folder);
+  const std::string name = LastName(trimmed);
+  const auto slash = trimmed.find_last_of('/');
+  if (name != "pfx" || slash == std::string::npos || slash == 0) return name;
+  const std::string app = trimmed.substr(0, slash);
+  const auto above = app.find_last_of('/');
+  if (above == std::string::npos || LastName(app.substr(0, above)) != "compatdata") return name;
+  return "Steam " + LastName(app);
+}
+
+const config::PrefixSetting* SettingOf(const std::string& folder, const config::Configuration& configuration) {
+  const std::string key = PrefixKey(folder);
+  for (const config::PrefixSetting& setting : configuration.prefixes) {
+    if (PrefixKey(setting.path) == key) return &setting;
+  }
+  return nullptr;
+}
+
+std::string LabelOf(const std::string& folder, const config::Configuration& configuration) {
+  const config::PrefixSetting* setting = SettingOf(folder, configuration);
+  return setting != nullptr && setting->label ? *setting->label : DefaultLabel(folder);
+}
+
 const char* StateName(PrefixState state) {
   switch (state) {
     case PrefixState::kGone: return "gone";
@@ -208,8 +232,7 @@ Discovery DiscoverPrefixes(const Home& home, const config::Configuration& config
   for (const Place& place : PlacesOf(home)) {
     for (const std::string& name : SubfolderNames(place.folder)) {
       const std::string folder = place.folder + "/" + name;
-      finder.AddFromPlace(*place.below == '\0' ? folder : folder + "/" + place.below, place.name,
-                          *place.below == '\0' ? "" : "Steam " + name);
+      finder.AddFromPlace(*place.below == '\0' ? folder : folder + "/" + place.below, place.name);
     }
   }
   std::map<std::string, const config::PrefixSetting*> settings;

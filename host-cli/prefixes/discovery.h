@@ -52,6 +52,13 @@ struct Discovery {
   std::vector<std::string> warnings;  // what was refused, and why
 };
 
+// A prefix's label: the configured one, else "Steam APPID" for a Steam
+// prefix (whose own folder is "pfx"), else its folder's own name.
+std::string LabelOf(const std::string& folder, const config::Configuration& configuration);
+std::string DefaultLabel(const std::string& folder);
+// The configuration's setting of the prefix at `folder`; nullptr for none.
+const config::PrefixSetting* SettingOf(const std::string& folder, const config::Configuration& configuration);
+
 // `configuration` must outlive the result (its settings are pointed to).
 Discovery DiscoverPrefixes(const Home& home, const config::Configuration& configuration,
                            const std::vector<NamedByEntry>& entries);

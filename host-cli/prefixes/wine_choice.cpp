@@ -57,10 +57,7 @@ std::optional<WineChoice> WineOfPrefix(const std::string& option, const std::str
   const std::vector<std::string> key = {option, folder, place.data_home};
   if (const auto known = chosen.find(key); known != chosen.end()) return known->second;
   const config::Configuration& configuration = config::UserConfiguration();
-  const config::PrefixSetting* setting = nullptr;
-  for (const config::PrefixSetting& candidate : configuration.prefixes) {
-    if (setting == nullptr && PrefixKey(candidate.path) == PrefixKey(folder)) setting = &candidate;
-  }
+  const config::PrefixSetting* setting = SettingOf(folder, configuration);
   std::vector<std::vector<std::string>> named;
   for (const menu::FoundEntry& entry : menu::ScanEntries(place)) {
     if (entry.BelongsTo(folder)) named.push_back(entry.owner->wine);
