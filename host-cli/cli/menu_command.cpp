@@ -3,20 +3,30 @@
 #include "cli/command_helpers.h"
 #include "cli/desktop_menu.h"
 #include "cli/session.h"
+#include "desktop/menu_prune.h"
 
 namespace tavlek::cli {
 namespace {
 
 std::optional<std::string> CheckMenuAction(const ParsedCommand& command) {
   const std::string& action = command.arguments[0];
-  if (action != "sync" && action != "remove" && action != "list") {
-    return "menu takes sync, remove or list, not " + Quoted(action);
+  if (action != "sync" && action != "remove" && action != "list" && action != "prune") {
+    return "menu takes sync, remove, list or prune, not " + Quoted(action);
   }
-  if (action == "list" && command.Has("dry-run")) return "menu list changes nothing; --dry-run is for sync and remove";
+  if (action == "list" && command.Has("dry-run")) {
+    return "menu list changes nothing; --dry-run is for sync, remove and prune";
+  }
+  if (action != "prune" && command.Has("unreachable")) return "--unreachable is for menu prune";
   return std::nullopt;
 }
 
 Outcome RunMenu(Session& session, const ParsedCommand& command) {
+  if (command.arguments[0] == "prune") {  // of gone prefixes: no prefix to prepare
+    Outcome outcome = MenuPrune(command.Has("dry-run"), command.Has("unreachable"));
+    outcome.json.Set("action", "prune");
+    outcome.json.Set("dry_run", command.Has("dry-run"));
+    return outcome;
+  }
   std::string error;
   if (!session.Prepare(&error)) return Outcome::Failed(error, Status::kEnvironment);  // a prefix, and ours alone
   const std::string& action = command.arguments[0];
@@ -34,9 +44,11 @@ Outcome RunMenu(Session& session, const ParsedCommand& command) {
 std::vector<CommandDefinition> MenuCommands() {
   return {{"menu",
            {"ACTION"},
-           {{"dry-run", nullptr, "list what would be done, and do nothing"}},
+           {{"dry-run", nullptr, "list what would be done, and do nothing"},
+            {"unreachable", nullptr, "prune: also the entries of prefixes whose folder's parent is missing"}},
            false,
-           "the desktop menu: sync (make, rewrite and clear out entries), remove (every entry of the prefix), list",
+           "the desktop menu: sync (make, rewrite and clear out entries), remove (every entry of the prefix), list, "
+           "prune (every entry of prefixes that are gone)",
            &CheckMenuAction,
            &RunMenu,
            "tavlek --prefix ~/.wine menu sync --dry-run"}};

@@ -77,8 +77,9 @@ std::vector<Place> PlacesOf(const Home& home) {
   return places;
 }
 
-// Why a folder named by a setting or an entry is taken for no prefix; "" when it may be one.
-std::string Unfit(const std::string& path, const Home& home) {
+}  // namespace
+
+std::string WhyNoPrefix(const std::string& path, const Home& home) {
   if (path.empty() || path[0] != '/') return "it is no absolute path";
   for (std::size_t start = 1; start <= path.size();) {
     const std::size_t slash = std::min(path.find('/', start), path.size());
@@ -91,6 +92,26 @@ std::string Unfit(const std::string& path, const Home& home) {
   if (resolved == Resolved(home.home)) return "it is the home folder";
   return "";
 }
+
+std::optional<PrefixState> StateOfFolder(const std::string& path, std::string* why) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) == 0) {
+    if (!S_ISDIR(status.st_mode)) {
+      *why = "it is no folder";
+      return std::nullopt;
+    }
+    return IsFolder(path + "/drive_c") ? PrefixState::kPresent : PrefixState::kGone;
+  }
+  if (errno != ENOENT) {
+    *why = std::strerror(errno);
+    return std::nullopt;
+  }
+  const std::string folder = WithoutFinalSlashes(path);
+  const std::string parent = folder.substr(0, std::max<std::size_t>(folder.find_last_of('/'), 1));
+  return IsFolder(parent) ? PrefixState::kGone : PrefixState::kUnreachable;
+}
+
+namespace {
 
 class Finder {
  public:
@@ -105,27 +126,17 @@ class Finder {
   // A prefix that a setting or an entry names: listed whether or not it is
   // there, unless what is in its place is no folder.
   const FoundPrefix* AddNamed(const std::string& path, const char* place, const std::string& named_by) {
-    if (const std::string unfit = Unfit(path, home_); !unfit.empty()) {
+    if (const std::string unfit = WhyNoPrefix(path, home_); !unfit.empty()) {
       warnings_.push_back(named_by + " names " + path + ", taken for no Wine prefix: " + unfit);
       return nullptr;
     }
-    struct stat status {};
-    if (::stat(path.c_str(), &status) == 0) {
-      if (!S_ISDIR(status.st_mode)) {
-        warnings_.push_back(named_by + " names " + path + ", taken for no Wine prefix: it is no folder");
-        return nullptr;
-      }
-      const bool present = IsFolder(path + "/drive_c");
-      return Add(PrefixKey(path), present ? PrefixState::kPresent : PrefixState::kGone, place, DefaultLabel(path));
-    }
-    if (errno != ENOENT) {
-      warnings_.push_back(named_by + " names " + path + ", taken for no Wine prefix: " + std::strerror(errno));
+    std::string why;
+    const auto state = StateOfFolder(path, &why);
+    if (!state) {
+      warnings_.push_back(named_by + " names " + path + ", taken for no Wine prefix: " + why);
       return nullptr;
     }
-    const std::string folder = WithoutFinalSlashes(path);
-    const std::string parent = folder.substr(0, std::max<std::size_t>(folder.find_last_of('/'), 1));
-    const PrefixState state = IsFolder(parent) ? PrefixState::kGone : PrefixState::kUnreachable;
-    return Add(PrefixKey(path), state, place, DefaultLabel(path));
+    return Add(PrefixKey(path), *state, place, DefaultLabel(path));
   }
 
   std::vector<std::string>& warnings() { return warnings_; }

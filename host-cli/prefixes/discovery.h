@@ -34,6 +34,13 @@ enum class PrefixState {
 };
 const char* StateName(PrefixState state);
 
+// Why a folder that a setting or an entry names is taken for no prefix (not
+// absolute, "." or "..", the root or the home folder); "" when it may be one.
+std::string WhyNoPrefix(const std::string& path, const Home& home);
+// The state of the prefix that should be at `path`; nullopt and `why` when
+// something that is no folder is there, or it cannot be looked at.
+std::optional<PrefixState> StateOfFolder(const std::string& path, std::string* why);
+
 // A prefix's folder as it is listed, so that two spellings of one are one:
 // absolute, links resolved as far as the path is there, no final slash.
 std::string PrefixKey(const std::string& path);

@@ -3,6 +3,7 @@
 // there; failures too; and run's totals the same as its text.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -164,6 +165,12 @@ TEST_F(HostJson, EachCommandsReportHasTheDocumentedMembers) {
   const json listed = Report({"prefixes"});
   ASSERT_EQ(listed.at("prefixes").size(), 1u) << listed;
   ExpectDocumented(listed.at("prefixes").at(0), {"prefixes prefixes"});
+  std::filesystem::create_directories(host_.data_home() + "/applications/wine/Programs");
+  host_.WriteFile("xdg-data/applications/wine/Programs/gone.desktop",
+                  "[Desktop Entry]\nExec=env WINEPREFIX=/nonexistent/prefix wine C:\\\\x.lnk\n");
+  const json pruned = Report({"menu", "prune", "--dry-run"});
+  ASSERT_EQ(pruned.at("prefixes").size(), 1u) << pruned;
+  ExpectDocumented(pruned.at("prefixes").at(0), {"menu prefixes"});
 }
 
 TEST_F(HostJson, RunAndUninstallReportTheTotalsOfTheirText) {
