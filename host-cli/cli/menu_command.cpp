@@ -4,6 +4,7 @@
 #include "cli/desktop_menu.h"
 #include "cli/session.h"
 #include "desktop/menu_prune.h"
+#include "prefixes/every_prefix.h"
 
 namespace tavlek::cli {
 namespace {
@@ -17,6 +18,7 @@ std::optional<std::string> CheckMenuAction(const ParsedCommand& command) {
     return "menu list changes nothing; --dry-run is for sync, remove and prune";
   }
   if (action != "prune" && command.Has("unreachable")) return "--unreachable is for menu prune";
+  if (action == "prune" && command.Has("all")) return "menu prune looks at every prefix already; --all is not for it";
   return std::nullopt;
 }
 
@@ -25,6 +27,12 @@ Outcome RunMenu(Session& session, const ParsedCommand& command) {
     Outcome outcome = MenuPrune(command.Has("dry-run"), command.Has("unreachable"));
     outcome.json.Set("action", "prune");
     outcome.json.Set("dry_run", command.Has("dry-run"));
+    return outcome;
+  }
+  if (command.Has("all")) {
+    Outcome outcome = MenuForEveryPrefix(session, command);
+    outcome.json.Set("action", command.arguments[0]);
+    if (command.arguments[0] != "list") outcome.json.Set("dry_run", command.Has("dry-run"));
     return outcome;
   }
   std::string error;
@@ -45,6 +53,7 @@ std::vector<CommandDefinition> MenuCommands() {
   return {{"menu",
            {"ACTION"},
            {{"dry-run", nullptr, "list what would be done, and do nothing"},
+            {"all", nullptr, "sync, list, remove: every prefix whose menu is kept (tavlek prefixes), each in turn"},
             {"unreachable", nullptr, "prune: also the entries of prefixes whose folder's parent is missing"}},
            false,
            "the desktop menu: sync (make, rewrite and clear out entries), remove (every entry of the prefix), list, "

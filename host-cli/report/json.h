@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 
 namespace tavlek::cli::json {
@@ -26,6 +27,8 @@ class Value {
 
   static Value Array();
   static Value Object();
+  // A JSON text (UTF-8) read back, as another run's report; nullopt when it is none.
+  static std::optional<Value> Parse(const std::string& utf8);
 
   // Arrays: appends. Objects: sets `key` (appended when new).
   void Add(Value value);

@@ -171,6 +171,14 @@ TEST_F(HostJson, EachCommandsReportHasTheDocumentedMembers) {
   const json pruned = Report({"menu", "prune", "--dry-run"});
   ASSERT_EQ(pruned.at("prefixes").size(), 1u) << pruned;
   ExpectDocumented(pruned.at("prefixes").at(0), {"menu prefixes"});
+  const ProgramRun all =
+      host_.RunPlain({"--json", "menu", "sync", "--all"}, {"", 60, {"WINEPREFIX=" + host_.prefix()}});
+  ASSERT_EQ(all.status, 0) << all.err;
+  const json every = json::parse(all.out);
+  ExpectDocumented(every, {"Every report", "menu"});
+  ASSERT_EQ(every.at("runs").size(), 1u) << every;
+  ExpectDocumented(every.at("runs").at(0), {"menu runs"});
+  ExpectDocumented(every.at("runs").at(0).at("report"), {"Every report", "menu"});
 }
 
 TEST_F(HostJson, RunAndUninstallReportTheTotalsOfTheirText) {
