@@ -165,7 +165,9 @@ TEST(HostInput, AMissingPrefixIsRefusedUnlessItIsToBeMade) {
   EXPECT_EQ(probe.status, 0) << "a hotkey needs no prefix: " << probe.err;
 
   for (const std::string& folder : {missing, empty}) {
-    const ProgramRun run = host.RunPlain({"--prefix", folder, "--create-prefix", "add-item", "A", "B", "C:\\b.exe"});
+    // Without a Wine at hand: the bare folder (host_create_prefix_test has wineboot's).
+    const ProgramRun run = host.RunPlain(
+        {"--prefix", folder, "--wine", "/nonexistent/wine", "--create-prefix", "add-item", "A", "B", "C:\\b.exe"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(::stat((folder + "/drive_c/windows/Start Menu/Programs/A/B.lnk").c_str(), &info), 0);
   }
