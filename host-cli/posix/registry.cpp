@@ -7,6 +7,7 @@
 #include "prefix/code_page.h"
 #include "prefix/drive_mapping.h"
 #include "prefix/environment.h"
+#include "prefix/first_boot.h"
 #include "prefix/registry_hive.h"
 #include "services/host_table.h"
 #include "system.h"
@@ -20,15 +21,27 @@ std::optional<std::string> HiveText(std::uint32_t root) {
   return ReadWholeFile(prefix::WinePrefix() + "/" + file, kLargestHive, Source::kRegularFile);
 }
 
+// A prefix Wine has not booted has no registry yet, but the Programs folder
+// its first boot will name (prefix/first_boot.h).
+bool IsShellFoldersKey(std::uint32_t root, const std::string& key) {
+  return root == kCurrentUser &&
+         (prefix::hive::SameName(prefix::AnsiToUtf16(key), prefix::AnsiToUtf16(kShellFoldersKey)) ||
+          prefix::hive::SameName(prefix::AnsiToUtf16(key), prefix::AnsiToUtf16(kUserShellFoldersKey)));
+}
+
 }  // namespace
 
 bool RegistryKeyExists(std::uint32_t root, const std::string& key) {
   const auto text = HiveText(root);
-  return text && prefix::hive::HasKey(*text, prefix::AnsiToUtf16(key));
+  if (!text) return IsShellFoldersKey(root, key) && prefix::ProgramsFolderBeforeFirstBoot().has_value();
+  return prefix::hive::HasKey(*text, prefix::AnsiToUtf16(key));
 }
 
 std::optional<std::string> ReadRegistryText(std::uint32_t root, const std::string& key, const std::string& value) {
   const auto text = HiveText(root);
+  if (!text && IsShellFoldersKey(root, key) && prefix::hive::SameName(prefix::AnsiToUtf16(value), u"Programs")) {
+    return prefix::ProgramsFolderBeforeFirstBoot();
+  }
   if (!text) return std::nullopt;
   const std::u16string name = prefix::AnsiToUtf16(value);
   for (const prefix::hive::HiveValue& found : prefix::hive::ReadStringValues(*text, prefix::AnsiToUtf16(key))) {

@@ -10,10 +10,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
 #include "menu/layout.h"
+#include "prefix/first_boot.h"
 #include "prefixes/wine_choice.h"
 
 extern char** environ;
@@ -53,7 +55,13 @@ std::optional<std::string> MakePrefixWithWine(const std::string& folder, const s
   if (!place) return std::nullopt;
   const auto wine = WineOfPrefix(wine_option, folder, *place, &why);
   if (!wine) return why;
-  if (!CanStart(wine->words[0])) return std::nullopt;
+  if (!CanStart(wine->words[0])) {
+    // No Wine: the bare folder, with the Programs folder Wine's first boot will use.
+    std::error_code failed;
+    std::filesystem::create_directories(prefix::FirstBootProgramsLinuxPath(), failed);
+    if (failed) return "cannot make the Wine prefix " + folder + ": " + failed.message();
+    return std::nullopt;
+  }
 
   std::vector<std::string> words = {"env", "WINEPREFIX=" + folder};
   words.insert(words.end(), wine->words.begin(), wine->words.end());

@@ -1,7 +1,8 @@
-// --create-prefix with a Wine at hand: the prefix is made by that Wine's own
-// `wineboot --init`, so that it is one Wine uses as it is (its registry, its
-// user's folders, the Programs folder Wine's programs look in). Without a
-// Wine the caller makes the bare folder, as before.
+// --create-prefix: a prefix Wine uses as it is. With a Wine at hand it is
+// made by that Wine's own `wineboot --init` (its registry, its user's
+// folders, the Programs folder Wine's programs look in); without one it is
+// the bare folder with the Programs folder Wine's first boot will name
+// (prefix/first_boot.h), where the shortcuts then go.
 #pragma once
 
 #include <optional>
@@ -9,11 +10,11 @@
 
 namespace tavlek::prefixes {
 
-// When `folder` holds no prefix and the Wine chosen for it (`wine_option`
-// being --wine's text) can be started, runs its wineboot --init there and
-// waits for the registry files it writes. nullopt when it made the prefix or
-// had nothing to do (a prefix is there, or no Wine is at hand); else why
-// wineboot failed.
+// When `folder` holds no prefix: with the Wine chosen for it (`wine_option`
+// being --wine's text) runs its wineboot --init there and waits for the
+// registry files it writes; without one makes that Programs folder (and so
+// drive_c). nullopt when it made the prefix or had nothing to do; else why
+// it could not.
 std::optional<std::string> MakePrefixWithWine(const std::string& folder, const std::string& wine_option);
 
 }  // namespace tavlek::prefixes

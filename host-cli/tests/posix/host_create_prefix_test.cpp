@@ -39,5 +39,38 @@ TEST(HostCreatePrefix, WithAWineAtHandThePrefixIsMadeByItsWineboot) {
   EXPECT_FALSE(IsFile(prefix + "/drive_c/windows/Start Menu/Programs/Acme"));
 }
 
+// Made without a Wine, then booted by Wine: Wine's registry names the folder
+// the shortcut went to, and the shortcut is still there for its programs.
+TEST(HostCreatePrefix, WithoutAWineTheShortcutsGoWhereWinesFirstBootLooks) {
+  if (!HaveTool("wine")) GTEST_SKIP() << "wine is missing (tools/install-deps installs it)";
+  HostProgram host;
+  const std::string prefix = host.root() + "/bare";
+  const testing::RunOptions options{"", 60, {"HOME=" + host.root(), "USER=someone"}};
+  ProgramRun run = host.RunPlain(
+      {"--prefix", prefix, "--wine", "/nonexistent/wine", "--create-prefix", "add-item", "Acme", "Draw", "C:\\x.exe"},
+      options);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(IsFile(prefix + "/user.reg"));
+  const std::string programs = prefix + "/drive_c/users/someone/AppData/Roaming/Microsoft/Windows/Start Menu/Programs";
+  ASSERT_TRUE(IsFile(programs + "/Acme/Draw.lnk"));
+
+  const auto [booted, output] =
+      Shell("env HOME=" + ShellQuoted(host.root()) + " USER=someone WINEPREFIX=" + ShellQuoted(prefix) +
+            " WINEDLLOVERRIDES='winemenubuilder.exe=d;winedbg.exe=d' WINEDEBUG=-all"
+            " wineboot --init && WINEPREFIX=" +
+            ShellQuoted(prefix) + " wineserver -w");
+  Shell("WINEPREFIX=" + ShellQuoted(prefix) + " wineserver -k");
+  ASSERT_EQ(booted, 0) << output;
+  EXPECT_NE(Read(prefix + "/user.reg")
+                .find("\"Programs\"=\"C:\\\\users\\\\someone\\\\AppData\\\\Roaming\\\\Microsoft"
+                      "\\\\Windows\\\\Start Menu\\\\Programs\""),
+            std::string::npos)
+      << "Wine's registry names the folder";
+  EXPECT_TRUE(IsFile(programs + "/Acme/Draw.lnk")) << "Wine's first boot keeps the shortcut";
+  run = host.RunPlain({"--prefix", prefix, "groups"}, options);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.substr(0, 5), "Acme\n") << "and tavlek finds it through Wine's registry now";
+}
+
 }  // namespace
 }  // namespace tavlek::cli
