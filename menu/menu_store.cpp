@@ -88,11 +88,9 @@ bool MayWrite(const PlannedFile& file, const std::optional<std::string>& present
   return true;
 }
 
-}  // namespace
-
-std::vector<FoundEntry> ScanEntries(const Place& place) {
+std::vector<FoundEntry> EntriesOf(const Place& place, const std::vector<std::string>& files) {
   std::vector<FoundEntry> found;
-  for (const std::string& file : FilesBelow(WineRoot(place), ".desktop")) {
+  for (const std::string& file : files) {
     const auto path = MenuPathOfEntryFile(place, file);
     const auto text = ReadRegularFile(file, 1u << 20);
     if (!path || !text) continue;
@@ -101,6 +99,20 @@ std::vector<FoundEntry> ScanEntries(const Place& place) {
     found.push_back(std::move(entry));
   }
   return found;
+}
+
+}  // namespace
+
+std::vector<FoundEntry> ScanEntries(const Place& place) {
+  return EntriesOf(place, FilesBelow(WineRoot(place), ".desktop"));
+}
+
+std::vector<FoundEntry> ScanEntries(const Place& place, const std::vector<std::string>& spaces) {
+  std::vector<std::string> files = FilesBelow(EntriesRoot(place), ".desktop");
+  for (const std::string& space : spaces) {
+    for (std::string& file : FilesBelow(WineRoot(place) + "/" + space, ".desktop")) files.push_back(std::move(file));
+  }
+  return EntriesOf(place, files);
 }
 
 Change WriteShortcut(const Place& place, const ShortcutFiles& shortcut, const std::string& prefix, bool dry_run) {
@@ -148,6 +160,7 @@ Change WriteShortcut(const Place& place, const ShortcutFiles& shortcut, const st
 
 void RemoveEntries(const Place& place, const std::vector<FoundEntry>& entries, bool dry_run,
                    std::vector<std::string>* removed, std::vector<std::string>* failures) {
+  if (entries.empty()) return;  // the look at every menu file below is for what they left
   std::string why;
   std::set<std::string> gone_files;
   std::set<std::string> directories;  // named by a removed menu file

@@ -41,7 +41,10 @@ struct FoundEntry {
   std::optional<EntryOwner> owner;
   bool BelongsTo(const std::string& prefix) const { return owner && SamePrefix(owner->prefix, prefix); }
 };
+// Every entry of Wine's folder; or of Wine's layout and these spaces only,
+// so that one prefix's work reads no other prefix's space.
 std::vector<FoundEntry> ScanEntries(const Place& place);
+std::vector<FoundEntry> ScanEntries(const Place& place, const std::vector<std::string>& spaces);
 
 struct Change {
   enum class Kind { kNone, kCreated, kUpdated, kKeptForeign, kFailed };

@@ -27,14 +27,6 @@ void MenuTrouble(const std::string& utf8_warning, Outcome& outcome) {
   outcome.menu_out_of_step = true;
 }
 
-std::vector<menu::FoundEntry> EntriesOfPrefix(const MenuContext& context) {
-  std::vector<menu::FoundEntry> mine;
-  for (menu::FoundEntry& entry : menu::ScanEntries(context.place)) {
-    if (entry.BelongsTo(context.prefix)) mine.push_back(std::move(entry));
-  }
-  return mine;
-}
-
 json::Value Strings(const std::vector<std::string>& texts) {
   json::Value list = json::Value::Array();
   for (const std::string& text : texts) list.Add(Shown(text));

@@ -108,7 +108,23 @@ std::optional<std::vector<std::string>> NamesOf(const MenuContext& context, cons
   return names;
 }
 
+// Where ~/.wine's entries go whose names Wine's layout would join into one ID.
+std::string DefaultSpace() {
+  return std::string(menu::kSpacePrefix) + "default";
+}
+
 }  // namespace
+
+std::vector<menu::FoundEntry> EntriesOfPrefix(const MenuContext& context) {
+  std::vector<menu::FoundEntry> mine;
+  // ~/.wine's own key space too: it holds its entries from before it became ~/.wine.
+  std::vector<std::string> spaces = {std::string(menu::kSpacePrefix) + menu::KeyOf(context.prefix)};
+  if (context.space != spaces.front()) spaces.push_back(context.space);
+  for (menu::FoundEntry& entry : menu::ScanEntries(context.place, spaces)) {
+    if (entry.BelongsTo(context.prefix)) mine.push_back(std::move(entry));
+  }
+  return mine;
+}
 
 std::optional<MenuContext> MenuContextOf(Session& session, std::string* why) {
   const auto place = menu::PlaceFromEnvironment(why);
@@ -119,13 +135,14 @@ std::optional<MenuContext> MenuContextOf(Session& session, std::string* why) {
     return std::nullopt;
   }
   const std::string resolved = Resolved(prefix);
-  const auto wine = prefixes::WineOfPrefix(session.settings().wine, resolved, *place, why);
-  if (!wine) return std::nullopt;
-  MenuContext context{*place, resolved, wine->words, session.ProgramsFolder()};
+  MenuContext context{*place, resolved, {}, session.ProgramsFolder()};
   const char* home = std::getenv("HOME");
   context.default_prefix = home != nullptr && resolved == Resolved(std::string(home) + "/.wine");
-  context.space = std::string(menu::kSpacePrefix) + menu::KeyOf(resolved);
+  context.space = context.default_prefix ? DefaultSpace() : std::string(menu::kSpacePrefix) + menu::KeyOf(resolved);
   context.label = prefixes::LabelOf(resolved, config::UserConfiguration());
+  const auto wine = prefixes::WineOfPrefix(session.settings().wine, resolved, EntriesOfPrefix(context), why);
+  if (!wine) return std::nullopt;
+  context.wine = wine->words;
   return context;
 }
 
@@ -144,7 +161,7 @@ std::optional<menu::MenuPath> MenuPathOf(const MenuContext& context, const std::
   for (const std::string& group : names) joins_ambiguously = joins_ambiguously || group.find('-') != std::string::npos;
   if (!joins_ambiguously) return wine_layout;
   if (WineWroteOneFor(menu::EntryFile(context.place, wine_layout), context.prefix)) return wine_layout;
-  return menu::KeyedPath(names, item, std::string(menu::kSpacePrefix) + "default", "");
+  return menu::KeyedPath(names, item, context.space, "");
 }
 
 std::optional<menu::ShortcutFiles> ShortcutFilesOf(const MenuContext& context, const std::string& link,

@@ -22,11 +22,14 @@ struct MenuContext {
   // ~/.wine keeps Wine's layout; every other prefix has a space of its own,
   // a submenu of Wine's named by its label.
   bool default_prefix = false;
-  std::string space;  // "tavlek-" and a key of the prefix's folder
+  std::string space;  // "tavlek-" and a key of the prefix's folder; ~/.wine's for names Wine would join
   std::string label;
 };
 
 std::optional<MenuContext> MenuContextOf(Session& session, std::string* why);
+
+// The prefix's entries, in Wine's layout and its own space (no other prefix's).
+std::vector<menu::FoundEntry> EntriesOfPrefix(const MenuContext& context);
 
 // A link's place in the menu, its names spelt as the file system holds them;
 // nullopt (and `why`) for a link that is not below the Programs folder.

@@ -14,7 +14,6 @@
 #include <thread>
 #include <vector>
 
-#include "menu/layout.h"
 #include "prefix/first_boot.h"
 #include "prefixes/wine_choice.h"
 
@@ -51,9 +50,7 @@ bool CanStart(const std::string& program) {
 std::optional<std::string> MakePrefixWithWine(const std::string& folder, const std::string& wine_option) {
   if (Exists(folder + "/drive_c") || Exists(folder + "/system.reg")) return std::nullopt;
   std::string why;
-  const auto place = menu::PlaceFromEnvironment(&why);
-  if (!place) return std::nullopt;
-  const auto wine = WineOfPrefix(wine_option, folder, *place, &why);
+  const auto wine = WineOfPrefix(wine_option, folder, {}, &why);  // a prefix to be made has no entries
   if (!wine) return why;
   if (!CanStart(wine->words[0])) {
     // No Wine: the bare folder, with the Programs folder Wine's first boot will use.

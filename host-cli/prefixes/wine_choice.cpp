@@ -50,16 +50,16 @@ std::optional<WineChoice> ChooseWine(const std::string& option, const config::Pr
   return WineChoice{{"wine"}, "wine"};
 }
 
-std::optional<WineChoice> WineOfPrefix(const std::string& option, const std::string& folder, const menu::Place& place,
-                                       std::string* why) {
+std::optional<WineChoice> WineOfPrefix(const std::string& option, const std::string& folder,
+                                       const std::vector<menu::FoundEntry>& entries, std::string* why) {
   // Once a run: what it chooses it writes, so its own entries would choose the same.
   static std::map<std::vector<std::string>, WineChoice> chosen;
-  const std::vector<std::string> key = {option, folder, place.data_home};
+  const std::vector<std::string> key = {option, folder};
   if (const auto known = chosen.find(key); known != chosen.end()) return known->second;
   const config::Configuration& configuration = config::UserConfiguration();
   const config::PrefixSetting* setting = SettingOf(folder, configuration);
   std::vector<std::vector<std::string>> named;
-  for (const menu::FoundEntry& entry : menu::ScanEntries(place)) {
+  for (const menu::FoundEntry& entry : entries) {
     if (entry.BelongsTo(folder)) named.push_back(entry.owner->wine);
   }
   auto choice = ChooseWine(option, setting, configuration, named, why);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "config/configuration.h"
-#include "menu/layout.h"
+#include "menu/menu_store.h"
 
 namespace tavlek::prefixes {
 
@@ -26,8 +26,8 @@ std::optional<WineChoice> ChooseWine(const std::string& option, const config::Pr
                                      const std::vector<std::vector<std::string>>& named_by_entries, std::string* why);
 
 // The choice for the prefix at `folder` (resolved), with the user's
-// configuration and the entries of the menu at `place`.
-std::optional<WineChoice> WineOfPrefix(const std::string& option, const std::string& folder, const menu::Place& place,
-                                       std::string* why);
+// configuration and the prefix's entries among `entries`; once a run.
+std::optional<WineChoice> WineOfPrefix(const std::string& option, const std::string& folder,
+                                       const std::vector<menu::FoundEntry>& entries, std::string* why);
 
 }  // namespace tavlek::prefixes
