@@ -115,5 +115,46 @@ TEST_F(HostMenuPrune, EntriesOfGonePrefixesGoAndEverythingElseStays) {
   EXPECT_EQ(far.at("removed").size(), 1u);
 }
 
+// Entries that Wine's own menu builder wrote, for a link a program saved
+// through Wine's shell link object in a prefix made by wineboot: after
+// rm -rf of the prefix, prune takes them with their icons, menu and folder
+// files; an unreachable prefix's entry stays.
+TEST_F(HostMenuPrune, WinesOwnEntriesOfAPrefixRemovedWithRmGo) {
+  if (!HaveTool("wine") || std::string(TAVLEK_SAVE_LINK_EXE).empty()) {
+    GTEST_SKIP() << "needs wine and MinGW (tools/install-deps installs both)";
+  }
+  const std::string prefix = host_.root() + "/real";
+  const std::string environment = "env HOME=" + ShellQuoted(host_.root() + "/home") +
+                                  " USER=someone XDG_DATA_HOME=" + ShellQuoted(host_.data_home()) +
+                                  " XDG_CONFIG_HOME=" + ShellQuoted(host_.config_home()) +
+                                  " WINEPREFIX=" + ShellQuoted(prefix) +
+                                  " WINEDLLOVERRIDES=winedbg.exe=d WINEDEBUG=-all DISPLAY= ";
+  const std::string link =
+      "C:\\users\\someone\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs\\Acme\\Draw.lnk";
+  fs::create_directories(host_.root() + "/home");
+  const auto [made, made_output] =
+      Shell(environment + "wineboot --init && " + environment + "wineserver -w && mkdir -p " +
+            ShellQuoted(prefix + "/drive_c/users/someone/AppData/Roaming/Microsoft/Windows/"
+                                 "Start Menu/Programs/Acme") +
+            " && " + environment + "wine " + ShellQuoted(TAVLEK_SAVE_LINK_EXE) + " " + ShellQuoted(link) +
+            " 'C:\\windows\\notepad.exe' && " + environment + "wineserver -w");
+  Shell(environment + "wineserver -k");
+  ASSERT_EQ(made, 0) << made_output;
+  const std::string entry = Applications("wine/Programs/Acme/Draw.desktop");
+  ASSERT_TRUE(IsFile(entry)) << "Wine's menu builder wrote no entry";
+  ASSERT_NE(Read(entry).find("WINEPREFIX=\"" + prefix + "\""), std::string::npos) << Read(entry);
+  const std::string far = host_.root() + "/unmounted/disk/prefix";
+  Write(Applications("wine/Programs/Far.desktop"), WineShapedEntry(far, "C:\\\\Far.lnk"));
+  fs::remove_all(prefix);
+
+  const json report = Prune();
+  EXPECT_FALSE(IsFile(entry));
+  EXPECT_TRUE(FilesEndingIn(host_.data_home() + "/icons", ".png").empty()) << "its icons went with it";
+  EXPECT_TRUE(FilesEndingIn(host_.config_home(), ".menu").empty());
+  EXPECT_TRUE(FilesEndingIn(host_.data_home() + "/desktop-directories", ".directory").empty());
+  EXPECT_TRUE(IsFile(Applications("wine/Programs/Far.desktop"))) << "an unreachable prefix's entry stays";
+  EXPECT_EQ(Prune().at("removed").size(), 0u);
+}
+
 }  // namespace
 }  // namespace tavlek::cli
