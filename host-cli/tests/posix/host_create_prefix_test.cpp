@@ -67,6 +67,16 @@ TEST(HostCreatePrefix, WithoutAWineTheShortcutsGoWhereWinesFirstBootLooks) {
             std::string::npos)
       << "Wine's registry names the folder";
   EXPECT_TRUE(IsFile(programs + "/Acme/Draw.lnk")) << "Wine's first boot keeps the shortcut";
+  if (!std::string(TAVLEK_WINE_LINKS_EXE).empty()) {
+    const auto [read, target] =
+        Shell("env HOME=" + ShellQuoted(host.root()) + " USER=someone WINEPREFIX=" + ShellQuoted(prefix) +
+              " WINEDLLOVERRIDES='winemenubuilder.exe=d;winedbg.exe=d'" + " WINEDEBUG=-all wine " +
+              ShellQuoted(TAVLEK_WINE_LINKS_EXE) + " read 'Acme\\Draw.lnk'; WINEPREFIX=" + ShellQuoted(prefix) +
+              " wineserver -k");
+    EXPECT_EQ(read, 0) << target;
+    EXPECT_EQ(target.substr(0, target.find_first_of("\r\n")), "C:\\x.exe")
+        << "Wine's own shell link object reads it from its Programs folder";
+  }
   run = host.RunPlain({"--prefix", prefix, "groups"}, options);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out.substr(0, 5), "Acme\n") << "and tavlek finds it through Wine's registry now";

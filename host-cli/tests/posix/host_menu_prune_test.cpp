@@ -107,7 +107,9 @@ TEST_F(HostMenuPrune, EntriesOfGonePrefixesGoAndEverythingElseStays) {
   }
   EXPECT_EQ(living, 1u);
   EXPECT_EQ(FilesEndingIn(host_.config_home(), ".menu").size(), 1u);
-  if (HaveTool("update-desktop-database")) EXPECT_EQ(done.at("mime_cache"), "refreshed");
+  if (HaveTool("update-desktop-database")) {
+    EXPECT_EQ(done.at("mime_cache"), "refreshed");
+  }
 
   EXPECT_EQ(Prune().at("removed").size(), 0u) << "nothing is left to prune";
   const json far = Prune({"--unreachable"});
@@ -120,7 +122,7 @@ TEST_F(HostMenuPrune, EntriesOfGonePrefixesGoAndEverythingElseStays) {
 // rm -rf of the prefix, prune takes them with their icons, menu and folder
 // files; an unreachable prefix's entry stays.
 TEST_F(HostMenuPrune, WinesOwnEntriesOfAPrefixRemovedWithRmGo) {
-  if (!HaveTool("wine") || std::string(TAVLEK_SAVE_LINK_EXE).empty()) {
+  if (!HaveTool("wine") || std::string(TAVLEK_WINE_LINKS_EXE).empty()) {
     GTEST_SKIP() << "needs wine and MinGW (tools/install-deps installs both)";
   }
   const std::string prefix = host_.root() + "/real";
@@ -136,7 +138,7 @@ TEST_F(HostMenuPrune, WinesOwnEntriesOfAPrefixRemovedWithRmGo) {
       Shell(environment + "wineboot --init && " + environment + "wineserver -w && mkdir -p " +
             ShellQuoted(prefix + "/drive_c/users/someone/AppData/Roaming/Microsoft/Windows/"
                                  "Start Menu/Programs/Acme") +
-            " && " + environment + "wine " + ShellQuoted(TAVLEK_SAVE_LINK_EXE) + " " + ShellQuoted(link) +
+            " && " + environment + "wine " + ShellQuoted(TAVLEK_WINE_LINKS_EXE) + " save " + ShellQuoted(link) +
             " 'C:\\windows\\notepad.exe' && " + environment + "wineserver -w");
   Shell(environment + "wineserver -k");
   ASSERT_EQ(made, 0) << made_output;
