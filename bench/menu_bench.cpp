@@ -6,10 +6,8 @@
 // with the count of entries: bench/ratios compares the cost per entry.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -20,9 +18,8 @@
 
 #include "bench/item_count.h"
 #include "bench/scratch_prefix.h"
+#include "prefixes/program_run.h"
 #include "tests/support/scratch_prefix.h"
-
-extern char** environ;
 
 namespace tavlek::bench {
 namespace {
@@ -58,18 +55,8 @@ bool RunTavlek(const Home& home, std::vector<std::string> arguments) {
                                     "TAVLEK_WINE=",
                                     TAVLEK_HOST_PROGRAM};
   words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  ::posix_spawn_file_actions_init(&actions);
-  ::posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  ::posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t child = 0;
-  const bool started = ::posix_spawnp(&child, "env", &actions, nullptr, argv.data(), environ) == 0;
-  ::posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  return started && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  std::string why;
+  return prefixes::RunQuietly(words, &why) == 0;
 }
 
 // Every regular file below the folders, with its bytes.

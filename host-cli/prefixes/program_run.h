@@ -1,5 +1,6 @@
 // This program run again with other arguments, its output kept: how a
-// command for many prefixes runs the command for each.
+// command for many prefixes runs the command for each; and whether another
+// program is at hand.
 #pragma once
 
 #include <string>
@@ -14,5 +15,14 @@ struct ProgramRun {
 };
 
 ProgramRun RunThisProgram(const std::vector<std::string>& arguments);
+
+// Runs `words` (the program, found in $PATH, and its arguments), its output
+// going nowhere, and waits for it: its exit status, or -1 and `why` when it
+// did not start or was killed.
+int RunQuietly(std::vector<std::string> words, std::string* why);
+
+// Whether `program` can be started: a path to an executable file, or a name
+// that one of $PATH's folders holds.
+bool ProgramAtHand(const std::string& program);
 
 }  // namespace tavlek::prefixes
