@@ -90,6 +90,10 @@ std::optional<std::string> LinuxPathOf(const std::string& windows_path);
 // The prefix in use as one absolute path, links resolved, for a log to name;
 // "" on Windows.
 std::string PrefixIdentity();
+// Natively: the Linux folder of the Programs folder that Wine's first boot
+// gives the prefix in use (C:\users\LOGIN\AppData\Roaming\...\Programs), for a
+// prefix made without Wine; "" on Windows.
+std::string FirstBootProgramsLinuxPath();
 // Natively: the prefix in use looks like one (a folder with drive_c or
 // dosdevices), or `create` makes it so; false and LastSystemError() names it
 // otherwise. Always true on Windows.

@@ -158,4 +158,14 @@ std::optional<std::vector<std::string>> SplitExecValue(std::string_view value) {
   return arguments;
 }
 
+bool ExecHasLonePercent(std::string_view value) {
+  const std::string line = UnescapeValue(value);
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] != '%') continue;
+    if (i + 1 == line.size() || line[i + 1] != '%') return true;
+    ++i;
+  }
+  return false;
+}
+
 }  // namespace tavlek::menu

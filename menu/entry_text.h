@@ -33,5 +33,8 @@ std::string ExecValue(const std::vector<std::string>& arguments);
 // %% as %, field codes dropped, a "%" before any other character kept (as
 // Wine writes it). nullopt for an unterminated quote.
 std::optional<std::vector<std::string>> SplitExecValue(std::string_view value);
+// Whether an Exec value holds a "%" that is no "%%": a launcher takes it for
+// a field code and runs something else than the words SplitExecValue gives.
+bool ExecHasLonePercent(std::string_view value);
 
 }  // namespace tavlek::menu

@@ -1,5 +1,7 @@
 #include "menu/layout.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 #include "menu/entry_text.h"
@@ -13,6 +15,8 @@ std::string BaseDirectory(const char* variable, const std::string& home, const c
   return home + fallback;
 }
 
+constexpr const char* kDesktop = ".desktop";
+
 std::string Joined(const MenuPath& path, const char* separator) {
   std::string joined;
   for (const std::string& group : path.groups) joined += group + separator;
@@ -20,6 +24,20 @@ std::string Joined(const MenuPath& path, const char* separator) {
 }
 
 }  // namespace
+
+std::string KeyOf(const std::string& text) {
+  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (const char c : text) hash = (hash ^ static_cast<std::uint8_t>(c)) * 1099511628211ull;
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+  return hex;
+}
+
+MenuPath KeyedPath(std::vector<std::string> groups, std::string item, std::string space, std::string label) {
+  MenuPath path{std::move(groups), std::move(item), std::move(space), "", std::move(label)};
+  path.key = KeyOf(Joined(path, "\n"));  // no name holds a line break (UnfitFileName)
+  return path;
+}
 
 std::optional<Place> PlaceFromEnvironment(std::string* why) {
   const char* home = std::getenv("HOME");
@@ -49,15 +67,25 @@ std::optional<std::string> UnfitMenuPath(const MenuPath& path) {
 }
 
 std::string EntriesRoot(const Place& place) {
-  return place.data_home + "/applications/wine/Programs";
+  return WineRoot(place) + "/Programs";
+}
+
+std::string WineRoot(const Place& place) {
+  return place.data_home + "/applications/wine";
+}
+
+std::string EntryFolderStop(const Place& place, const MenuPath& path) {
+  return path.space.empty() ? EntriesRoot(place) : WineRoot(place);
 }
 
 std::string EntryFile(const Place& place, const MenuPath& path) {
-  return EntriesRoot(place) + "/" + Joined(path, "/") + ".desktop";
+  if (!path.space.empty()) return WineRoot(place) + "/" + path.space + "/" + path.key + kDesktop;
+  return EntriesRoot(place) + "/" + Joined(path, "/") + kDesktop;
 }
 
 std::string DesktopFileId(const MenuPath& path) {
-  return "wine-Programs-" + Joined(path, "-") + ".desktop";
+  if (!path.space.empty()) return "wine-" + path.space + "-" + path.key + kDesktop;
+  return "wine-Programs-" + Joined(path, "-") + kDesktop;
 }
 
 std::string MenuFilesFolder(const Place& place) {
@@ -65,6 +93,7 @@ std::string MenuFilesFolder(const Place& place) {
 }
 
 std::string MenuFile(const Place& place, const MenuPath& path) {
+  if (!path.space.empty()) return MenuFilesFolder(place) + "/wine-" + path.space + "-" + path.key + ".menu";
   return MenuFilesFolder(place) + "/wine-Programs-" + Joined(path, "-") + ".menu";
 }
 
@@ -82,14 +111,37 @@ std::string IconFile(const Place& place, int size, const std::string& icon) {
 }
 
 std::vector<MenuLevel> MenuLevels(const MenuPath& path) {
-  std::vector<MenuLevel> levels = {{"wine-wine", "Wine"}, {"wine-Programs", "Programs"}};
-  for (const std::string& group : path.groups) levels.push_back({levels.back().name + "-" + group, group});
+  if (path.label.empty()) {
+    std::vector<MenuLevel> levels = {{"wine-wine", "Wine"}, {"wine-Programs", "Programs"}};
+    for (const std::string& group : path.groups) levels.push_back({levels.back().name + "-" + group, group});
+    return levels;
+  }
+  // A space's own menus, each level named by a key of the exact groups above it.
+  std::vector<MenuLevel> levels = {{"wine-wine", "Wine"}, {"wine-" + path.space, path.label}};
+  std::string groups;
+  for (const std::string& group : path.groups) {
+    groups += group + "\n";
+    levels.push_back({"wine-" + path.space + "-" + KeyOf(groups), group});
+  }
   return levels;
 }
 
 std::optional<MenuPath> MenuPathOfEntryFile(const Place& place, const std::string& file) {
+  const std::string suffix = kDesktop;
+  const std::string wine = WineRoot(place) + "/";
+  if (file.compare(0, wine.size() + std::string(kSpacePrefix).size(), wine + kSpacePrefix) == 0) {
+    const auto slash = file.find('/', wine.size());
+    if (slash == std::string::npos || file.find('/', slash + 1) != std::string::npos ||
+        file.size() <= slash + 1 + suffix.size() ||
+        file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0) {
+      return std::nullopt;
+    }
+    MenuPath path;
+    path.space = file.substr(wine.size(), slash - wine.size());
+    path.key = file.substr(slash + 1, file.size() - slash - 1 - suffix.size());
+    return path;
+  }
   const std::string root = EntriesRoot(place) + "/";
-  const std::string suffix = ".desktop";
   if (file.size() <= root.size() + suffix.size() || file.compare(0, root.size(), root) != 0 ||
       file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0) {
     return std::nullopt;

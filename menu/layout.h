@@ -1,11 +1,18 @@
 // Where the desktop menu keeps its files, and the names of one shortcut's
-// files there. The layout is the one Wine uses, so that its entries and ours
-// sit in one menu:
+// files there. Wine's own layout, so that its entries and ours sit in one
+// menu:
 //   DATA/applications/wine/Programs/<groups>/<item>.desktop
 //   CONFIG/menus/applications-merged/wine-Programs-<groups>-<item>.menu
 //   DATA/desktop-directories/wine-wine.directory, wine-Programs.directory,
 //     wine-Programs-<group>.directory (one per nested level)
 //   DATA/icons/hicolor/<N>x<N>/apps/<icon>.png
+// Or a space of its own below Wine's folder, where a file is named by a key
+// of the exact names, so that no two shortcuts share a desktop-file ID
+// (Wine's joins "A-B/C" and "A/B-C" into one):
+//   DATA/applications/wine/<space>/<key>.desktop       (id wine-<space>-<key>.desktop)
+//   CONFIG/menus/applications-merged/wine-<space>-<key>.menu
+// whose menu is a submenu of Wine's top menu named by the space's label, or,
+// without a label, Wine's own Programs menu.
 #pragma once
 
 #include <optional>
@@ -13,6 +20,8 @@
 #include <vector>
 
 namespace tavlek::menu {
+
+inline constexpr const char* kSpacePrefix = "tavlek-";
 
 struct Place {
   std::string data_home;    // $XDG_DATA_HOME, or ~/.local/share
@@ -28,7 +37,15 @@ std::optional<Place> PlaceFromEnvironment(std::string* why);
 struct MenuPath {
   std::vector<std::string> groups;
   std::string item;
+  std::string space;  // "" for Wine's layout
+  std::string key;    // in a space: the file's name (KeyedPath); read back, the only name known
+  std::string label;  // in a space: the submenu's name; "" for Wine's Programs menu
 };
+
+// The path of a shortcut in a space, its key made from the exact names.
+MenuPath KeyedPath(std::vector<std::string> groups, std::string item, std::string space, std::string label);
+// A key of a text: 16 hex digits, the same for the same text.
+std::string KeyOf(const std::string& text);
 
 // Why a name cannot be a file name of the menu ("/" or a line break in it,
 // "." or "..", empty, unfit text); nullopt when it can.
@@ -36,6 +53,9 @@ std::optional<std::string> UnfitFileName(const std::string& name);
 std::optional<std::string> UnfitMenuPath(const MenuPath& path);
 
 std::string EntriesRoot(const Place& place);  // DATA/applications/wine/Programs
+std::string WineRoot(const Place& place);     // DATA/applications/wine, where spaces are too
+// Where removing an entry stops removing the empty folders it leaves.
+std::string EntryFolderStop(const Place& place, const MenuPath& path);
 std::string EntryFile(const Place& place, const MenuPath& path);
 std::string DesktopFileId(const MenuPath& path);  // wine-Programs-<groups>-<item>.desktop
 std::string MenuFilesFolder(const Place& place);  // CONFIG/menus/applications-merged
@@ -52,8 +72,9 @@ struct MenuLevel {
 };
 std::vector<MenuLevel> MenuLevels(const MenuPath& path);
 
-// The path of an entry file below EntriesRoot; nullopt for one outside it or
-// not ending in ".desktop".
+// The path of an entry file below EntriesRoot, or directly in a space's
+// folder (a space's name starts with kSpacePrefix); nullopt for one outside
+// them or not ending in ".desktop".
 std::optional<MenuPath> MenuPathOfEntryFile(const Place& place, const std::string& file);
 
 }  // namespace tavlek::menu

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <set>
 
+#include "menu/entry_text.h"
 #include "menu/files.h"
 #include "menu/menu_file.h"
 
@@ -67,8 +68,11 @@ std::optional<std::vector<PlannedFile>> PlanShortcut(const Place& place, const S
   for (const MenuLevel& level : MenuLevels(shortcut.path)) {
     auto directory = DirectoryEntryText(level.shown, level.name == "wine-wine" ? "wine" : "folder", why);
     if (!directory) return std::nullopt;
-    files.push_back(
-        {DirectoriesFolder(place) + "/" + level.name + ".directory", *directory, PlannedFile::When::kMissing});
+    // A space's folder files are ours, and follow its label; Wine's are shared.
+    const bool ours =
+        level.name.compare(0, 5 + std::string(kSpacePrefix).size(), std::string("wine-") + kSpacePrefix) == 0;
+    files.push_back({DirectoriesFolder(place) + "/" + level.name + ".directory", *directory,
+                     ours ? PlannedFile::When::kDiffers : PlannedFile::When::kMissing});
   }
   return files;
 }
@@ -91,11 +95,9 @@ bool MayWrite(const PlannedFile& file, const std::optional<std::string>& present
   return true;
 }
 
-}  // namespace
-
-std::vector<FoundEntry> ScanEntries(const Place& place) {
+std::vector<FoundEntry> EntriesOf(const Place& place, const std::vector<std::string>& files) {
   std::vector<FoundEntry> found;
-  for (const std::string& file : FilesBelow(EntriesRoot(place), ".desktop")) {
+  for (const std::string& file : files) {
     const auto path = MenuPathOfEntryFile(place, file);
     const auto text = ReadRegularFile(file, 1u << 20);
     if (!path || !text) continue;
@@ -104,6 +106,20 @@ std::vector<FoundEntry> ScanEntries(const Place& place) {
     found.push_back(std::move(entry));
   }
   return found;
+}
+
+}  // namespace
+
+std::vector<FoundEntry> ScanEntries(const Place& place) {
+  return EntriesOf(place, FilesBelow(WineRoot(place), ".desktop"));
+}
+
+std::vector<FoundEntry> ScanEntries(const Place& place, const std::vector<std::string>& spaces) {
+  std::vector<std::string> files = FilesBelow(EntriesRoot(place), ".desktop");
+  for (const std::string& space : spaces) {
+    for (std::string& file : FilesBelow(WineRoot(place) + "/" + space, ".desktop")) files.push_back(std::move(file));
+  }
+  return EntriesOf(place, files);
 }
 
 Change WriteShortcut(const Place& place, const ShortcutFiles& shortcut, const std::string& prefix, bool dry_run) {
@@ -118,8 +134,11 @@ Change WriteShortcut(const Place& place, const ShortcutFiles& shortcut, const st
     if (!owner || !SamePrefix(owner->prefix, prefix)) {
       return {Change::Kind::kFailed, entry_file + " is there already and is not this prefix's entry"};
     }
-    if (!owner->written_here) return {Change::Kind::kKeptForeign, entry_file};
-    change.kind = Change::Kind::kNone;
+    const auto exec = keys.find("Exec");
+    const bool starts_right = exec != keys.end() && !ExecHasLonePercent(exec->second) &&
+                              (!shortcut.starts_right || shortcut.starts_right(*owner));
+    if (!owner->written_here && starts_right) return {Change::Kind::kKeptForeign, entry_file};
+    change.kind = Change::Kind::kNone;  // ours, or another's that does not start its link: rewritten
   } else if (Exists(entry_file)) {
     return {Change::Kind::kFailed, entry_file + " is there already and is no regular file"};
   } else {
@@ -149,6 +168,7 @@ Change WriteShortcut(const Place& place, const ShortcutFiles& shortcut, const st
 
 void RemoveEntries(const Place& place, const std::vector<FoundEntry>& entries, bool dry_run,
                    std::vector<std::string>* removed, std::vector<std::string>* failures) {
+  if (entries.empty()) return;  // the look at every menu file below is for what they left
   std::string why;
   std::set<std::string> gone_files;
   std::set<std::string> directories;  // named by a removed menu file
@@ -164,7 +184,7 @@ void RemoveEntries(const Place& place, const std::vector<FoundEntry>& entries, b
   };
   for (const FoundEntry& entry : entries) {
     if (!remove(entry.file)) continue;
-    if (!dry_run) RemoveEmptyFoldersUpTo(ParentOf(entry.file), EntriesRoot(place));
+    if (!dry_run) RemoveEmptyFoldersUpTo(ParentOf(entry.file), EntryFolderStop(place, entry.path));
     const auto icon = entry.keys.find("Icon");
     if (icon != entry.keys.end() && !icon->second.empty() && icon->second.find('/') == std::string::npos) {
       icons.insert(icon->second);

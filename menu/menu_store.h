@@ -6,9 +6,11 @@
 // same prefix, the menu file of such an entry, and icons named kIconPrefix...
 // Folder files and menu files are shared with Wine's entries, so they are
 // written only when missing and removed only when nothing names them. An
-// entry of the same place that another tool wrote is kept as it is.
+// entry of the same place that another tool wrote is kept as it is while it
+// starts its shortcut right (ShortcutFiles::starts_right).
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -27,6 +29,10 @@ struct ShortcutFiles {
   MenuPath path;
   ApplicationEntry entry;
   std::map<int, std::string> icons;  // PNG by size, named entry.icon; none without an icon
+  // Whether an entry that another tool wrote in this one's place starts the
+  // shortcut as this one would (its link, its Wine): such an entry is kept,
+  // any other rewritten. Without it, any that a launcher reads back whole is kept.
+  std::function<bool(const EntryOwner&)> starts_right;
 };
 
 struct FoundEntry {
@@ -36,7 +42,10 @@ struct FoundEntry {
   std::optional<EntryOwner> owner;
   bool BelongsTo(const std::string& prefix) const { return owner && SamePrefix(owner->prefix, prefix); }
 };
+// Every entry of Wine's folder; or of Wine's layout and these spaces only,
+// so that one prefix's work reads no other prefix's space.
 std::vector<FoundEntry> ScanEntries(const Place& place);
+std::vector<FoundEntry> ScanEntries(const Place& place, const std::vector<std::string>& spaces);
 
 struct Change {
   enum class Kind { kNone, kCreated, kUpdated, kKeptForeign, kFailed };

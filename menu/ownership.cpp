@@ -3,6 +3,9 @@
 #include <limits.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include "menu/desktop_file.h"
 #include "menu/entry_text.h"
 #include "menu/files.h"
@@ -17,6 +20,17 @@ std::string Resolved(std::string path) {
   return path;
 }
 
+std::string LowerCase(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// Wine's start program, "start" or a path to start.exe, either slash.
+bool IsStartProgram(const std::string& word) {
+  const std::string name = LowerCase(word.substr(word.find_last_of("\\/") + 1));
+  return name == "start" || name == "start.exe";
+}
+
 }  // namespace
 
 std::optional<EntryOwner> OwnerOfEntry(const std::map<std::string, std::string>& keys) {
@@ -25,13 +39,21 @@ std::optional<EntryOwner> OwnerOfEntry(const std::map<std::string, std::string>&
   const auto arguments = SplitExecValue(exec->second);
   if (!arguments || arguments->size() < 3 || FileNameOf((*arguments)[0]) != "env") return std::nullopt;
   EntryOwner owner;
-  for (std::size_t i = 1; i < arguments->size() && (*arguments)[i].find('=') != std::string::npos; ++i) {
+  std::size_t i = 1;
+  for (; i < arguments->size() && (*arguments)[i].find('=') != std::string::npos; ++i) {
     const std::string& setting = (*arguments)[i];
     if (setting.compare(0, 11, "WINEPREFIX=") == 0) owner.prefix = setting.substr(11);
   }
   if (owner.prefix.empty()) return std::nullopt;
   owner.link = arguments->back();
   owner.link_is_linux_path = !owner.link.empty() && owner.link[0] == '/';
+  auto wine_end = arguments->end() - 1;
+  if (owner.link_is_linux_path && wine_end - arguments->begin() >= static_cast<std::ptrdiff_t>(i) + 2 &&
+      LowerCase(*(wine_end - 1)) == "/unix" && IsStartProgram(*(wine_end - 2))) {
+    wine_end -= 2;
+  }
+  owner.wine.assign(arguments->begin() + static_cast<std::ptrdiff_t>(i),
+                    std::max(wine_end, arguments->begin() + static_cast<std::ptrdiff_t>(i)));
   owner.written_here = keys.count(kLinkKey) != 0;
   return owner;
 }

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tavlek::menu {
 
@@ -15,6 +16,9 @@ struct EntryOwner {
   std::string link;    // the last argument
   bool link_is_linux_path = false;
   bool written_here = false;  // carries our own key (kLinkKey)
+  // The Wine it starts: the words between the settings and the link, without
+  // the "start /unix" before a Linux path.
+  std::vector<std::string> wine;
 };
 
 // nullopt for an entry that names no prefix (not a Wine prefix's entry).

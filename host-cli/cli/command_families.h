@@ -16,6 +16,7 @@ std::vector<CommandDefinition> HotkeyCommands();
 std::vector<CommandDefinition> ScriptCommands();
 std::vector<CommandDefinition> UninstallCommands();
 std::vector<CommandDefinition> MenuCommands();
+std::vector<CommandDefinition> PrefixesCommands();
 std::vector<CommandDefinition> HelpCommands();
 std::vector<CommandDefinition> CompletionCommands();
 

@@ -7,7 +7,7 @@ const std::vector<CommandDefinition>& Commands() {
   static const std::vector<CommandDefinition> commands = [] {
     std::vector<CommandDefinition> all;
     for (auto family : {&GroupCommands, &ItemCommands, &TreeCommands, &HotkeyCommands, &ScriptCommands,
-                        &UninstallCommands, &MenuCommands, &HelpCommands, &CompletionCommands}) {
+                        &UninstallCommands, &MenuCommands, &PrefixesCommands, &HelpCommands, &CompletionCommands}) {
       for (CommandDefinition& definition : family()) all.push_back(std::move(definition));
     }
     return all;
@@ -24,10 +24,13 @@ const std::vector<OptionDefinition>& GlobalOptions() {
       {"log", "FILE", "append what is made to this install log, for uninstall"},
       {"force-delete", nullptr, "let delete-group remove a group that holds more than shortcuts"},
       {"library", "FILE", "the library to load (default: the one installed with this program)"},
-      {"create-prefix", nullptr, "natively: make the Wine prefix when it does not exist"},
+      {"create-prefix", nullptr,
+       "natively: make the Wine prefix when it does not exist (by the Wine's wineboot --init when one is at hand)"},
       {"wait", "SECONDS", "how long to wait for another tavlek on the same prefix (default 10)"},
       {"menu", nullptr, "natively: give every shortcut written below Programs its desktop menu entry"},
-      {"wine", "COMMAND", "the Wine that menu entries run (default $TAVLEK_WINE, else wine)"},
+      {"wine", "COMMAND",
+       "the Wine that menu entries run, a command line split as a shell splits it (default: the configuration, "
+       "$TAVLEK_WINE, the Wine the entries name, else wine)"},
       {"json", nullptr, "report as one JSON object on standard output, errors too"},
       {"quiet", nullptr, "no report of what was done and no progress line; errors and warnings still", 'q'},
       {"verbose", nullptr, "run: report every command of the script", 'v'},

@@ -6,6 +6,7 @@
 #include "cli/help_text.h"
 #include "cli/report.h"
 #include "command/command.h"
+#include "config/user_configuration.h"
 #include "host-services/system.h"
 #include "script/script_text.h"
 
@@ -161,9 +162,25 @@ int RunHost(int argc, char** argv) {
     return ReportUsageError("--prefix names a Wine prefix, and there is none here", definition, wishes.json);
   }
 
+  if (config::CommandReadsConfiguration(definition->name, line->settings.menu)) {
+    if (auto refused = config::LoadUserConfiguration()) {
+      Outcome failed = Outcome::Failed(sys::AnsiFromUtf8(*refused), Status::kUsage);
+      ReportOutcome(failed, *command, line->settings);
+      return static_cast<int>(Status::kUsage);
+    }
+    if (auto bad = config::WineCommandProblem(line->settings.wine)) {
+      return ReportUsageError(sys::AnsiFromUtf8(*bad), definition, wishes.json);
+    }
+  }
+
   Session session(line->settings);
   session.BeginCommand();
   Outcome outcome = session.Settle(definition->run(session, *command));
+  std::vector<std::string> warnings;
+  for (const std::string& unknown_key : config::UserConfiguration().warnings) {
+    warnings.push_back(sys::AnsiFromUtf8(unknown_key));
+  }
+  outcome.warnings.insert(outcome.warnings.begin(), warnings.begin(), warnings.end());
   if (!session.CloseLog() && outcome.ok()) outcome = session.Settle(std::move(outcome));
   if (outcome.ok() && outcome.menu_out_of_step && line->settings.menu) {
     outcome.status = Status::kFailed;

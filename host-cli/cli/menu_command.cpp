@@ -2,25 +2,43 @@
 #include <algorithm>
 
 #include "cli/command_families.h"
+#include "cli/every_prefix.h"
 #include "cli/session.h"
 #include "command/command.h"
 #include "desktop/desktop_menu.h"
+#include "desktop/menu_prune.h"
 
 namespace tavlek::cli {
 namespace {
 
-const std::vector<const char*> kMenuActions = {"sync", "remove", "list"};
+const std::vector<const char*> kMenuActions = {"sync", "remove", "list", "prune"};
 
 std::optional<std::string> CheckMenuAction(const ParsedCommand& command) {
   const std::string& action = command.arguments[0];
   if (std::find(kMenuActions.begin(), kMenuActions.end(), action) == kMenuActions.end()) {
-    return "menu takes sync, remove or list, not " + Quoted(action);
+    return "menu takes sync, remove, list or prune, not " + Quoted(action);
   }
-  if (action == "list" && command.Has("dry-run")) return "menu list changes nothing; --dry-run is for sync and remove";
+  if (action == "list" && command.Has("dry-run")) {
+    return "menu list changes nothing; --dry-run is for sync, remove and prune";
+  }
+  if (action != "prune" && command.Has("unreachable")) return "--unreachable is for menu prune";
+  if (action == "prune" && command.Has("all")) return "menu prune looks at every prefix already; --all is not for it";
   return std::nullopt;
 }
 
 Outcome RunMenu(Session& session, const ParsedCommand& command) {
+  if (command.arguments[0] == "prune") {  // of gone prefixes: no prefix to prepare
+    Outcome outcome = MenuPrune(command.Has("dry-run"), command.Has("unreachable"));
+    outcome.json.Set("action", "prune");
+    outcome.json.Set("dry_run", command.Has("dry-run"));
+    return outcome;
+  }
+  if (command.Has("all")) {
+    Outcome outcome = MenuForEveryPrefix(session, command);
+    outcome.json.Set("action", command.arguments[0]);
+    if (command.arguments[0] != "list") outcome.json.Set("dry_run", command.Has("dry-run"));
+    return outcome;
+  }
   std::string error;
   if (!session.Prepare(&error)) return Outcome::Failed(error, Status::kEnvironment);  // a prefix, and ours alone
   const std::string& action = command.arguments[0];
@@ -38,9 +56,12 @@ Outcome RunMenu(Session& session, const ParsedCommand& command) {
 std::vector<CommandDefinition> MenuCommands() {
   return {{"menu",
            {"ACTION"},
-           {{"dry-run", nullptr, "list what would be done, and do nothing"}},
+           {{"dry-run", nullptr, "list what would be done, and do nothing"},
+            {"all", nullptr, "sync, list, remove: every prefix whose menu is kept (tavlek prefixes), each in turn"},
+            {"unreachable", nullptr, "prune: also the entries of prefixes whose folder's parent is missing"}},
            false,
-           "the desktop menu: sync (make, rewrite and clear out entries), remove (every entry of the prefix), list",
+           "the desktop menu: sync (make, rewrite and clear out entries), remove (every entry of the prefix), list, "
+           "prune (every entry of prefixes that are gone)",
            &CheckMenuAction,
            &RunMenu,
            "tavlek --prefix ~/.wine menu sync --dry-run",

@@ -2,6 +2,7 @@
 
 #include "cli/console.h"
 #include "host-services/system.h"
+#include "prefixes/prefix_creation.h"
 
 namespace tavlek::cli {
 
@@ -32,6 +33,12 @@ void SayWaiting(const std::string& locked) {
 
 bool Session::Prepare(std::string* error) {
   if (prepared_) return true;
+  if (settings_.create_prefix) {
+    if (auto failed = prefixes::MakePrefixWithWine(sys::PrefixInUse(), settings_.wine)) {
+      *error = *failed;
+      return false;
+    }
+  }
   if (!sys::CheckPrefix(settings_.create_prefix) || !sys::LockPrefix(settings_.wait_seconds, &SayWaiting)) {
     *error = sys::LastSystemError();
     return false;

@@ -3,6 +3,7 @@
 #include "desktop/desktop_menu.h"
 
 #include <algorithm>
+#include <set>
 
 #include "command/command.h"
 #include "desktop/menu_context.h"
@@ -23,14 +24,6 @@ std::string Shown(const std::string& utf8) {
 void MenuTrouble(const std::string& utf8_warning, Outcome& outcome) {
   outcome.warnings.push_back(Shown(utf8_warning));
   outcome.menu_out_of_step = true;
-}
-
-std::vector<menu::FoundEntry> EntriesOfPrefix(const MenuContext& context) {
-  std::vector<menu::FoundEntry> mine;
-  for (menu::FoundEntry& entry : menu::ScanEntries(context.place)) {
-    if (entry.BelongsTo(context.prefix)) mine.push_back(std::move(entry));
-  }
-  return mine;
 }
 
 json::Value Strings(const std::vector<std::string>& texts) {
@@ -133,6 +126,8 @@ Outcome MenuSync(const MenuSettings& settings, bool dry_run) {
   const auto context = MenuContextOf(settings, &why);
   if (!context) return Outcome::Failed("no desktop menu: " + Shown(why), Status::kEnvironment);
   SyncReport report;
+  std::set<std::string> entry_files;   // the entry each link has now
+  std::set<std::string> links_served;  // the links that have it, as Linux paths
   for (const StartMenuShortcut& shortcut : StartMenuShortcuts(*context)) {
     const std::string link = sys::Utf8FromAnsi(shortcut.link);
     if (!shortcut.unreadable.empty()) {
@@ -142,6 +137,10 @@ Outcome MenuSync(const MenuSettings& settings, bool dry_run) {
     const auto files = ShortcutFilesOf(*context, shortcut.link, shortcut.fields, &why);
     const menu::Change change = files ? menu::WriteShortcut(context->place, *files, context->prefix, dry_run)
                                       : menu::Change{Kind::kFailed, why};
+    if (change.kind != Kind::kFailed && files) {
+      entry_files.insert(menu::EntryFile(context->place, files->path));
+      links_served.insert(LinkFileKey(shortcut.link));
+    }
     if (change.kind == Kind::kNone) continue;
     if (change.kind == Kind::kFailed) {
       report.failures.push_back(link + ": " + change.detail);
@@ -153,9 +152,14 @@ Outcome MenuSync(const MenuSettings& settings, bool dry_run) {
         change.kind == Kind::kKeptForeign ? "written by another tool (menu remove, then sync, takes it over)" : "",
         change.files);
   }
+  // Entries of gone links; and of links that have their entry elsewhere now:
+  // ours of an earlier layout, and, but in ~/.wine, Wine's in its layout.
   std::vector<menu::FoundEntry> stale;
   for (menu::FoundEntry& entry : EntriesOfPrefix(*context)) {
-    if (LinkGone(*entry.owner)) stale.push_back(std::move(entry));
+    if (entry_files.count(entry.file) != 0) continue;
+    const bool moved =
+        (entry.owner->written_here || !context->default_prefix) && links_served.count(OwnerLinkKey(*entry.owner)) != 0;
+    if (moved || LinkGone(*entry.owner)) stale.push_back(std::move(entry));
   }
   std::vector<std::string> removed;
   menu::RemoveEntries(context->place, stale, dry_run, &removed, &report.failures);

@@ -4,15 +4,20 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
+#include "config/user_configuration.h"
 #include "host-services/host_table.h"
 #include "host-services/system.h"
 #include "host-services/windows_path.h"
+#include "menu/desktop_file.h"
 #include "menu/files.h"
 #include "menu/icons/icon_set.h"
+#include "prefixes/discovery.h"
+#include "prefixes/wine_choice.h"
 #include "report/tree_reading.h"
 
 namespace tavlek::cli {
@@ -27,11 +32,7 @@ std::string Resolved(const std::string& folder) {
 
 // One name for one prefix's link: two shortcuts never share icon files.
 std::string IconName(const std::string& prefix, const std::string& link) {
-  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
-  for (const char c : prefix + '\n' + link) hash = (hash ^ static_cast<std::uint8_t>(c)) * 1099511628211ull;
-  char text[17];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
-  return std::string(menu::kIconPrefix) + text;
+  return std::string(menu::kIconPrefix) + menu::KeyOf(prefix + '\n' + link);
 }
 
 std::string LastName(const std::string& path) {
@@ -58,39 +59,109 @@ void Walk(const std::string& folder, const std::vector<TreeEntry>& entries, std:
   }
 }
 
-}  // namespace
-
-std::optional<MenuContext> MenuContextOf(const MenuSettings& settings, std::string* why) {
-  const auto place = menu::PlaceFromEnvironment(why);
-  if (!place) return std::nullopt;
-  std::string wine = settings.wine;
-  if (wine.empty()) {
-    const char* setting = std::getenv("TAVLEK_WINE");
-    wine = setting != nullptr && *setting != '\0' ? setting : "wine";
+// The names of `path` below `folder`, both Linux paths; none when it is not below.
+std::vector<std::string> NamesBelow(const std::string& folder, const std::string& path) {
+  std::vector<std::string> names;
+  const std::string root = folder.back() == '/' ? folder : folder + "/";
+  if (path.compare(0, root.size(), root) != 0) return names;
+  for (std::size_t start = root.size(); start < path.size();) {
+    const std::size_t slash = std::min(path.find('/', start), path.size());
+    names.push_back(path.substr(start, slash - start));
+    start = slash + 1;
   }
-  const std::string prefix = sys::PrefixInUse();
-  if (prefix.empty()) {
-    *why = "there is no Wine prefix";
-    return std::nullopt;
-  }
-  return MenuContext{*place, Resolved(prefix), wine, HostContext::Current().ProgramsFolder()};
+  return names;
 }
 
-std::optional<menu::MenuPath> MenuPathOf(const MenuContext& context, const std::string& link, std::string* why) {
+// Whether an entry another tool wrote for this prefix is at `file`.
+bool WineWroteOneFor(const std::string& file, const std::string& prefix) {
+  const auto text = menu::ReadRegularFile(file, 1u << 20);
+  const auto owner = text ? menu::OwnerOfEntry(menu::ReadDesktopEntryKeys(*text)) : std::nullopt;
+  return owner && !owner->written_here && menu::SamePrefix(owner->prefix, prefix);
+}
+
+// Whether an entry's link is the file at `link` (UTF-8, a Windows path).
+bool SameLinkFile(const menu::EntryOwner& owner, const std::string& link) {
+  if (!owner.link_is_linux_path && owner.link == link) return true;
+  const std::string mine = LinkFileKey(sys::AnsiFromUtf8(link));
+  return !mine.empty() && mine == OwnerLinkKey(owner);
+}
+
+// The names of a link below the Programs folder (UTF-8), spelt as the file
+// system holds them: "wine tools\NOTEPAD" is "Wine Tools\Notepad.lnk".
+std::optional<std::vector<std::string>> NamesOf(const MenuContext& context, const std::string& link, std::string* why) {
   const auto split = paths::Split(link);
   const auto programs = paths::Split(context.programs);
   if (!split || !programs || !paths::IsStrictlyBelow(*split, *programs)) {
     *why = link + " is not below the Programs folder";
     return std::nullopt;
   }
-  menu::MenuPath path;
-  for (std::size_t i = programs->components.size(); i + 1 < split->components.size(); ++i) {
-    path.groups.push_back(sys::Utf8FromAnsi(split->components[i]));
+  std::vector<std::string> names;
+  for (std::size_t i = programs->components.size(); i < split->components.size(); ++i) {
+    names.push_back(sys::Utf8FromAnsi(split->components[i]));
   }
-  std::string item = split->components.back();
-  if (paths::SameName(paths::ExtensionOf(item), "lnk")) item.resize(item.size() - 4);
-  path.item = sys::Utf8FromAnsi(item);
-  return path;
+  const auto on_disk = sys::LinuxPathOf(link);
+  const auto programs_on_disk = sys::LinuxPathOf(context.programs);
+  if (on_disk && programs_on_disk) {
+    std::vector<std::string> spelt = NamesBelow(*programs_on_disk, *on_disk);
+    if (spelt.size() == names.size()) names = std::move(spelt);
+  }
+  return names;
+}
+
+// Where ~/.wine's entries go whose names Wine's layout would join into one ID.
+std::string DefaultSpace() {
+  return std::string(menu::kSpacePrefix) + "default";
+}
+
+}  // namespace
+
+std::vector<menu::FoundEntry> EntriesOfPrefix(const MenuContext& context) {
+  std::vector<menu::FoundEntry> mine;
+  // ~/.wine's own key space too: it holds its entries from before it became ~/.wine.
+  std::vector<std::string> spaces = {std::string(menu::kSpacePrefix) + menu::KeyOf(context.prefix)};
+  if (context.space != spaces.front()) spaces.push_back(context.space);
+  for (menu::FoundEntry& entry : menu::ScanEntries(context.place, spaces)) {
+    if (entry.BelongsTo(context.prefix)) mine.push_back(std::move(entry));
+  }
+  return mine;
+}
+
+std::optional<MenuContext> MenuContextOf(const MenuSettings& settings, std::string* why) {
+  const auto place = menu::PlaceFromEnvironment(why);
+  if (!place) return std::nullopt;
+  const std::string prefix = sys::PrefixInUse();
+  if (prefix.empty()) {
+    *why = "there is no Wine prefix";
+    return std::nullopt;
+  }
+  const std::string resolved = Resolved(prefix);
+  MenuContext context{*place, resolved, {}, HostContext::Current().ProgramsFolder()};
+  const char* home = std::getenv("HOME");
+  context.default_prefix = home != nullptr && resolved == Resolved(std::string(home) + "/.wine");
+  context.space = context.default_prefix ? DefaultSpace() : std::string(menu::kSpacePrefix) + menu::KeyOf(resolved);
+  context.label = prefixes::LabelOf(resolved, config::UserConfiguration());
+  const auto wine = prefixes::WineOfPrefix(settings.wine, resolved, EntriesOfPrefix(context), why);
+  if (!wine) return std::nullopt;
+  context.wine = wine->words;
+  return context;
+}
+
+std::optional<menu::MenuPath> MenuPathOf(const MenuContext& context, const std::string& link, std::string* why) {
+  auto spelt = NamesOf(context, link, why);
+  if (!spelt) return std::nullopt;
+  std::vector<std::string> names = std::move(*spelt);
+  std::string item = names.back();
+  names.pop_back();
+  if (item.size() > 4 && paths::SameName(item.substr(item.size() - 4), ".lnk")) item.resize(item.size() - 4);
+  if (!context.default_prefix) return menu::KeyedPath(names, item, context.space, context.label);
+  menu::MenuPath wine_layout{names, item};
+  // Wine joins names with "-" into one desktop-file ID: a name that holds one
+  // gets a key of its own, in Wine's menu still, unless Wine's entry is there.
+  bool joins_ambiguously = item.find('-') != std::string::npos;
+  for (const std::string& group : names) joins_ambiguously = joins_ambiguously || group.find('-') != std::string::npos;
+  if (!joins_ambiguously) return wine_layout;
+  if (WineWroteOneFor(menu::EntryFile(context.place, wine_layout), context.prefix)) return wine_layout;
+  return menu::KeyedPath(names, item, context.space, "");
 }
 
 std::optional<menu::ShortcutFiles> ShortcutFilesOf(const MenuContext& context, const std::string& link,
@@ -101,16 +172,32 @@ std::optional<menu::ShortcutFiles> ShortcutFilesOf(const MenuContext& context, c
   files.path = *path;
   menu::ApplicationEntry& entry = files.entry;
   entry.name = path->item;
-  entry.link = sys::Utf8FromAnsi(link);
-  entry.exec = {"env", "WINEPREFIX=" + context.prefix, context.wine, entry.link};
+  const auto names = NamesOf(context, link, why);
+  entry.link = sys::Utf8FromAnsi(paths::WithoutTrailingBackslash(context.programs));
+  for (const std::string& name : *names) entry.link += "\\" + name;
+  entry.exec = {"env", "WINEPREFIX=" + context.prefix};
+  entry.exec.insert(entry.exec.end(), context.wine.begin(), context.wine.end());
+  entry.exec.push_back(entry.link);
   if (!fields.working_directory.empty()) {
     if (auto folder = sys::LinuxPathOf(fields.working_directory)) entry.working_directory = *folder;
   }
   entry.comment = sys::Utf8FromAnsi(fields.description);
   entry.startup_wm_class = sys::Utf8FromAnsi(LastName(fields.target));
+  files.starts_right = [wine = context.wine, link = entry.link](const menu::EntryOwner& owner) {
+    return owner.wine == wine && SameLinkFile(owner, link);
+  };
   files.icons = IconsOf(fields);
   if (!files.icons.empty()) entry.icon = IconName(context.prefix, entry.link);
   return files;
+}
+
+std::string LinkFileKey(const std::string& windows_link) {
+  const auto file = sys::LinuxPathOf(windows_link);
+  return file ? Resolved(*file) : "";
+}
+
+std::string OwnerLinkKey(const menu::EntryOwner& owner) {
+  return owner.link_is_linux_path ? Resolved(owner.link) : LinkFileKey(sys::AnsiFromUtf8(owner.link));
 }
 
 bool LinkGone(const menu::EntryOwner& owner) {

@@ -15,21 +15,34 @@ namespace tavlek::cli {
 
 struct MenuContext {
   menu::Place place;
-  std::string prefix;    // the prefix's folder, resolved
-  std::string wine;      // as given: --wine, $TAVLEK_WINE, or "wine"
-  std::string programs;  // the Programs folder, a Windows path ending in "\"
+  std::string prefix;             // the prefix's folder, resolved
+  std::vector<std::string> wine;  // the program and its arguments (prefixes/wine_choice.h)
+  std::string programs;           // the Programs folder, a Windows path ending in "\"
+  // ~/.wine keeps Wine's layout; every other prefix has a space of its own,
+  // a submenu of Wine's named by its label.
+  bool default_prefix = false;
+  std::string space;  // "tavlek-" and a key of the prefix's folder; ~/.wine's for names Wine would join
+  std::string label;
 };
 
 std::optional<MenuContext> MenuContextOf(const MenuSettings& settings, std::string* why);
 
-// A link's place in the menu; nullopt (and `why`) for a link that is not below
-// the Programs folder.
+// The prefix's entries, in Wine's layout and its own space (no other prefix's).
+std::vector<menu::FoundEntry> EntriesOfPrefix(const MenuContext& context);
+
+// A link's place in the menu, its names spelt as the file system holds them;
+// nullopt (and `why`) for a link that is not below the Programs folder.
 std::optional<menu::MenuPath> MenuPathOf(const MenuContext& context, const std::string& link, std::string* why);
 
 // The entry, menu and icon files of the shortcut at `link` (a Windows path)
 // with these fields; nullopt and `why` when it gets none.
 std::optional<menu::ShortcutFiles> ShortcutFilesOf(const MenuContext& context, const std::string& link,
                                                    const LinkFileFields& fields, std::string* why);
+
+// One text for one link file (its Linux path, resolved), whatever spelling
+// names it: a Windows path (ANSI), or an entry's link.
+std::string LinkFileKey(const std::string& windows_link);
+std::string OwnerLinkKey(const menu::EntryOwner& owner);
 
 // True when the link an entry runs is not there (any more).
 bool LinkGone(const menu::EntryOwner& owner);

@@ -25,6 +25,12 @@ Value Value::Array() {
   return Value(nlohmann::ordered_json::array());
 }
 
+std::optional<Value> Value::Parse(const std::string& utf8) {
+  auto parsed = nlohmann::ordered_json::parse(utf8, nullptr, /*allow_exceptions=*/false);
+  if (parsed.is_discarded()) return std::nullopt;
+  return Value(std::move(parsed));
+}
+
 Value Value::Object() {
   return Value(nlohmann::ordered_json::object());
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ class Value {
 
   static Value Array();
   static Value Object();
+  // A JSON text (UTF-8) read back, as another run's report; nullopt when it is none.
+  static std::optional<Value> Parse(const std::string& utf8);
 
   // Arrays: appends. Objects: sets `key` (appended when new).
   void Add(Value value);

@@ -10,6 +10,7 @@
 #include "host-services/system.h"
 #include "prefix/code_page.h"
 #include "prefix/drive_mapping.h"
+#include "prefix/first_boot.h"
 
 namespace tavlek::cli::sys {
 namespace {
@@ -47,6 +48,10 @@ bool UsePrefix(const std::string& folder) {
     absolute = std::string(here) + "/" + folder;
   }
   return ::setenv("WINEPREFIX", absolute.c_str(), /*overwrite=*/1) == 0;
+}
+
+std::string FirstBootProgramsLinuxPath() {
+  return prefix::FirstBootProgramsLinuxPath();
 }
 
 std::string PrefixInUse() {

@@ -1,6 +1,9 @@
 // The registry of a Wine prefix, read from its text files: user.reg holds
 // HKEY_CURRENT_USER and system.reg HKEY_LOCAL_MACHINE. A prefix without the
 // file has no registry for that root.
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <optional>
 
 #include "host-services/host_table.h"
@@ -9,6 +12,7 @@
 #include "prefix/code_page.h"
 #include "prefix/drive_mapping.h"
 #include "prefix/environment.h"
+#include "prefix/first_boot.h"
 #include "prefix/registry_files.h"
 #include "prefix/registry_hive.h"
 
@@ -30,13 +34,31 @@ std::u16string Wide(const char* ascii) {
 [[maybe_unused]] const bool gathered =
     (prefix::registry::GatherKeys(kHiveFiles[0], {Wide(kShellFoldersKey), Wide(kUserShellFoldersKey)}), true);
 
+// A prefix Wine has not booted has no user.reg yet, but the Programs folder
+// its first boot will name (prefix/first_boot.h).
+bool BeforeFirstBoot(std::uint32_t root, const std::string& key) {
+  if (root != kCurrentUser) return false;
+  const std::u16string wide = prefix::AnsiToUtf16(key);
+  if (!prefix::hive::SameName(wide, Wide(kShellFoldersKey)) &&
+      !prefix::hive::SameName(wide, Wide(kUserShellFoldersKey))) {
+    return false;
+  }
+  struct stat info;
+  return ::stat((prefix::WinePrefix() + "/" + kHiveFiles[0]).c_str(), &info) != 0 && errno == ENOENT;
+}
+
 }  // namespace
 
 bool RegistryKeyExists(std::uint32_t root, const std::string& key) {
+  if (BeforeFirstBoot(root, key)) return prefix::ProgramsFolderBeforeFirstBoot().has_value();
   return KeyValues(root, key).has_value();
 }
 
 std::optional<std::string> ReadRegistryText(std::uint32_t root, const std::string& key, const std::string& value) {
+  if (BeforeFirstBoot(root, key)) {
+    if (!prefix::hive::SameName(prefix::AnsiToUtf16(value), u"Programs")) return std::nullopt;
+    return prefix::ProgramsFolderBeforeFirstBoot();
+  }
   const auto values = KeyValues(root, key);
   if (!values) return std::nullopt;
   const std::u16string name = prefix::AnsiToUtf16(value);

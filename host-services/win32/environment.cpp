@@ -50,6 +50,10 @@ std::string CurrentDrive() {
 bool UsePrefix(const std::string&) {
   return false;
 }
+std::string FirstBootProgramsLinuxPath() {
+  return "";
+}
+
 std::string PrefixInUse() {
   return "";
 }

@@ -101,22 +101,41 @@ TEST(MenuEntryText, OwnersAreReadFromOurEntriesAndFromWines) {
     const char* prefix;
     const char* link;
     bool linux_path;
+    std::vector<std::string> wine;
   };
   const Case cases[] = {
       // as this host writes it
-      {"env \"WINEPREFIX=/home/u/my wine\" wine \"C:\\\\\\\\a b\\\\\\\\c.lnk\"", "/home/u/my wine", "C:\\a b\\c.lnk",
-       false},
+      {"env \"WINEPREFIX=/home/u/my wine\" wine \"C:\\\\\\\\a b\\\\\\\\c.lnk\"",
+       "/home/u/my wine",
+       "C:\\a b\\c.lnk",
+       false,
+       {"wine"}},
       // as Wine writes it: the prefix quoted inside the argument, the link escaped
-      {"env WINEPREFIX=\"/root/.wine\" wine C:\\\\\\\\ProgramData\\\\\\\\Start\\\\ Menu\\\\\\\\x.lnk", "/root/.wine",
-       "C:\\ProgramData\\Start Menu\\x.lnk", false},
+      {"env WINEPREFIX=\"/root/.wine\" wine C:\\\\\\\\ProgramData\\\\\\\\Start\\\\ Menu\\\\\\\\x.lnk",
+       "/root/.wine",
+       "C:\\ProgramData\\Start Menu\\x.lnk",
+       false,
+       {"wine"}},
       // as Wine 8.0 wrote it here, "%" and all
       {"env WINEPREFIX=\"/tmp/wine\" wine-stable C:\\\\\\\\users\\\\\\\\root\\\\\\\\"
        "Start\\\\ Menu\\\\\\\\Programs\\\\\\\\Acme\\\\ Tools\\\\\\\\Draw\\\\ \\\\$it\\\\ 50%.lnk",
-       "/tmp/wine", "C:\\users\\root\\Start Menu\\Programs\\Acme Tools\\Draw $it 50%.lnk", false},
+       "/tmp/wine",
+       "C:\\users\\root\\Start Menu\\Programs\\Acme Tools\\Draw $it 50%.lnk",
+       false,
+       {"wine-stable"}},
+      // a Wine of more than one word
+      {"env WINEPREFIX=/p WINEDEBUG=-all flatpak run org.winehq.Wine C:\\\\\\\\x.lnk",
+       "/p",
+       "C:\\x.lnk",
+       false,
+       {"flatpak", "run", "org.winehq.Wine"}},
       // as older Wine wrote it
       {"env WINEPREFIX=\"/root/.wine\" wine C:\\\\\\\\windows\\\\\\\\command\\\\\\\\start.exe /Unix "
        "/root/.wine/dosdevices/c:/x.lnk",
-       "/root/.wine", "/root/.wine/dosdevices/c:/x.lnk", true},
+       "/root/.wine",
+       "/root/.wine/dosdevices/c:/x.lnk",
+       true,
+       {"wine"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.exec);
@@ -125,6 +144,7 @@ TEST(MenuEntryText, OwnersAreReadFromOurEntriesAndFromWines) {
     EXPECT_EQ(owner->prefix, c.prefix);
     EXPECT_EQ(owner->link, c.link);
     EXPECT_EQ(owner->link_is_linux_path, c.linux_path);
+    EXPECT_EQ(owner->wine, c.wine);
     EXPECT_FALSE(owner->written_here);
   }
   EXPECT_FALSE(OwnerOfEntry({{"Exec", "firefox %u"}}));

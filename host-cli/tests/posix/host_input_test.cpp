@@ -165,9 +165,19 @@ TEST(HostInput, AMissingPrefixIsRefusedUnlessItIsToBeMade) {
   EXPECT_EQ(probe.status, 0) << "a hotkey needs no prefix: " << probe.err;
 
   for (const std::string& folder : {missing, empty}) {
-    const ProgramRun run = host.RunPlain({"--prefix", folder, "--create-prefix", "add-item", "A", "B", "C:\\b.exe"});
+    // Without a Wine at hand: the bare folder, with the Programs folder Wine's
+    // first boot names (host_create_prefix_test boots it).
+    RunOptions named;
+    named.environment = {"USER=someone"};
+    const ProgramRun run = host.RunPlain(
+        {"--prefix", folder, "--wine", "/nonexistent/wine", "--create-prefix", "add-item", "A", "B", "C:\\b.exe"},
+        named);
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(::stat((folder + "/drive_c/windows/Start Menu/Programs/A/B.lnk").c_str(), &info), 0);
+    EXPECT_EQ(
+        ::stat(
+            (folder + "/drive_c/users/someone/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/A/B.lnk").c_str(),
+            &info),
+        0);
   }
 }
 

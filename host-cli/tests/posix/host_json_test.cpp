@@ -161,6 +161,25 @@ TEST_F(HostJson, EachCommandsReportHasTheDocumentedMembers) {
   Report({"delete-group", "Acme"});
   EXPECT_NE(Report({"help", "tree"}).at("text").get<std::string>().find("usage: tavlek"), std::string::npos);
   Report({"help"});
+
+  host_.SetEnvironment("HOME", host_.root());  // no prefix of the user's own
+  const json listed = Report({"prefixes"});
+  ASSERT_EQ(listed.at("prefixes").size(), 1u) << listed;
+  ExpectDocumented(listed.at("prefixes").at(0), {"prefixes prefixes"});
+  std::filesystem::create_directories(host_.data_home() + "/applications/wine/Programs");
+  host_.WriteFile("xdg-data/applications/wine/Programs/gone.desktop",
+                  "[Desktop Entry]\nExec=env WINEPREFIX=/nonexistent/prefix wine C:\\\\x.lnk\n");
+  const json pruned = Report({"menu", "prune", "--dry-run"});
+  ASSERT_EQ(pruned.at("prefixes").size(), 1u) << pruned;
+  ExpectDocumented(pruned.at("prefixes").at(0), {"menu prefixes"});
+  const ProgramRun all =
+      host_.RunPlain({"--json", "menu", "sync", "--all"}, {"", 60, {"WINEPREFIX=" + host_.prefix()}});
+  ASSERT_EQ(all.status, 0) << all.err;
+  const json every = json::parse(all.out);
+  ExpectDocumented(every, {"Every report", "menu"});
+  ASSERT_EQ(every.at("runs").size(), 1u) << every;
+  ExpectDocumented(every.at("runs").at(0), {"menu runs"});
+  ExpectDocumented(every.at("runs").at(0).at("report"), {"Every report", "menu"});
 }
 
 TEST_F(HostJson, RunAndUninstallReportTheTotalsOfTheirText) {

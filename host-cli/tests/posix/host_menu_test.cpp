@@ -8,96 +8,36 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
+#include "desktop_files.h"
 #include "host_program.h"
+#include "menu/entry_text.h"
 #include "menu/icons/icon_image.h"
 
 namespace tavlek::cli {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace testing::desktop;
 using testing::Contains;
 using testing::HostProgram;
 using testing::ProgramRun;
 
 constexpr char kProgramsWindows[] = "C:\\windows\\Start Menu\\Programs\\";
 
-std::string Read(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-void Write(const std::string& path, const std::string& text) {
-  fs::create_directories(fs::path(path).parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-bool IsFile(const std::string& path) {
-  struct stat status {};
-  return ::lstat(path.c_str(), &status) == 0;
-}
-
-// Every file below `root` with its content: the state to compare.
-std::string Snapshot(const std::string& root) {
-  std::string snapshot;
-  if (!fs::exists(root)) return snapshot;
-  std::vector<std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (entry.is_regular_file()) files.push_back(entry.path().string());
-  }
-  std::sort(files.begin(), files.end());
-  for (const std::string& file : files) snapshot += file.substr(root.size()) + "\n" + Read(file) + "\n";
-  return snapshot;
-}
-
-std::vector<std::string> FilesEndingIn(const std::string& root, const std::string& suffix) {
-  std::vector<std::string> found;
-  if (!fs::exists(root)) return found;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    const std::string path = entry.path().string();
-    if (entry.is_regular_file() && path.size() > suffix.size() &&
-        path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0) {
-      found.push_back(path);
-    }
-  }
-  return found;
-}
-
-std::string ShellQuoted(const std::string& text) {
-  std::string quoted = "'";
-  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-// A command's exit status and what it printed, both streams together.
-std::pair<int, std::string> Shell(const std::string& command) {
-  std::string output;
-  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return {-1, ""};
-  char block[4096];
-  for (std::size_t got; (got = std::fread(block, 1, sizeof block, pipe)) > 0;) output.append(block, got);
-  const int status = ::pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
-
-bool HaveTool(const char* name) {
-  return Shell(std::string("command -v ") + name).first == 0;
-}
-
-std::string Resolved(const std::string& path) {
-  char resolved[PATH_MAX];
-  return ::realpath(path.c_str(), resolved) != nullptr ? resolved : path;
-}
-
+// The prefix is the user's default one (~/.wine, a link to it in a scratch
+// home), which keeps Wine's layout.
 class HostMenu : public ::testing::Test {
  protected:
+  HostMenu() {
+    fs::create_directories(host_.root() + "/home");
+    fs::create_directory_symlink(host_.prefix(), host_.root() + "/home/.wine");
+    host_.SetEnvironment("HOME", host_.root() + "/home");
+  }
+
   ProgramRun Run(const std::vector<std::string>& arguments) { return host_.Run(arguments); }
 
   std::string Applications(const std::string& relative) const {
@@ -167,30 +107,13 @@ TEST_F(HostMenu, EntriesOfAwkwardNamesPassTheDesktopToolsAndLaunchTheLink) {
     EXPECT_EQ(status, 0) << file << "\n" << output;
   }
 
-  // A wine that writes down how it was started.
-  const std::string bin = host_.root() + "/bin";
-  const std::string record = host_.root() + "/record";
-  Write(bin + "/wine",
-        "#!/bin/sh\n{ printf '%s\\n' \"$WINEPREFIX\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > " +
-            ShellQuoted(record + ".part") + " && mv " + ShellQuoted(record + ".part") + " " + ShellQuoted(record) +
-            "\n");
-  ::chmod((bin + "/wine").c_str(), 0755);
-  const char* path = std::getenv("PATH");
+  const Launcher launcher(host_.root(), host_.data_home(), host_.config_home());
   for (const auto& [group, item] : names) {
     SCOPED_TRACE(item);
     const std::string entry = Applications(group + "/" + item + ".desktop");
     ASSERT_TRUE(IsFile(entry));
-    ::unlink(record.c_str());
-    // gio keeps its own state in the home it is given: the scratch folder's.
-    const auto [status, output] = Shell(
-        "env PATH=" + ShellQuoted(bin + ":" + (path ? path : "/usr/bin:/bin")) + " HOME=" + ShellQuoted(host_.root()) +
-        " XDG_DATA_HOME=" + ShellQuoted(host_.data_home()) + " XDG_CONFIG_HOME=" + ShellQuoted(host_.config_home()) +
-        " XDG_CACHE_HOME=" + ShellQuoted(host_.root() + "/cache") + " gio launch " + ShellQuoted(entry));
-    ASSERT_EQ(status, 0) << output;
-    for (int waited = 0; waited < 100 && !IsFile(record); ++waited) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    EXPECT_EQ(Read(record), Resolved(host_.prefix()) + "\n" + kProgramsWindows + group + "\\" + item + ".lnk\n");
+    EXPECT_EQ(launcher.Launch(entry),
+              Resolved(host_.prefix()) + "\n" + kProgramsWindows + group + "\\" + item + ".lnk\n");
   }
 }
 
@@ -246,12 +169,37 @@ TEST_F(HostMenu, ARenameMovesTheEntryAndAChangeRewritesIt) {
   EXPECT_EQ(KeyOf(entry, "StartupWMClass"), "paint2.exe");
 }
 
-TEST_F(HostMenu, TheWineToRunIsWrittenAsGiven) {
-  ASSERT_EQ(Run({"--menu", "--wine", "/opt/my wine/bin/wine", "add-item", "Acme", "Draw", "C:\\x.exe"}).status, 0);
-  EXPECT_TRUE(Contains(KeyOf(Applications("Acme/Draw.desktop"), "Exec"), " \"/opt/my wine/bin/wine\" "));
-  host_.SetEnvironment("TAVLEK_WINE", "wine-staging");
+// The words of an entry's Exec as a launcher splits them.
+std::vector<std::string> ExecWords(const std::string& exec) {
+  return menu::SplitExecValue(exec).value_or(std::vector<std::string>{});
+}
+
+TEST_F(HostMenu, TheWineToRunIsKeptByEverySyncUntilTheChoiceChanges) {
+  const std::string link = std::string(kProgramsWindows) + "Acme\\Draw.lnk";
+  const std::string entry = Applications("Acme/Draw.desktop");
+  const auto exec_with = [&](std::vector<std::string> wine) {
+    wine.insert(wine.begin(), {"env", "WINEPREFIX=" + Resolved(host_.prefix())});
+    wine.push_back(link);
+    return wine;
+  };
+  ASSERT_EQ(Run({"--menu", "--wine", "'/opt/my wine/bin/wine' --x", "add-item", "Acme", "Draw", "C:\\x.exe"}).status,
+            0);
+  EXPECT_EQ(ExecWords(KeyOf(entry, "Exec")), exec_with({"/opt/my wine/bin/wine", "--x"}));
   ASSERT_EQ(Run({"menu", "sync"}).status, 0);
-  EXPECT_TRUE(Contains(KeyOf(Applications("Acme/Draw.desktop"), "Exec"), " wine-staging ")) << "sync rewrites it";
+  EXPECT_EQ(ExecWords(KeyOf(entry, "Exec")), exec_with({"/opt/my wine/bin/wine", "--x"})) << "kept: no choice named";
+
+  host_.SetEnvironment("TAVLEK_WINE", "wine-staging  -q");
+  ASSERT_EQ(Run({"menu", "sync"}).status, 0);
+  EXPECT_EQ(ExecWords(KeyOf(entry, "Exec")), exec_with({"wine-staging", "-q"})) << "sync rewrites it";
+
+  Write(host_.config_home() + "/tavlek/config.toml",
+        "[[prefix]]\npath = '" + host_.prefix() + "'\nwine = ['flatpak', 'run', 'org.winehq.Wine']\n");
+  ASSERT_EQ(Run({"menu", "sync"}).status, 0);
+  EXPECT_EQ(ExecWords(KeyOf(entry, "Exec")), exec_with({"flatpak", "run", "org.winehq.Wine"}));
+
+  const ProgramRun refused = Run({"--wine", "'open", "menu", "sync"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_TRUE(Contains(refused.err, "--wine 'open: a single quote is not closed")) << refused.err;
 }
 
 TEST_F(HostMenu, SyncMakesMissingEntriesRemovesStaleOnesAndLeavesTheRestAlone) {
