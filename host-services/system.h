@@ -57,6 +57,9 @@ enum class Source { kRegularFile, kFileOrPipe };
 // nullopt and LastSystemError() says why ("is a folder", "holds more than
 // N bytes", the system's reason).
 std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t limit, Source source);
+// Writes all of `bytes` to a file opened by OpenForAppending, past its
+// buffer: a failure is the system's reason, and nothing of it is written later.
+bool WriteToFile(std::FILE* file, std::string_view bytes);
 // Cuts a file opened by OpenForAppending back to `size` bytes.
 bool TruncateFile(std::FILE* file, long size);
 // Opens a file to append to (and read), made when missing; nullptr (and the

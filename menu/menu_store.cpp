@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <set>
 
+#include "menu/file_calls.h"
 #include "menu/files.h"
 #include "menu/menu_file.h"
 
@@ -22,15 +23,15 @@ std::string MarkedMenuFileText(const MenuPath& path) {
 
 bool Exists(const std::string& path) {
   struct stat status {};
-  return ::lstat(path.c_str(), &status) == 0;
+  return Calls().lstat(path.c_str(), &status) == 0;
 }
 
 // The sizes folders of the icon theme (16x16, 32x32, ...) that exist.
 std::vector<int> IconSizesPresent(const Place& place) {
   std::vector<int> sizes;
-  DIR* listing = ::opendir(IconsRoot(place).c_str());
+  DIR* listing = Calls().opendir(IconsRoot(place).c_str());
   if (listing == nullptr) return sizes;
-  while (const dirent* entry = ::readdir(listing)) {
+  while (const dirent* entry = Calls().readdir(listing)) {
     int width = 0;
     int height = 0;
     char tail = 0;
@@ -38,7 +39,7 @@ std::vector<int> IconSizesPresent(const Place& place) {
       sizes.push_back(width);
     }
   }
-  ::closedir(listing);
+  Calls().closedir(listing);
   return sizes;
 }
 

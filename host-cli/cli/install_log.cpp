@@ -150,10 +150,7 @@ bool InstallLogWriter::Open(const std::string& path) {
   size_ = size;
   if (size == 0) {
     const std::string heading = "# tavlek install log: one record a line, fields separated by tabs\n";
-    if (std::fwrite(heading.data(), 1, heading.size(), file_) != heading.size() || std::fflush(file_) != 0) {
-      sys::RememberErrno();
-      return Failed("cannot write to");
-    }
+    if (!sys::WriteToFile(file_, heading)) return Failed("cannot write to");
     size_ += static_cast<long>(heading.size());
   }
   return true;
@@ -171,11 +168,7 @@ bool InstallLogWriter::Write(const LogRecord& record) {
   if (file_ == nullptr) return true;
   if (!failure_.empty()) return false;
   const std::string line = FormatLogRecord(record) + "\n";
-  errno = 0;
-  if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fflush(file_) != 0) {
-    sys::RememberErrno();
-    return Failed("cannot write to");
-  }
+  if (!sys::WriteToFile(file_, line)) return Failed("cannot write to");
   size_ += static_cast<long>(line.size());
   return true;
 }

@@ -10,7 +10,9 @@
 
 #include "host-services/host_table.h"
 #include "host-services/system.h"
+#include "host-services/system_calls.h"
 #include "host-services/windows_path.h"
+#include "menu/file_calls.h"
 #include "menu/files.h"
 #include "menu/icons/icon_set.h"
 #include "report/tree_reading.h"
@@ -19,6 +21,15 @@ namespace tavlek::cli {
 namespace {
 
 constexpr std::size_t kLargestIconFile = 64u << 20;
+
+// The menu's file work goes through the host's system calls, whichever
+// table is in force.
+void HandOnSystemCalls() {
+  const sys::SystemCalls& calls = sys::Calls();
+  menu::UseFileCalls({calls.open, calls.read, calls.write, calls.close, calls.mkdir, calls.rmdir, calls.unlink,
+                      calls.rename, calls.lstat, calls.fstat, calls.opendir, calls.readdir, calls.closedir,
+                      calls.fchmod, calls.mkstemp});
+}
 
 std::string Resolved(const std::string& folder) {
   char resolved[PATH_MAX];
@@ -61,6 +72,7 @@ void Walk(const std::string& folder, const std::vector<TreeEntry>& entries, std:
 }  // namespace
 
 std::optional<MenuContext> MenuContextOf(const MenuSettings& settings, std::string* why) {
+  HandOnSystemCalls();
   const auto place = menu::PlaceFromEnvironment(why);
   if (!place) return std::nullopt;
   std::string wine = settings.wine;
@@ -117,7 +129,7 @@ bool LinkGone(const menu::EntryOwner& owner) {
   const auto file = owner.link_is_linux_path ? std::optional<std::string>(owner.link)
                                              : sys::LinuxPathOf(sys::AnsiFromUtf8(owner.link));
   struct stat status {};
-  return !file || ::lstat(file->c_str(), &status) != 0;
+  return !file || sys::Calls().lstat(file->c_str(), &status) != 0;
 }
 
 bool LinkAtOrBelow(const menu::EntryOwner& owner, const std::string& path) {
