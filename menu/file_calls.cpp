@@ -13,7 +13,7 @@ int Open(const char* path, int flags, mode_t mode) {
 }
 
 FileCalls& InForce() {
-  static FileCalls calls{&Open,   &::read,   &::write,   &::close,   &::mkdir,   &::rmdir,   &::unlink,  &::rename,
+  static FileCalls calls{&Open,    &::read,  &::write,   &::close,   &::mkdir,    &::rmdir,  &::unlink, &::rename,
                          &::lstat, &::fstat, &::opendir, &::readdir, &::closedir, &::fchmod, &::mkstemp};
   return calls;
 }

@@ -47,18 +47,39 @@ bool WriteAll(int descriptor, const std::string& bytes) {
   return true;
 }
 
-void Walk(const std::string& folder, const std::string& suffix, int depth, std::vector<std::string>& found) {
+// Gone between a listing and a look is no failure; anything else is.
+bool Missing() {
+  return errno == ENOENT || errno == ENOTDIR;
+}
+
+void Walk(const std::string& folder, const std::string& suffix, int depth, std::vector<std::string>& found,
+          std::vector<std::string>* failures) {
   if (depth > kDeepestFolder) return;
+  const auto fail = [&](const std::string& what, const std::string& path) {
+    if (failures != nullptr) failures->push_back(Reason(what, path));
+  };
   DIR* listing = Calls().opendir(folder.c_str());
-  if (listing == nullptr) return;
-  while (const dirent* entry = Calls().readdir(listing)) {
+  if (listing == nullptr) {
+    if (!Missing()) fail("list", folder);
+    return;
+  }
+  for (;;) {
+    errno = 0;
+    const dirent* entry = Calls().readdir(listing);
+    if (entry == nullptr) {
+      if (errno != 0) fail("list", folder);
+      break;
+    }
     const std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
     const std::string path = folder + "/" + name;
     struct stat status {};
-    if (Calls().lstat(path.c_str(), &status) != 0) continue;
+    if (Calls().lstat(path.c_str(), &status) != 0) {
+      if (!Missing()) fail("look at", path);
+      continue;
+    }
     if (S_ISDIR(status.st_mode)) {
-      Walk(path, suffix, depth + 1, found);
+      Walk(path, suffix, depth + 1, found, failures);
     } else if (S_ISREG(status.st_mode) && name.size() > suffix.size() &&
                name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
       found.push_back(path);
@@ -80,20 +101,27 @@ std::string FileNameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t limit) {
+std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t limit, std::string* why) {
+  std::string ignored;
+  if (why == nullptr) why = &ignored;
   // Without blocking: a FIFO with no writer is seen for what it is at once.
   const int descriptor = Calls().open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
-  if (descriptor < 0) return std::nullopt;
+  if (descriptor < 0) {
+    if (!Missing() && errno != ELOOP && errno != ENXIO) *why = Reason("read", path);  // a link or a FIFO is no file
+    return std::nullopt;
+  }
   struct stat status {};
   std::optional<std::string> bytes;
-  if (Calls().fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
-      static_cast<std::size_t>(status.st_size) <= limit) {
+  if (Calls().fstat(descriptor, &status) != 0) {
+    *why = Reason("read", path);
+  } else if (S_ISREG(status.st_mode) && static_cast<std::size_t>(status.st_size) <= limit) {
     std::string read_bytes;
     char block[65536];
     ssize_t got;
     while ((got = Calls().read(descriptor, block, sizeof block)) > 0 && read_bytes.size() <= limit) {
       read_bytes.append(block, static_cast<std::size_t>(got));
     }
+    if (got < 0) *why = Reason("read", path);
     if (got == 0 && read_bytes.size() <= limit) bytes = std::move(read_bytes);
   }
   Calls().close(descriptor);
@@ -135,14 +163,16 @@ bool RemoveFile(const std::string& path, std::string* why) {
 }
 
 void RemoveEmptyFoldersUpTo(std::string folder, const std::string& stop) {
-  while (folder.size() > stop.size() && folder.compare(0, stop.size(), stop) == 0 && Calls().rmdir(folder.c_str()) == 0) {
+  while (folder.size() > stop.size() && folder.compare(0, stop.size(), stop) == 0 &&
+         Calls().rmdir(folder.c_str()) == 0) {
     folder = ParentOf(folder);
   }
 }
 
-std::vector<std::string> FilesBelow(const std::string& root, const std::string& suffix) {
+std::vector<std::string> FilesBelow(const std::string& root, const std::string& suffix,
+                                    std::vector<std::string>* failures) {
   std::vector<std::string> found;
-  Walk(root, suffix, 0, found);
+  Walk(root, suffix, 0, found, failures);
   std::sort(found.begin(), found.end());
   return found;
 }

@@ -59,18 +59,20 @@ std::optional<std::vector<PlannedFile>> PlanShortcut(const Place& place, const S
   }
   auto entry = ApplicationEntryText(shortcut.entry, why);
   if (!entry) return std::nullopt;
+  // In the order they are written: nothing is named before it is there (the
+  // entry names its icons, the menu file the entry and the folder files).
   std::vector<PlannedFile> files;
-  files.push_back({EntryFile(place, shortcut.path), *entry, PlannedFile::When::kDiffers});
   for (const auto& [size, png] : shortcut.icons) {
     files.push_back({IconFile(place, size, shortcut.entry.icon), png, PlannedFile::When::kDiffers});
   }
-  files.push_back({MenuFile(place, shortcut.path), MarkedMenuFileText(shortcut.path), PlannedFile::When::kDiffers});
+  files.push_back({EntryFile(place, shortcut.path), *entry, PlannedFile::When::kDiffers});
   for (const MenuLevel& level : MenuLevels(shortcut.path)) {
     auto directory = DirectoryEntryText(level.shown, level.name == "wine-wine" ? "wine" : "folder", why);
     if (!directory) return std::nullopt;
     files.push_back(
         {DirectoriesFolder(place) + "/" + level.name + ".directory", *directory, PlannedFile::When::kMissing});
   }
+  files.push_back({MenuFile(place, shortcut.path), MarkedMenuFileText(shortcut.path), PlannedFile::When::kDiffers});
   return files;
 }
 
@@ -87,11 +89,13 @@ bool MayWrite(const PlannedFile& file, const std::optional<std::string>& present
 
 }  // namespace
 
-std::vector<FoundEntry> ScanEntries(const Place& place) {
+std::vector<FoundEntry> ScanEntries(const Place& place, std::vector<std::string>* failures) {
   std::vector<FoundEntry> found;
-  for (const std::string& file : FilesBelow(EntriesRoot(place), ".desktop")) {
+  for (const std::string& file : FilesBelow(EntriesRoot(place), ".desktop", failures)) {
     const auto path = MenuPathOfEntryFile(place, file);
-    const auto text = ReadRegularFile(file, 1u << 20);
+    std::string why;
+    const auto text = ReadRegularFile(file, 1u << 20, &why);
+    if (!why.empty() && failures != nullptr) failures->push_back(why);
     if (!path || !text) continue;
     FoundEntry entry{file, *path, ReadDesktopEntryKeys(*text), std::nullopt};
     entry.owner = OwnerOfEntry(entry.keys);
@@ -105,8 +109,10 @@ Change WriteShortcut(const Place& place, const ShortcutFiles& shortcut, const st
   std::string why;
   const auto planned = PlanShortcut(place, shortcut, &why);
   if (!planned) return {Change::Kind::kFailed, why};
-  const std::string& entry_file = planned->front().path;
-  if (const auto present = ReadRegularFile(entry_file, 1u << 20)) {
+  const std::string entry_file = EntryFile(place, shortcut.path);
+  const auto present = ReadRegularFile(entry_file, 1u << 20, &why);
+  if (!why.empty()) return {Change::Kind::kFailed, why};
+  if (present) {
     const auto keys = ReadDesktopEntryKeys(*present);
     const auto owner = OwnerOfEntry(keys);
     if (!owner || !SamePrefix(owner->prefix, prefix)) {
@@ -120,13 +126,25 @@ Change WriteShortcut(const Place& place, const ShortcutFiles& shortcut, const st
     change.kind = Change::Kind::kCreated;
   }
   change.detail = entry_file;
-  // The menu file goes in after the entry and its icons, so that a menu never
-  // names an entry that is not there yet.
+  // A set that cannot be put in place whole takes back the files it made,
+  // so that nothing stays that no entry uses.
+  std::vector<std::string> made;
+  const auto failed = [&](const std::string& reason) {
+    std::string ignored;
+    for (auto file = made.rbegin(); file != made.rend(); ++file) RemoveFile(*file, &ignored);
+    return Change{Change::Kind::kFailed, reason};
+  };
   for (const PlannedFile& file : *planned) {
-    if (!MayWrite(file, ReadRegularFile(file.path))) continue;
+    // A folder file is shared: only whether one is there matters.
+    if (file.when == PlannedFile::When::kMissing && Exists(file.path)) continue;
+    const auto present_file = ReadRegularFile(file.path, 16u << 20, &why);
+    if (!why.empty()) return failed(why);
+    if (!MayWrite(file, present_file)) continue;
     if (change.kind == Change::Kind::kNone) change.kind = Change::Kind::kUpdated;
     if (dry_run) continue;
-    if (!WriteFileAtomically(file.path, file.bytes, &why)) return {Change::Kind::kFailed, why};
+    const bool was_there = present_file.has_value();
+    if (!WriteFileAtomically(file.path, file.bytes, &why)) return failed(why);
+    if (!was_there && file.when == PlannedFile::When::kDiffers) made.push_back(file.path);
   }
   // Sizes that the icon no longer holds.
   if (shortcut.entry.icon.compare(0, std::string(kIconPrefix).size(), kIconPrefix) == 0) {
@@ -163,7 +181,9 @@ void RemoveEntries(const Place& place, const std::vector<FoundEntry>& entries, b
       icons.insert(icon->second);
     }
     const std::string menu_file = MenuFile(place, entry.path);
-    const auto text = ReadRegularFile(menu_file);
+    why.clear();
+    const auto text = ReadRegularFile(menu_file, 16u << 20, &why);
+    if (!why.empty()) failures->push_back(why);
     if (!text) continue;
     const MenuReferences references = ReadMenuReferences(*text);
     bool only_this = true;
@@ -173,25 +193,35 @@ void RemoveEntries(const Place& place, const std::vector<FoundEntry>& entries, b
   }
 
   // What the menu files and entries that stay still name.
+  // A file that cannot be read may name anything: while one cannot, what
+  // they share stays.
+  std::vector<std::string> unread;
   std::set<std::string> named_directories;
-  for (const std::string& file : FilesBelow(MenuFilesFolder(place), ".menu")) {
+  for (const std::string& file : FilesBelow(MenuFilesFolder(place), ".menu", &unread)) {
     if (gone_files.count(file) != 0) continue;
-    const auto text = ReadRegularFile(file);
+    why.clear();
+    const auto text = ReadRegularFile(file, 16u << 20, &why);
+    if (!why.empty()) unread.push_back(why);
     if (!text) continue;
     for (const std::string& name : ReadMenuReferences(*text).directories) named_directories.insert(name);
   }
+  if (!unread.empty()) directories.clear();
   for (const std::string& name : directories) {
     const std::string file = DirectoriesFolder(place) + "/" + name;
     if (named_directories.count(name) == 0 && name.find('/') == std::string::npos && Exists(file)) remove(file);
   }
-  if (icons.empty()) return;
-  for (const std::string& file : FilesBelow(place.data_home + "/applications", ".desktop")) {
-    if (gone_files.count(file) != 0) continue;
-    const auto text = ReadRegularFile(file, 1u << 20);
-    if (!text) continue;
-    const auto keys = ReadDesktopEntryKeys(*text);
-    const auto icon = keys.find("Icon");
-    if (icon != keys.end()) icons.erase(icon->second);
+  if (!icons.empty()) {
+    for (const std::string& file : FilesBelow(place.data_home + "/applications", ".desktop", &unread)) {
+      if (gone_files.count(file) != 0) continue;
+      why.clear();
+      const auto text = ReadRegularFile(file, 1u << 20, &why);
+      if (!why.empty()) unread.push_back(why);
+      if (!text) continue;
+      const auto keys = ReadDesktopEntryKeys(*text);
+      const auto icon = keys.find("Icon");
+      if (icon != keys.end()) icons.erase(icon->second);
+    }
+    if (!unread.empty()) icons.clear();
   }
   for (const std::string& icon : icons) {
     for (int size : IconSizesPresent(place)) {
@@ -199,6 +229,7 @@ void RemoveEntries(const Place& place, const std::vector<FoundEntry>& entries, b
       if (Exists(file)) remove(file);
     }
   }
+  failures->insert(failures->end(), unread.begin(), unread.end());
 }
 
 }  // namespace tavlek::menu

@@ -35,7 +35,9 @@ struct FoundEntry {
   std::optional<EntryOwner> owner;
   bool BelongsTo(const std::string& prefix) const { return owner && SamePrefix(owner->prefix, prefix); }
 };
-std::vector<FoundEntry> ScanEntries(const Place& place);
+// A folder or an entry that cannot be read adds its reason to `failures`,
+// when given: what it may hold is not known to be missing.
+std::vector<FoundEntry> ScanEntries(const Place& place, std::vector<std::string>* failures = nullptr);
 
 struct Change {
   enum class Kind { kNone, kCreated, kUpdated, kKeptForeign, kFailed };

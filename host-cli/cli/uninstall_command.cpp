@@ -177,8 +177,16 @@ class Uninstaller {
  public:
   Uninstaller(Session& session, Outcome& outcome) : session_(session), outcome_(outcome) {}
 
+  // Then the menu entries of gone links in the items' groups, with one look
+  // at the menu for all of them: the items' own, and those a failed clean-up
+  // of the run kept (a renamed item's old entry).
   void RemoveItems(const std::vector<LoggedItem>& items) {
+    std::vector<std::string> groups;
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
+      const std::string group = GroupFolderPath(session_.ProgramsFolder(), it->group);
+      const bool known = std::any_of(groups.begin(), groups.end(),
+                                     [&](const std::string& seen) { return paths::SameName(seen, group); });
+      if (!known) groups.push_back(group);
       const std::string what = "item " + Quoted(it->item) + " of group " + Quoted(it->group);
       const std::string link = ItemLinkPath(session_.ProgramsFolder(), it->group, it->item);
       sys::RemoveLeftovers(GroupFolderPath(session_.ProgramsFolder(), it->group));  // of a save killed here
@@ -189,8 +197,8 @@ class Uninstaller {
       } else {
         Fail("cannot delete " + what);
       }
-      MenuAfterRemoval(session_.settings(), link, outcome_);  // also when the link was gone already
     }
+    MenuAfterRemovals(session_.settings(), groups, outcome_);  // also for links gone already
   }
 
   // Groups and the folders made on the way to them, deepest first, so that a

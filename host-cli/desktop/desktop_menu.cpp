@@ -25,9 +25,10 @@ void MenuTrouble(const std::string& utf8_warning, Outcome& outcome) {
   outcome.menu_out_of_step = true;
 }
 
-std::vector<menu::FoundEntry> EntriesOfPrefix(const MenuContext& context) {
+// This prefix's entries; what could not be read adds its reason to `failures`.
+std::vector<menu::FoundEntry> EntriesOfPrefix(const MenuContext& context, std::vector<std::string>& failures) {
   std::vector<menu::FoundEntry> mine;
-  for (menu::FoundEntry& entry : menu::ScanEntries(context.place)) {
+  for (menu::FoundEntry& entry : menu::ScanEntries(context.place, &failures)) {
     if (entry.BelongsTo(context.prefix)) mine.push_back(std::move(entry));
   }
   return mine;
@@ -39,15 +40,19 @@ json::Value Strings(const std::vector<std::string>& texts) {
   return list;
 }
 
-// Removes this prefix's entries of gone links at or below `path`.
-void RemoveGoneEntries(const MenuContext& context, const std::string& path, Outcome& outcome) {
+// Removes this prefix's entries of gone links at or below any of `paths`.
+void RemoveGoneEntries(const MenuContext& context, const std::vector<std::string>& paths, Outcome& outcome) {
   std::vector<menu::FoundEntry> gone;
-  for (menu::FoundEntry& entry : EntriesOfPrefix(context)) {
-    if (LinkAtOrBelow(*entry.owner, path) && LinkGone(*entry.owner)) gone.push_back(std::move(entry));
-  }
-  if (gone.empty()) return;
-  std::vector<std::string> removed;
   std::vector<std::string> failures;
+  for (menu::FoundEntry& entry : EntriesOfPrefix(context, failures)) {
+    const bool there = std::any_of(paths.begin(), paths.end(),
+                                   [&](const std::string& path) { return LinkAtOrBelow(*entry.owner, path); });
+    if (there && LinkGone(*entry.owner)) gone.push_back(std::move(entry));
+  }
+  for (const std::string& failure : failures) MenuTrouble("the desktop menu cannot be cleared: " + failure, outcome);
+  if (gone.empty()) return;
+  failures.clear();
+  std::vector<std::string> removed;
   menu::RemoveEntries(context.place, gone, /*dry_run=*/false, &removed, &failures);
   for (const std::string& file : removed) outcome.lines.push_back("removed desktop menu file " + Shown(file));
   for (const std::string& failure : failures) MenuTrouble("a menu file stays: " + failure, outcome);
@@ -97,13 +102,15 @@ void MenuAfterWrite(const MenuSettings& settings, const std::string& link, const
     MenuTrouble("no desktop menu: " + why, outcome);
     return;
   }
-  if (!replaced.empty()) RemoveGoneEntries(*context, replaced, outcome);
+  if (!replaced.empty()) RemoveGoneEntries(*context, {replaced}, outcome);
   if (!settings.menu) return;
   const auto fields = ReadLinkFile(link, &why);
   const auto split = paths::Split(link);
   const auto programs = paths::Split(context->programs);
   if (!split || !programs || !paths::IsStrictlyBelow(*split, *programs)) return;  // outside the Start menu: no entry
-  const auto files = fields ? ShortcutFilesOf(*context, link, *fields, &why) : std::nullopt;
+  std::string icon_trouble;
+  const auto files = fields ? ShortcutFilesOf(*context, link, *fields, &why, &icon_trouble) : std::nullopt;
+  if (!icon_trouble.empty()) MenuTrouble("no icon for " + sys::Utf8FromAnsi(link) + ": " + icon_trouble, outcome);
   const menu::Change change = files ? menu::WriteShortcut(context->place, *files, context->prefix, /*dry_run=*/false)
                                     : menu::Change{Kind::kFailed, why};
   if (change.kind == Kind::kFailed) {
@@ -114,13 +121,18 @@ void MenuAfterWrite(const MenuSettings& settings, const std::string& link, const
 }
 
 void MenuAfterRemoval(const MenuSettings& settings, const std::string& path, Outcome& outcome) {
+  MenuAfterRemovals(settings, {path}, outcome);
+}
+
+void MenuAfterRemovals(const MenuSettings& settings, const std::vector<std::string>& paths, Outcome& outcome) {
+  if (paths.empty()) return;
   std::string why;
   const auto context = MenuContextOf(settings, &why);
   if (!context) {
     MenuTrouble("the desktop menu cannot be cleared: " + why, outcome);
     return;
   }
-  RemoveGoneEntries(*context, path, outcome);
+  RemoveGoneEntries(*context, paths, outcome);
 }
 
 Outcome MenuSync(const MenuSettings& settings, bool dry_run) {
@@ -134,7 +146,9 @@ Outcome MenuSync(const MenuSettings& settings, bool dry_run) {
       report.Add("skip", link, "", sys::Utf8FromAnsi(shortcut.unreadable));
       continue;
     }
-    const auto files = ShortcutFilesOf(*context, shortcut.link, shortcut.fields, &why);
+    std::string icon_trouble;
+    const auto files = ShortcutFilesOf(*context, shortcut.link, shortcut.fields, &why, &icon_trouble);
+    if (!icon_trouble.empty()) report.failures.push_back(link + ": no icon: " + icon_trouble);
     const menu::Change change = files ? menu::WriteShortcut(context->place, *files, context->prefix, dry_run)
                                       : menu::Change{Kind::kFailed, why};
     if (change.kind == Kind::kNone) continue;
@@ -149,7 +163,7 @@ Outcome MenuSync(const MenuSettings& settings, bool dry_run) {
         change.kind == Kind::kKeptForeign ? "written by another tool (menu remove, then sync, takes it over)" : "");
   }
   std::vector<menu::FoundEntry> stale;
-  for (menu::FoundEntry& entry : EntriesOfPrefix(*context)) {
+  for (menu::FoundEntry& entry : EntriesOfPrefix(*context, report.failures)) {
     if (LinkGone(*entry.owner)) stale.push_back(std::move(entry));
   }
   std::vector<std::string> removed;
@@ -177,7 +191,8 @@ Outcome MenuRemoveAll(const MenuSettings& settings, bool dry_run) {
   if (!context) return Outcome::Failed("no desktop menu: " + Shown(why), Status::kEnvironment);
   std::vector<std::string> removed;
   std::vector<std::string> failures;
-  menu::RemoveEntries(context->place, EntriesOfPrefix(*context), dry_run, &removed, &failures);
+  const auto entries = EntriesOfPrefix(*context, failures);
+  menu::RemoveEntries(context->place, entries, dry_run, &removed, &failures);
   Outcome outcome;
   for (const std::string& file : removed) outcome.lines.push_back("remove " + Shown(file));
   for (const std::string& failure : failures) outcome.lines.push_back("fail " + Shown(failure));
@@ -226,7 +241,10 @@ Outcome MenuList(const MenuSettings& settings) {
       case Kind::kFailed: add("missing", link, "", ""); break;
     }
   }
-  for (const menu::FoundEntry& entry : EntriesOfPrefix(*context)) {
+  std::vector<std::string> unread;
+  const auto found = EntriesOfPrefix(*context, unread);
+  for (const std::string& failure : unread) outcome.warnings.push_back(Shown(failure));
+  for (const menu::FoundEntry& entry : found) {
     const bool listed = std::find(seen.begin(), seen.end(), entry.file) != seen.end();
     if (listed) continue;
     const std::string writer = entry.owner->written_here ? "tavlek" : "another tool";

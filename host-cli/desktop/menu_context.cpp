@@ -51,11 +51,12 @@ std::string LastName(const std::string& path) {
 }
 
 // The icon's sizes from the link's icon location, or without one its target.
-std::map<int, std::string> IconsOf(const LinkFileFields& fields) {
+// A missing icon file is no icon; one that cannot be read says why in `trouble`.
+std::map<int, std::string> IconsOf(const LinkFileFields& fields, std::string* trouble) {
   const bool located = !fields.icon_file.empty();
   const auto file = sys::LinuxPathOf(located ? fields.icon_file : fields.target);
   if (!file) return {};
-  const auto bytes = menu::ReadRegularFile(*file, kLargestIconFile);
+  const auto bytes = menu::ReadRegularFile(*file, kLargestIconFile, trouble);
   if (!bytes) return {};
   return menu::icons::IconSetOf(*bytes, located ? fields.icon_index : 0);
 }
@@ -106,7 +107,8 @@ std::optional<menu::MenuPath> MenuPathOf(const MenuContext& context, const std::
 }
 
 std::optional<menu::ShortcutFiles> ShortcutFilesOf(const MenuContext& context, const std::string& link,
-                                                   const LinkFileFields& fields, std::string* why) {
+                                                   const LinkFileFields& fields, std::string* why,
+                                                   std::string* icon_trouble) {
   auto path = MenuPathOf(context, link, why);
   if (!path) return std::nullopt;
   menu::ShortcutFiles files;
@@ -120,7 +122,9 @@ std::optional<menu::ShortcutFiles> ShortcutFilesOf(const MenuContext& context, c
   }
   entry.comment = sys::Utf8FromAnsi(fields.description);
   entry.startup_wm_class = sys::Utf8FromAnsi(LastName(fields.target));
-  files.icons = IconsOf(fields);
+  std::string trouble;
+  files.icons = IconsOf(fields, &trouble);
+  if (icon_trouble != nullptr) *icon_trouble = trouble;
   if (!files.icons.empty()) entry.icon = IconName(context.prefix, entry.link);
   return files;
 }

@@ -27,9 +27,12 @@ std::optional<MenuContext> MenuContextOf(const MenuSettings& settings, std::stri
 std::optional<menu::MenuPath> MenuPathOf(const MenuContext& context, const std::string& link, std::string* why);
 
 // The entry, menu and icon files of the shortcut at `link` (a Windows path)
-// with these fields; nullopt and `why` when it gets none.
+// with these fields; nullopt and `why` when it gets none. An icon file that
+// is there but cannot be read gives files without an icon, and the reason in
+// `icon_trouble` when given.
 std::optional<menu::ShortcutFiles> ShortcutFilesOf(const MenuContext& context, const std::string& link,
-                                                   const LinkFileFields& fields, std::string* why);
+                                                   const LinkFileFields& fields, std::string* why,
+                                                   std::string* icon_trouble = nullptr);
 
 // True when the link an entry runs is not there (any more).
 bool LinkGone(const menu::EntryOwner& owner);
