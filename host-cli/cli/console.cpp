@@ -1,6 +1,9 @@
 #include "cli/console.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "host-services/system.h"
 
@@ -32,10 +35,26 @@ void PrintWarning(const std::string& ansi) {
   PrintDiagnostic(kWarningColour, "tavlek: warning:", ansi);
 }
 
+namespace {
+
+std::string& OutputFailureText() {
+  static std::string failure;
+  return failure;
+}
+
+}  // namespace
+
+const std::string& OutputFailure() {
+  return OutputFailureText();
+}
+
+void PrintRaw(std::FILE* stream, const std::string& text) {
+  if (std::fputs(text.c_str(), stream) != EOF && std::fflush(stream) == 0) return;
+  if (stream == stdout && OutputFailureText().empty()) OutputFailureText() = std::strerror(errno);
+}
+
 void PrintLine(std::FILE* stream, const std::string& ansi) {
-  const std::string text = sys::ConsoleFromAnsi(ansi) + "\n";
-  std::fputs(text.c_str(), stream);
-  std::fflush(stream);
+  PrintRaw(stream, sys::ConsoleFromAnsi(ansi) + "\n");
 }
 
 Progress::Progress(bool wanted) : enabled_(wanted && sys::IsTerminal(stderr)) {}

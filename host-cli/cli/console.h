@@ -8,6 +8,10 @@
 namespace tavlek::cli {
 
 void PrintLine(std::FILE* stream, const std::string& ansi);
+// Writes text as it is, at once; a failure is kept for OutputFailure().
+void PrintRaw(std::FILE* stream, const std::string& text);
+// Why a write to standard output failed; "" when none did.
+const std::string& OutputFailure();
 
 // Diagnostics on standard error, in one form: "tavlek: message" (a message
 // about a file starts "FILE:LINE: ") and "tavlek: warning: message". The

@@ -125,8 +125,9 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
   return line;
 }
 
-int RunHost(int argc, char** argv) {
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
+namespace {
+
+int RunCommandLine(const std::vector<std::string>& arguments) {
   const Wishes wishes = WishesOf(arguments);
   if (wishes.help) {
     PrintLines(wishes.command != nullptr ? CommandHelp(*wishes.command) : ProgramHelp());
@@ -174,6 +175,17 @@ int RunHost(int argc, char** argv) {
   }
   ReportOutcome(outcome, *command, line->settings);
   return static_cast<int>(outcome.status);
+}
+
+}  // namespace
+
+// A report that did not reach standard output is no success.
+int RunHost(int argc, char** argv) {
+  const int status = RunCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (std::fflush(stdout) != 0) PrintRaw(stdout, "");  // keeps the reason
+  if (OutputFailure().empty() && std::ferror(stdout) == 0) return status;
+  PrintError("cannot write to standard output: " + (OutputFailure().empty() ? "a write failed" : OutputFailure()));
+  return status == 0 ? static_cast<int>(Status::kFailed) : status;
 }
 
 }  // namespace tavlek::cli

@@ -18,8 +18,7 @@ json::Value Head(const char* command, Status status) {
 }
 
 void WriteJson(const json::Value& value) {
-  std::fputs((value.Write() + "\n").c_str(), stdout);
-  std::fflush(stdout);
+  PrintRaw(stdout, value.Write() + "\n");
 }
 
 }  // namespace

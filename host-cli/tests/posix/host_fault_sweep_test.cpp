@@ -296,6 +296,16 @@ TEST_P(HostFaultSweepOfOneKind, LeavesAnHonestStatusWholeFilesAndALogThatTakesIt
   }
 }
 
+TEST(HostFullOutput, AReportThatCannotBeWrittenIsAFailureWithTheReason) {
+  const HostProgram host;
+  for (const char* command : {"--json hotkey ctrl+alt+f5", "hotkey ctrl+alt+f5", "--help", "--json groups"}) {
+    SCOPED_TRACE(command);
+    const ProgramRun run = host.RunShell("$TAVLEK --prefix \"$PREFIX\" " + std::string(command) + " > /dev/full");
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_TRUE(Contains(run.err, "cannot write to standard output: No space left on device")) << run.err;
+  }
+}
+
 std::vector<CallKind> AllKinds() {
   std::vector<CallKind> kinds;
   for (int k = 0; k < static_cast<int>(CallKind::kCount); ++k) kinds.push_back(static_cast<CallKind>(k));
