@@ -116,6 +116,9 @@ std::string AnsiFromArgument(const char* argument);
 // reaches the library unchanged.
 bool FitsAnsi(std::string_view utf8_character);
 int AnsiCodePage();
+// Why text cannot be converted as the code page in force needs (natively a
+// converter the C library lacks, in its words); "" when it can.
+std::string WhyTextCannotBeConverted();
 // Natively arguments are UTF-8 and must be checked on their way to the
 // library; on Windows they are ANSI already.
 bool ArgumentsAreUtf8();

@@ -147,6 +147,11 @@ int RunCommandLine(const std::vector<std::string>& arguments) {
     return ReportUsageError("unknown command " + Quoted(line->command), nullptr, wishes.json);
   }
 
+  // Without its converter all text of the code page would be taken for text
+  // it cannot hold.
+  if (const std::string why = sys::WhyTextCannotBeConverted(); !why.empty()) {
+    return ReportEnvironmentError("cannot load the code-page converter: " + why, definition, wishes.json);
+  }
   std::vector<std::string> words;
   for (std::size_t i = 0; i < line->words.size(); ++i) {
     const std::string& word = line->words[i];

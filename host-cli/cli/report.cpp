@@ -55,6 +55,16 @@ int ReportUsageError(const std::string& message, const CommandDefinition* comman
   return static_cast<int>(Status::kUsage);
 }
 
+int ReportEnvironmentError(const std::string& message, const CommandDefinition* command, bool json) {
+  if (json) {
+    json::Value error = Head(command != nullptr ? command->name : nullptr, Status::kEnvironment);
+    error.Set("error", message);
+    WriteJson(error);
+  }
+  PrintError(message);
+  return static_cast<int>(Status::kEnvironment);
+}
+
 void ReportVersion(bool json) {
   if (!json) {
     PrintLine(stdout, VersionText());

@@ -306,6 +306,25 @@ TEST(HostFullOutput, AReportThatCannotBeWrittenIsAFailureWithTheReason) {
   }
 }
 
+TEST(HostWithoutConverter, AMissingCodePageConverterIsReportedAsThatAndNothingRuns) {
+  HostProgram host;
+  testing::RunOptions options;
+  options.environment = {"TAVLEK_CODEPAGE=932", std::string("LD_PRELOAD=") + TAVLEK_WITHOUT_CP932_CONVERTER,
+                         "ASAN_OPTIONS=verify_asan_link_order=0"};
+  ASSERT_EQ(host.Run({"--log", host.root() + "/install.log", "add-item", "Acme", "Tool", "C:\\tool.exe"}).status, 0);
+  const std::string before = host.Listing();
+  for (const std::vector<std::string>& words :
+       std::vector<std::vector<std::string>>{{"add-item", "\u30c4\u30fc\u30eb", "\u65e5\u672c", "C:\\tool.exe"},
+                                             {"uninstall", host.root() + "/install.log"},
+                                             {"--json", "groups"}}) {
+    SCOPED_TRACE(words.front());
+    const ProgramRun run = host.Run(words, options);
+    EXPECT_EQ(run.status, 3) << run.err;
+    EXPECT_TRUE(Contains(run.err, "cannot load the code-page converter: the C library has no converter")) << run.err;
+    EXPECT_EQ(host.Listing(), before);
+  }
+}
+
 std::vector<CallKind> AllKinds() {
   std::vector<CallKind> kinds;
   for (int k = 0; k < static_cast<int>(CallKind::kCount); ++k) kinds.push_back(static_cast<CallKind>(k));
