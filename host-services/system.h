@@ -63,7 +63,8 @@ bool WriteToFile(std::FILE* file, std::string_view bytes);
 // Cuts a file opened by OpenForAppending back to `size` bytes.
 bool TruncateFile(std::FILE* file, long size);
 // Opens a file to append to (and read), made when missing; nullptr (and the
-// reason) for anything that is not a regular file.
+// reason) for anything that is not a regular file, natively also for a
+// symbolic link in its place.
 std::FILE* OpenForAppending(const std::string& path);
 std::string LastSystemError();
 // Keeps the reason of errno, for a failure of the C runtime's files.

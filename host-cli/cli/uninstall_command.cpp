@@ -180,15 +180,20 @@ class Uninstaller {
   // Then the menu entries of gone links in the items' groups, with one look
   // at the menu for all of them: the items' own, and those a failed clean-up
   // of the run kept (a renamed item's old entry).
-  void RemoveItems(const std::vector<LoggedItem>& items) {
+  void RemoveItems(const std::vector<LoggedItem>& items, const std::vector<std::string>& logged_groups) {
     std::vector<std::string> groups;
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
+      const std::string link = ItemLinkPath(session_.ProgramsFolder(), it->group, it->item);
+      if (!IsOurs(link, logged_groups)) {
+        Refuse("item " + Quoted(it->item) + " of group " + Quoted(it->group) + ": its link " + link +
+               " lies outside the Programs folder and every group this log made");
+        continue;
+      }
       const std::string group = GroupFolderPath(session_.ProgramsFolder(), it->group);
       const bool known = std::any_of(groups.begin(), groups.end(),
                                      [&](const std::string& seen) { return paths::SameName(seen, group); });
       if (!known) groups.push_back(group);
       const std::string what = "item " + Quoted(it->item) + " of group " + Quoted(it->group);
-      const std::string link = ItemLinkPath(session_.ProgramsFolder(), it->group, it->item);
       sys::RemoveLeftovers(GroupFolderPath(session_.ProgramsFolder(), it->group));  // of a save killed here
       if (!sys::KindOf(link)) {
         Note("already gone: " + what);
@@ -239,6 +244,21 @@ class Uninstaller {
   const std::string& first_failure() const { return first_failure_; }
 
  private:
+  // A log edited by hand could name any file: what uninstall removes lies
+  // below the Programs folder, or below a group made by its full path that
+  // the log itself made.
+  bool IsOurs(const std::string& link, const std::vector<std::string>& logged_groups) const {
+    const std::string& programs = session_.ProgramsFolder();
+    const auto path = paths::Split(link);
+    const auto start_menu = paths::Split(programs);
+    if (!path || !start_menu) return false;
+    if (paths::IsStrictlyBelow(*path, *start_menu)) return true;
+    return std::any_of(logged_groups.begin(), logged_groups.end(), [&](const std::string& group) {
+      const auto folder = paths::Split(paths::WithoutTrailingBackslash(GroupFolderPath(programs, group)));
+      return IsOutside(group, programs) && folder && paths::IsStrictlyBelow(*path, *folder);
+    });
+  }
+
   void RemoveGroup(const std::string& folder, const std::string& group) {
     if (!folder_tree::IsFolder(folder)) {
       Note("already gone: group " + Quoted(group));
@@ -259,6 +279,10 @@ class Uninstaller {
   void Note(const std::string& line) {
     if (line.compare(0, 7, "already") != 0 && line.compare(0, 4, "kept") != 0) ++removed_;
     outcome_.lines.push_back(line);
+  }
+  void Refuse(const std::string& what) {
+    if (failures_++ == 0) first_failure_ = "refused " + what;
+    outcome_.lines.push_back("refused " + what);
   }
   void Fail(const std::string& what) {
     const std::string reason = session_.FailureReason();
@@ -295,7 +319,7 @@ Outcome Uninstall(Session& session, const ParsedCommand& command) {
     outcome.warnings.push_back("the log names no prefix (an older one?): it is taken for " + prefix);
   }
   Uninstaller uninstaller(session, outcome);
-  uninstaller.RemoveItems(undo.items);
+  uninstaller.RemoveItems(undo.items, undo.groups);
   uninstaller.RemoveFolders(undo.groups, undo.folders);
   json::Value actions = json::Value::Array();
   for (const std::string& line : outcome.lines) actions.Add(line);

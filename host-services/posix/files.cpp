@@ -272,9 +272,13 @@ bool TruncateFile(std::FILE* file, long size) {
 }
 
 std::FILE* OpenForAppending(const std::string& path) {
-  const int descriptor = Calls().open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+  // Never through a final symbolic link: a log is appended to only where it is.
+  const int descriptor =
+      Calls().open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (descriptor < 0) {
-    if (errno == ENXIO) {
+    if (errno == ELOOP) {
+      Refuse("is a symbolic link, not a file");
+    } else if (errno == ENXIO) {
       Refuse("is a FIFO, not a file");  // one with no reader
     } else if (errno == EISDIR) {
       Refuse("is a folder, not a file");
