@@ -87,6 +87,10 @@ Outcome AddItemCommand(Session& session, const ParsedCommand& command) {
   const std::string& group = command.arguments[0];
   const std::string& item = command.arguments[1];
   ItemFields fields = FieldsOf(command, command.arguments[2]);
+  const std::string what = "cannot add item " + Quoted(item) + " to group " + Quoted(group);
+  if (std::string why = WhyRefusedBeforehand(session.ProgramsFolder(), command); !why.empty()) {
+    return Outcome::Failed(what + ": " + why);  // before its group is made
+  }
   if (!IntendItem(session, group, item)) return NotBegun(session, "adding item " + Quoted(item));
   const std::int32_t result = session.api().add_item(0, group.c_str(), item.c_str(), fields.command_line.c_str(),
                                                      fields.working_directory.c_str(), fields.icon_file.c_str(),
@@ -94,8 +98,7 @@ Outcome AddItemCommand(Session& session, const ParsedCommand& command) {
   if (result == 0) {
     session.Refused({LogKind::kItemNotAdded, {group, item}});
     if (!HasEvent(session.events(), TAVLEK_EVENT_GROUP_CREATED)) session.Refused({LogKind::kGroupNotCreated, {group}});
-    return ItemFailure(session, "cannot add item " + Quoted(item) + " to group " + Quoted(group), group, item,
-                       fields.command_line);
+    return ItemFailure(session, what, group, item, fields.command_line);
   }
   Outcome outcome = Succeeded(session, command, result, "added item " + Quoted(item) + " to group " + Quoted(group));
   if (HasEvent(session.events(), TAVLEK_EVENT_GROUP_CREATED)) outcome.message += " (group created)";
@@ -112,6 +115,10 @@ Outcome ReplaceItemCommand(Session& session, const ParsedCommand& command) {
   const std::string& old_item = command.arguments[1];
   const std::string& new_item = command.arguments[2];
   ItemFields fields = FieldsOf(command, command.arguments[3]);
+  const std::string what = "cannot replace item " + Quoted(old_item) + " of group " + Quoted(group);
+  if (std::string why = WhyRefusedBeforehand(session.ProgramsFolder(), command); !why.empty()) {
+    return Outcome::Failed(what + ": " + why);
+  }
   if (!IntendReplacement(session, group, old_item, new_item)) {
     return NotBegun(session, "replacing item " + Quoted(old_item));
   }
@@ -120,7 +127,6 @@ Outcome ReplaceItemCommand(Session& session, const ParsedCommand& command) {
       session.api().replace_item(0, group.c_str(), old_item.c_str(), new_item.c_str(), fields.command_line.c_str(),
                                  fields.working_directory.c_str(), fields.icon_file.c_str(), fields.icon_index,
                                  fields.hotkey.data(), fields.show, 0);
-  const std::string what = "cannot replace item " + Quoted(old_item) + " of group " + Quoted(group);
   if (result == 0) {
     session.Refused({LogKind::kItemNotReplaced, {group, old_item, new_item}});
     const std::string old_link = ItemLinkPath(session.ProgramsFolder(), group, old_item);
