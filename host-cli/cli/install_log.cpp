@@ -26,7 +26,8 @@ constexpr KindName kKinds[] = {{LogKind::kPrefix, "prefix", 1},
                                {LogKind::kItemReplaced, "item-replaced", 3},
                                {LogKind::kGroupNotCreated, "group-not-created", 1},
                                {LogKind::kItemNotAdded, "item-not-added", 2},
-                               {LogKind::kItemNotReplaced, "item-not-replaced", 3}};
+                               {LogKind::kItemNotReplaced, "item-not-replaced", 3},
+                               {LogKind::kOldItemKept, "old-item-kept", 3}};
 
 bool IsIntent(LogKind kind) {
   return kind == LogKind::kCreatingGroup || kind == LogKind::kAddingItem || kind == LogKind::kReplacingItem;

@@ -139,6 +139,17 @@ Outcome ReplaceItemCommand(Session& session, const ParsedCommand& command) {
   WarnAboutHotkey(command.Option("hotkey"), outcome);
   const std::string old_link = ItemLinkPath(session.ProgramsFolder(), group, old_item);
   const std::string new_link = ItemLinkPath(session.ProgramsFolder(), group, new_item);
+  // The library ignores whether the old link went: the host looks, tries
+  // once more, and otherwise says so, in the log too (both links are there).
+  if (!paths::SameName(old_link, new_link)) {
+    if (const auto kind = sys::KindOf(old_link); kind && !sys::RemoveEntry(old_link, *kind)) {
+      outcome.status = Status::kFailed;
+      outcome.message += "; but its old link " + old_link + " stays: " + sys::LastSystemError();
+      if (!session.Intend({LogKind::kOldItemKept, {group, old_item, new_item}})) {
+        outcome.message += "; and the install log cannot record it: " + session.LogFailure();
+      }
+    }
+  }
   MenuAfterWrite(session.settings(), new_link, paths::SameName(old_link, new_link) ? "" : old_link, outcome);
   return outcome;
 }

@@ -123,6 +123,13 @@ Undo UndoOf(const std::vector<LogRecord>& records) {
         break;
       case LogKind::kGroupNotCreated: ForgetGroup(undo, f[0]); break;
       case LogKind::kItemNotAdded: Forget(undo.items, f[0], f[1]); break;
+      case LogKind::kOldItemKept: {
+        // Ours under its new name: the old name that stayed is ours too.
+        const bool renamed_ours = std::any_of(undo.items.begin(), undo.items.end(),
+                                              [&](const LoggedItem& item) { return SameItem(item, f[0], f[2]); });
+        if (renamed_ours) AddItemOnce(undo.items, f[0], f[1], true);
+        break;
+      }
       case LogKind::kItemNotReplaced:
         if (!SameItem({f[0], f[1]}, f[0], f[2])) Forget(undo.items, f[0], f[2]);
         break;
