@@ -3,7 +3,9 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <set>
 
 #include "menu/file_calls.h"
@@ -21,17 +23,38 @@ std::string MarkedMenuFileText(const MenuPath& path) {
   return text.insert(root, kMenuFileMark);
 }
 
+// For a removal: a look that fails for another reason than nothing being
+// there counts as something there, whose removal then fails with the reason.
 bool Exists(const std::string& path) {
   struct stat status {};
-  return Calls().lstat(path.c_str(), &status) == 0;
+  return Calls().lstat(path.c_str(), &status) == 0 || (errno != ENOENT && errno != ENOTDIR);
 }
 
-// The sizes folders of the icon theme (16x16, 32x32, ...) that exist.
-std::vector<int> IconSizesPresent(const Place& place) {
+// For a write: whether something is at `path`; a look that fails sets `why`.
+bool There(const std::string& path, std::string* why) {
+  struct stat status {};
+  if (Calls().lstat(path.c_str(), &status) == 0) return true;
+  if (errno != ENOENT && errno != ENOTDIR) *why = "cannot look at " + path + ": " + std::strerror(errno);
+  return false;
+}
+
+// The sizes folders of the icon theme (16x16, 32x32, ...) that exist; a
+// theme folder that cannot be read adds its reason to `failures`.
+std::vector<int> IconSizesPresent(const Place& place, std::vector<std::string>& failures) {
   std::vector<int> sizes;
-  DIR* listing = Calls().opendir(IconsRoot(place).c_str());
-  if (listing == nullptr) return sizes;
-  while (const dirent* entry = Calls().readdir(listing)) {
+  const std::string root = IconsRoot(place);
+  DIR* listing = Calls().opendir(root.c_str());
+  if (listing == nullptr) {
+    if (errno != ENOENT && errno != ENOTDIR) failures.push_back("cannot list " + root + ": " + std::strerror(errno));
+    return sizes;
+  }
+  for (;;) {
+    errno = 0;
+    const dirent* entry = Calls().readdir(listing);
+    if (entry == nullptr) {
+      if (errno != 0) failures.push_back("cannot list " + root + ": " + std::strerror(errno));
+      break;
+    }
     int width = 0;
     int height = 0;
     char tail = 0;
@@ -76,13 +99,12 @@ std::optional<std::vector<PlannedFile>> PlanShortcut(const Place& place, const S
   return files;
 }
 
-// A menu file may be rewritten when it is missing or ours.
-bool MayWrite(const PlannedFile& file, const std::optional<std::string>& present) {
-  if (!present) return !Exists(file.path);  // something that is no regular file stays
-  if (*present == file.bytes) return false;
+// A menu file that is there may be rewritten when it is ours.
+bool MayWrite(const PlannedFile& file, const std::string& present) {
+  if (present == file.bytes) return false;
   if (file.when == PlannedFile::When::kMissing) return false;
   if (file.path.size() > 5 && file.path.compare(file.path.size() - 5, 5, ".menu") == 0) {
-    return present->find(kMenuFileMark) != std::string::npos;
+    return present.find(kMenuFileMark) != std::string::npos;
   }
   return true;
 }
@@ -120,8 +142,10 @@ Change WriteShortcut(const Place& place, const ShortcutFiles& shortcut, const st
     }
     if (!owner->written_here) return {Change::Kind::kKeptForeign, entry_file};
     change.kind = Change::Kind::kNone;
-  } else if (Exists(entry_file)) {
+  } else if (There(entry_file, &why)) {
     return {Change::Kind::kFailed, entry_file + " is there already and is no regular file"};
+  } else if (!why.empty()) {
+    return {Change::Kind::kFailed, why};
   } else {
     change.kind = Change::Kind::kCreated;
   }
@@ -136,10 +160,19 @@ Change WriteShortcut(const Place& place, const ShortcutFiles& shortcut, const st
   };
   for (const PlannedFile& file : *planned) {
     // A folder file is shared: only whether one is there matters.
-    if (file.when == PlannedFile::When::kMissing && Exists(file.path)) continue;
+    if (file.when == PlannedFile::When::kMissing) {
+      const bool there = There(file.path, &why);
+      if (!why.empty()) return failed(why);
+      if (there) continue;
+    }
     const auto present_file = ReadRegularFile(file.path, 16u << 20, &why);
     if (!why.empty()) return failed(why);
-    if (!MayWrite(file, present_file)) continue;
+    if (present_file && !MayWrite(file, *present_file)) continue;
+    if (!present_file) {
+      const bool there = There(file.path, &why);  // something that is no regular file stays
+      if (!why.empty()) return failed(why);
+      if (there) continue;
+    }
     if (change.kind == Change::Kind::kNone) change.kind = Change::Kind::kUpdated;
     if (dry_run) continue;
     const bool was_there = present_file.has_value();
@@ -148,7 +181,10 @@ Change WriteShortcut(const Place& place, const ShortcutFiles& shortcut, const st
   }
   // Sizes that the icon no longer holds.
   if (shortcut.entry.icon.compare(0, std::string(kIconPrefix).size(), kIconPrefix) == 0) {
-    for (int size : IconSizesPresent(place)) {
+    std::vector<std::string> unread;
+    const std::vector<int> sizes = IconSizesPresent(place, unread);
+    if (!unread.empty()) return {Change::Kind::kFailed, unread.front()};
+    for (int size : sizes) {
       const std::string file = IconFile(place, size, shortcut.entry.icon);
       if (shortcut.icons.count(size) != 0 || !Exists(file)) continue;
       if (change.kind == Change::Kind::kNone) change.kind = Change::Kind::kUpdated;
@@ -223,8 +259,9 @@ void RemoveEntries(const Place& place, const std::vector<FoundEntry>& entries, b
     }
     if (!unread.empty()) icons.clear();
   }
+  const std::vector<int> sizes = icons.empty() ? std::vector<int>() : IconSizesPresent(place, unread);
   for (const std::string& icon : icons) {
-    for (int size : IconSizesPresent(place)) {
+    for (int size : sizes) {
       const std::string file = IconFile(place, size, icon);
       if (Exists(file)) remove(file);
     }

@@ -235,7 +235,7 @@ class Uninstaller {
     for (const FolderToRemove& folder : folders) {
       if (folder.group) {
         RemoveGroup(folder.path, *folder.group);
-      } else if (folder_tree::IsEmptyFolder(folder.path)) {
+      } else if (IsEmpty(folder.path)) {
         HostContext::Current().folder_just_seen.reset();  // a folder goes: no earlier look holds
         if (sys::RemoveEmptyFolder(folder.path)) {
           Note("removed folder " + folder.path);
@@ -266,11 +266,26 @@ class Uninstaller {
     });
   }
 
-  void RemoveGroup(const std::string& folder, const std::string& group) {
+  // Whether a folder is there and empty; a folder that cannot be looked at
+  // or listed is a failure, never taken for one that is gone or full.
+  bool IsEmpty(const std::string& folder) {
     if (!folder_tree::IsFolder(folder)) {
+      if (sys::KindOf(folder) == sys::EntryKind::kFolder) Fail("cannot look at folder " + folder, SystemReason());
+      return false;
+    }
+    const auto entries = sys::ListFolder(folder);
+    if (!entries) Fail("cannot list folder " + folder, SystemReason());
+    return entries && entries->empty();
+  }
+
+  void RemoveGroup(const std::string& folder, const std::string& group) {
+    if (!folder_tree::IsFolder(folder) && sys::KindOf(folder) != sys::EntryKind::kFolder) {
       Note("already gone: group " + Quoted(group));
-    } else if (!folder_tree::IsEmptyFolder(folder)) {
-      Note("kept group " + Quoted(group) + ": it holds more than this install made");
+      return;
+    }
+    const int failed_before = failures_;
+    if (!IsEmpty(folder)) {
+      if (failures_ == failed_before) Note("kept group " + Quoted(group) + ": it holds more than this install made");
     } else if (Call([&] { return session_.api().delete_group(0, group.c_str()); })) {
       Note("deleted group " + Quoted(group));
     } else {
@@ -291,12 +306,13 @@ class Uninstaller {
     if (failures_++ == 0) first_failure_ = "refused " + what;
     outcome_.lines.push_back("refused " + what);
   }
-  void Fail(const std::string& what) {
-    const std::string reason = session_.FailureReason();
+  static std::string SystemReason() { return sys::LastSystemError(); }
+  void Fail(const std::string& what, const std::string& reason) {
     const std::string line = what + (reason.empty() ? "" : ": " + reason);
     if (failures_++ == 0) first_failure_ = line;
     outcome_.lines.push_back(line);
   }
+  void Fail(const std::string& what) { Fail(what, session_.FailureReason()); }
 
   Session& session_;
   Outcome& outcome_;

@@ -47,7 +47,9 @@ void RemoveGoneEntries(const MenuContext& context, const std::vector<std::string
   for (menu::FoundEntry& entry : EntriesOfPrefix(context, failures)) {
     const bool there = std::any_of(paths.begin(), paths.end(),
                                    [&](const std::string& path) { return LinkAtOrBelow(*entry.owner, path); });
-    if (there && LinkGone(*entry.owner)) gone.push_back(std::move(entry));
+    std::string why;
+    if (there && LinkGone(*entry.owner, &why)) gone.push_back(std::move(entry));
+    if (!why.empty()) failures.push_back(why);
   }
   for (const std::string& failure : failures) MenuTrouble("the desktop menu cannot be cleared: " + failure, outcome);
   if (gone.empty()) return;
@@ -164,7 +166,9 @@ Outcome MenuSync(const MenuSettings& settings, bool dry_run) {
   }
   std::vector<menu::FoundEntry> stale;
   for (menu::FoundEntry& entry : EntriesOfPrefix(*context, report.failures)) {
-    if (LinkGone(*entry.owner)) stale.push_back(std::move(entry));
+    std::string why;
+    if (LinkGone(*entry.owner, &why)) stale.push_back(std::move(entry));
+    if (!why.empty()) report.failures.push_back(why);
   }
   std::vector<std::string> removed;
   menu::RemoveEntries(context->place, stale, dry_run, &removed, &report.failures);

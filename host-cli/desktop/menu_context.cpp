@@ -4,9 +4,11 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "host-services/host_table.h"
 #include "host-services/system.h"
@@ -129,11 +131,15 @@ std::optional<menu::ShortcutFiles> ShortcutFilesOf(const MenuContext& context, c
   return files;
 }
 
-bool LinkGone(const menu::EntryOwner& owner) {
+bool LinkGone(const menu::EntryOwner& owner, std::string* why) {
   const auto file = owner.link_is_linux_path ? std::optional<std::string>(owner.link)
                                              : sys::LinuxPathOf(sys::AnsiFromUtf8(owner.link));
   struct stat status {};
-  return !file || sys::Calls().lstat(file->c_str(), &status) != 0;
+  if (!file) return true;
+  if (sys::Calls().lstat(file->c_str(), &status) == 0) return false;
+  if (errno == ENOENT || errno == ENOTDIR) return true;
+  if (why != nullptr) *why = "cannot look at " + *file + ": " + std::strerror(errno);
+  return false;
 }
 
 bool LinkAtOrBelow(const menu::EntryOwner& owner, const std::string& path) {

@@ -34,8 +34,9 @@ std::optional<menu::ShortcutFiles> ShortcutFilesOf(const MenuContext& context, c
                                                    const LinkFileFields& fields, std::string* why,
                                                    std::string* icon_trouble = nullptr);
 
-// True when the link an entry runs is not there (any more).
-bool LinkGone(const menu::EntryOwner& owner);
+// True when the link an entry runs is not there (any more). A look that
+// fails is no "gone": false, and the reason in `why` when given.
+bool LinkGone(const menu::EntryOwner& owner, std::string* why = nullptr);
 // True when the link an entry runs is `path` or lies below it (Windows paths).
 bool LinkAtOrBelow(const menu::EntryOwner& owner, const std::string& path);
 

@@ -28,9 +28,16 @@ std::string PrefixIdentity() {
 
 namespace {
 
-bool IsFolder(const std::string& path) {
+// A look that fails for another reason than nothing being there is no "not
+// a folder": `failed` says so, with the reason kept.
+bool IsFolder(const std::string& path, bool* failed = nullptr) {
   struct stat info;
-  return Calls().stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  if (Calls().stat(path.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
+  if (failed != nullptr && errno != ENOENT && errno != ENOTDIR) {
+    *failed = true;
+    RememberError("cannot look at " + path + ": " + std::strerror(errno));
+  }
+  return false;
 }
 
 bool Exists(const std::string& path) {
@@ -69,8 +76,10 @@ bool HivesAreFiles(const std::string& folder) {
 
 bool CheckPrefix(bool create) {
   const std::string folder = PrefixInUse();
-  const bool looks_like_one = IsFolder(folder + "/drive_c") || IsFolder(folder + "/dosdevices");
+  bool failed = false;
+  const bool looks_like_one = IsFolder(folder + "/drive_c", &failed) || IsFolder(folder + "/dosdevices", &failed);
   if (looks_like_one) return HivesAreFiles(folder);
+  if (failed) return false;
   if (!create) {
     RememberError(IsFolder(folder) ? "the folder " + folder +
                                          " is no Wine prefix: it has neither drive_c nor "

@@ -245,6 +245,12 @@ struct HostFaultSweep {
   }
 };
 
+std::vector<CallKind> AllKinds() {
+  std::vector<CallKind> kinds;
+  for (int k = 0; k < static_cast<int>(CallKind::kCount); ++k) kinds.push_back(static_cast<CallKind>(k));
+  return kinds;
+}
+
 class HostFaultSweepOfOneKind : public ::testing::TestWithParam<CallKind> {};
 
 // Each call of the kind fails once; the errors take turns, so that every
@@ -296,6 +302,48 @@ TEST_P(HostFaultSweepOfOneKind, LeavesAnHonestStatusWholeFilesAndALogThatTakesIt
   }
 }
 
+class HostUninstallFaultSweepOfOneKind : public ::testing::TestWithParam<CallKind> {};
+
+// The same with each call of an uninstall failing in turn: an uninstall
+// that exits 0 has taken back everything, and one that failed leaves a log
+// that a second uninstall finishes with.
+TEST_P(HostUninstallFaultSweepOfOneKind, SucceedsOnlyWhenAllIsBackAndALaterOneFinishes) {
+  constexpr int kErrors[] = {EIO, ENOSPC, EACCES};
+  const CallKind kind = GetParam();
+  HostProgram host;
+  HostFaultSweep::Prepare(host);
+  const std::string before = Result(host);
+  const std::vector<std::string> uninstall{"--menu", "uninstall", HostFaultSweep::LogOf(host)};
+  ASSERT_EQ(RunInProcess(host, HostFaultSweep::RunWords(host), {}).status, 0);
+  const InProcessRun fault_free = RunInProcess(host, uninstall, {});
+  ASSERT_EQ(fault_free.status, 0) << fault_free.err;
+  ASSERT_EQ(Result(host), before);
+  const int calls = fault_free.counts[static_cast<std::size_t>(kind)];
+  for (int n = 1; n <= calls; ++n) {
+    const Fault fault{kind, n, kErrors[(n - 1) % 3]};
+    SCOPED_TRACE(std::string(testing::NameOf(kind)) + " #" + std::to_string(n) + " fails with " +
+                 std::strerror(fault.error));
+    HostFaultSweep::Reset(host);
+    HostFaultSweep::Prepare(host);
+    ASSERT_EQ(RunInProcess(host, HostFaultSweep::RunWords(host), {}).status, 0);
+    const InProcessRun run = RunInProcess(host, uninstall, fault);
+    ASSERT_NE(run.status, testing::kTimedOut);
+    ASSERT_NE(run.status, testing::kKilled) << run.err;
+    if (run.status == 0) {
+      EXPECT_EQ(Result(host), before) << "an uninstall that exits 0 took everything back" << run.out;
+    } else {
+      EXPECT_TRUE(Contains(run.out + run.err, std::strerror(fault.error))) << run.out << run.err;
+    }
+    EXPECT_EQ(Damage(host, run.status != 0), "") << run.err;
+    const InProcessRun again = RunInProcess(host, uninstall, {});
+    EXPECT_EQ(again.status, 0) << again.out << again.err;
+    EXPECT_EQ(ShortcutsAndEntries(Result(host)), ShortcutsAndEntries(before)) << again.out;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachKind, HostUninstallFaultSweepOfOneKind, ::testing::ValuesIn(AllKinds()),
+                         [](const auto& info) { return std::string(testing::NameOf(info.param)); });
+
 TEST(HostFullOutput, AReportThatCannotBeWrittenIsAFailureWithTheReason) {
   const HostProgram host;
   for (const char* command : {"--json hotkey ctrl+alt+f5", "hotkey ctrl+alt+f5", "--help", "--json groups"}) {
@@ -323,12 +371,6 @@ TEST(HostWithoutConverter, AMissingCodePageConverterIsReportedAsThatAndNothingRu
     EXPECT_TRUE(Contains(run.err, "cannot load the code-page converter: the C library has no converter")) << run.err;
     EXPECT_EQ(host.Listing(), before);
   }
-}
-
-std::vector<CallKind> AllKinds() {
-  std::vector<CallKind> kinds;
-  for (int k = 0; k < static_cast<int>(CallKind::kCount); ++k) kinds.push_back(static_cast<CallKind>(k));
-  return kinds;
 }
 
 INSTANTIATE_TEST_SUITE_P(EachKind, HostFaultSweepOfOneKind, ::testing::ValuesIn(AllKinds()),
