@@ -251,14 +251,30 @@ std::vector<CallKind> AllKinds() {
   return kinds;
 }
 
+// Each of the `calls` calls of `kind` failing once, the errors taking turns
+// so that every kind meets each of them: `body` gets the fault and the prefix
+// made afresh. One prefix serves every run, emptied between them: names of
+// icons are made from the prefix's path.
+template <typename Body>
+void ForEachFault(CallKind kind, int calls, HostProgram& host, Body body) {
+  constexpr int kErrors[] = {EIO, ENOSPC, EACCES};
+  for (int n = 1; n <= calls; ++n) {
+    const Fault fault{kind, n, kErrors[(n - 1) % 3]};
+    SCOPED_TRACE(std::string(testing::NameOf(kind)) + " #" + std::to_string(n) + " fails with " +
+                 std::strerror(fault.error));
+    HostFaultSweep::Reset(host);
+    HostFaultSweep::Prepare(host);
+    body(fault);
+  }
+}
+
+bool Ended(const InProcessRun& run) {
+  return run.status != testing::kTimedOut && run.status != testing::kKilled;
+}
+
 class HostFaultSweepOfOneKind : public ::testing::TestWithParam<CallKind> {};
 
-// Each call of the kind fails once; the errors take turns, so that every
-// kind meets each of them. One prefix serves every run, emptied between
-// them: names of icons are made from the prefix's path.
 TEST_P(HostFaultSweepOfOneKind, LeavesAnHonestStatusWholeFilesAndALogThatTakesItBack) {
-  constexpr int kErrors[] = {EIO, ENOSPC, EACCES};
-  const CallKind kind = GetParam();
   HostProgram host;
   HostFaultSweep::Prepare(host);
   const std::string before = Result(host);
@@ -266,17 +282,11 @@ TEST_P(HostFaultSweepOfOneKind, LeavesAnHonestStatusWholeFilesAndALogThatTakesIt
   ASSERT_EQ(fault_free.status, 0) << fault_free.err;
   ASSERT_EQ(Damage(host, false), "");
   const std::string reference = Result(host);
-  const int calls = fault_free.counts[static_cast<std::size_t>(kind)];
-  for (int n = 1; n <= calls; ++n) {
-    const Fault fault{kind, n, kErrors[(n - 1) % 3]};
-    SCOPED_TRACE(std::string(testing::NameOf(kind)) + " #" + std::to_string(n) + " fails with " +
-                 std::strerror(fault.error));
-    HostFaultSweep::Reset(host);
-    HostFaultSweep::Prepare(host);
+  const int calls = fault_free.counts[static_cast<std::size_t>(GetParam())];
+  ForEachFault(GetParam(), calls, host, [&](const Fault& fault) {
     ASSERT_EQ(Result(host), before);
     const InProcessRun run = RunInProcess(host, HostFaultSweep::RunWords(host), fault);
-    ASSERT_NE(run.status, testing::kTimedOut);
-    ASSERT_NE(run.status, testing::kKilled) << run.err;
+    ASSERT_TRUE(Ended(run)) << run.err;
     const std::string result = Result(host);
     // A run that ends as the fault-free one did may still have met its
     // fault on the way (in work a later line undid): then it says so, with
@@ -299,8 +309,11 @@ TEST_P(HostFaultSweepOfOneKind, LeavesAnHonestStatusWholeFilesAndALogThatTakesIt
     } else {
       EXPECT_EQ(ShortcutsAndEntries(Result(host)), ShortcutsAndEntries(before)) << "after the run: " << run.err;
     }
-  }
+  });
 }
+
+INSTANTIATE_TEST_SUITE_P(EachKind, HostFaultSweepOfOneKind, ::testing::ValuesIn(AllKinds()),
+                         [](const auto& info) { return std::string(testing::NameOf(info.param)); });
 
 class HostUninstallFaultSweepOfOneKind : public ::testing::TestWithParam<CallKind> {};
 
@@ -308,8 +321,6 @@ class HostUninstallFaultSweepOfOneKind : public ::testing::TestWithParam<CallKin
 // that exits 0 has taken back everything, and one that failed leaves a log
 // that a second uninstall finishes with.
 TEST_P(HostUninstallFaultSweepOfOneKind, SucceedsOnlyWhenAllIsBackAndALaterOneFinishes) {
-  constexpr int kErrors[] = {EIO, ENOSPC, EACCES};
-  const CallKind kind = GetParam();
   HostProgram host;
   HostFaultSweep::Prepare(host);
   const std::string before = Result(host);
@@ -318,17 +329,11 @@ TEST_P(HostUninstallFaultSweepOfOneKind, SucceedsOnlyWhenAllIsBackAndALaterOneFi
   const InProcessRun fault_free = RunInProcess(host, uninstall, {});
   ASSERT_EQ(fault_free.status, 0) << fault_free.err;
   ASSERT_EQ(Result(host), before);
-  const int calls = fault_free.counts[static_cast<std::size_t>(kind)];
-  for (int n = 1; n <= calls; ++n) {
-    const Fault fault{kind, n, kErrors[(n - 1) % 3]};
-    SCOPED_TRACE(std::string(testing::NameOf(kind)) + " #" + std::to_string(n) + " fails with " +
-                 std::strerror(fault.error));
-    HostFaultSweep::Reset(host);
-    HostFaultSweep::Prepare(host);
+  const int calls = fault_free.counts[static_cast<std::size_t>(GetParam())];
+  ForEachFault(GetParam(), calls, host, [&](const Fault& fault) {
     ASSERT_EQ(RunInProcess(host, HostFaultSweep::RunWords(host), {}).status, 0);
     const InProcessRun run = RunInProcess(host, uninstall, fault);
-    ASSERT_NE(run.status, testing::kTimedOut);
-    ASSERT_NE(run.status, testing::kKilled) << run.err;
+    ASSERT_TRUE(Ended(run)) << run.err;
     if (run.status == 0) {
       EXPECT_EQ(Result(host), before) << "an uninstall that exits 0 took everything back" << run.out;
     } else {
@@ -338,7 +343,7 @@ TEST_P(HostUninstallFaultSweepOfOneKind, SucceedsOnlyWhenAllIsBackAndALaterOneFi
     const InProcessRun again = RunInProcess(host, uninstall, {});
     EXPECT_EQ(again.status, 0) << again.out << again.err;
     EXPECT_EQ(ShortcutsAndEntries(Result(host)), ShortcutsAndEntries(before)) << again.out;
-  }
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(EachKind, HostUninstallFaultSweepOfOneKind, ::testing::ValuesIn(AllKinds()),
@@ -372,9 +377,6 @@ TEST(HostWithoutConverter, AMissingCodePageConverterIsReportedAsThatAndNothingRu
     EXPECT_EQ(host.Listing(), before);
   }
 }
-
-INSTANTIATE_TEST_SUITE_P(EachKind, HostFaultSweepOfOneKind, ::testing::ValuesIn(AllKinds()),
-                         [](const auto& info) { return std::string(testing::NameOf(info.param)); });
 
 }  // namespace
 }  // namespace tavlek::cli
