@@ -42,7 +42,7 @@ std::optional<std::string> LinkOnTheWay(const SplitPath& target, const SplitPath
 // The first entry of the tree that is neither a shortcut nor a folder.
 std::optional<std::string> FirstNonShortcut(const std::string& folder) {
   const auto entries = sys::ListFolder(folder);
-  if (!entries) return folder + " cannot be read";
+  if (!entries) return folder + " cannot be read (" + sys::LastSystemError() + ")";
   for (const sys::Entry& entry : *entries) {
     const std::string path = paths::Child(folder, entry.name);
     switch (entry.kind) {

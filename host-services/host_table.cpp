@@ -17,11 +17,12 @@ HostContext& Host() {
   return HostContext::Current();
 }
 
-// A folder service failed: keep the system's reason while option 1 asks for it.
+// A folder service failed: keep the system's reason while option 1 asks for
+// it, and apart in any case, for a command that fails on it.
 std::int32_t Failed(const std::string& what, const char* folder) {
-  if (Host().options[kReportFolderFailures] != 0) {
-    Host().last_failure = what + " " + folder + ": " + sys::LastSystemError();
-  }
+  std::string reason = what + " " + folder + ": " + sys::LastSystemError();
+  if (Host().options[kReportFolderFailures] != 0) Host().last_failure = reason;
+  Host().last_quiet_failure = std::move(reason);
   return 0;
 }
 
@@ -45,7 +46,10 @@ int32_t TAVLEK_CALL CreateFolder(const char* folder) {
     for (const std::string& path : made) Host().on_folder_made(path);
   }
   if (refused) {
-    Host().last_failure = std::string("not creating ") + folder + ": the install log cannot record it";
+    const std::string why = std::move(Host().folder_refusal);
+    Host().folder_refusal.clear();
+    Host().last_failure = std::string("not creating ") + folder + ": the install log cannot record it" +
+                          (why.empty() ? "" : " (" + why + ")");
     return 0;
   }
   return present ? 1 : Failed("creating", folder);

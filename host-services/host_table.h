@@ -59,8 +59,12 @@ struct HostContext {
   std::function<void(const std::string&)> on_folder_made;  // every folder CreateFolder makes
   // Hears of every folder CreateFolder is about to make; false stops it.
   std::function<bool(const std::string&)> before_making_folder;
-  std::string last_refusal;  // why DeletionVeto last refused
-  std::string last_failure;  // why a folder service last failed (option 1)
+  std::string folder_refusal;  // why before_making_folder last said false, when it says
+  std::string last_refusal;    // why DeletionVeto last refused
+  std::string last_failure;    // why a folder service last failed (option 1)
+  // Why one last failed while option 1 was 0 too (the library clears it
+  // around a folder it makes): a failed command's reason, never an error itself.
+  std::string last_quiet_failure;
   // The folder FolderExists just found, when CreateFolder's own first look
   // would be the same look: the library asks both in a row for every add, and
   // CreateFolder answers the second from it, once. Whatever removes a folder,

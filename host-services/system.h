@@ -57,10 +57,14 @@ enum class Source { kRegularFile, kFileOrPipe };
 // nullopt and LastSystemError() says why ("is a folder", "holds more than
 // N bytes", the system's reason).
 std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t limit, Source source);
+// Writes all of `bytes` to a file opened by OpenForAppending, past its
+// buffer: a failure is the system's reason, and nothing of it is written later.
+bool WriteToFile(std::FILE* file, std::string_view bytes);
 // Cuts a file opened by OpenForAppending back to `size` bytes.
 bool TruncateFile(std::FILE* file, long size);
 // Opens a file to append to (and read), made when missing; nullptr (and the
-// reason) for anything that is not a regular file.
+// reason) for anything that is not a regular file, natively also for a
+// symbolic link in its place.
 std::FILE* OpenForAppending(const std::string& path);
 std::string LastSystemError();
 // Keeps the reason of errno, for a failure of the C runtime's files.
@@ -117,6 +121,9 @@ std::string AnsiFromArgument(const char* argument);
 // reaches the library unchanged.
 bool FitsAnsi(std::string_view utf8_character);
 int AnsiCodePage();
+// Why text cannot be converted as the code page in force needs (natively a
+// converter the C library lacks, in its words); "" when it can.
+std::string WhyTextCannotBeConverted();
 // Natively arguments are UTF-8 and must be checked on their way to the
 // library; on Windows they are ANSI already.
 bool ArgumentsAreUtf8();

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "menu/file_calls.h"
+
 namespace tavlek::menu {
 namespace {
 
@@ -20,7 +22,7 @@ std::string Reason(const std::string& what, const std::string& path) {
 
 bool MakeFolders(const std::string& folder, std::string* why) {
   struct stat status {};
-  if (::lstat(folder.c_str(), &status) == 0) {
+  if (Calls().lstat(folder.c_str(), &status) == 0) {
     if (S_ISDIR(status.st_mode)) return true;
     errno = ENOTDIR;
     *why = Reason("make the folder", folder);
@@ -28,7 +30,7 @@ bool MakeFolders(const std::string& folder, std::string* why) {
   }
   const std::string parent = ParentOf(folder);
   if (parent != folder && !parent.empty() && !MakeFolders(parent, why)) return false;
-  if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
+  if (Calls().mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
     *why = Reason("make the folder", folder);
     return false;
   }
@@ -37,7 +39,7 @@ bool MakeFolders(const std::string& folder, std::string* why) {
 
 bool WriteAll(int descriptor, const std::string& bytes) {
   for (std::size_t done = 0; done < bytes.size();) {
-    const ssize_t written = ::write(descriptor, bytes.data() + done, bytes.size() - done);
+    const ssize_t written = Calls().write(descriptor, bytes.data() + done, bytes.size() - done);
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) return false;
     done += static_cast<std::size_t>(written);
@@ -45,24 +47,45 @@ bool WriteAll(int descriptor, const std::string& bytes) {
   return true;
 }
 
-void Walk(const std::string& folder, const std::string& suffix, int depth, std::vector<std::string>& found) {
+// Gone between a listing and a look is no failure; anything else is.
+bool Missing() {
+  return errno == ENOENT || errno == ENOTDIR;
+}
+
+void Walk(const std::string& folder, const std::string& suffix, int depth, std::vector<std::string>& found,
+          std::vector<std::string>* failures) {
   if (depth > kDeepestFolder) return;
-  DIR* listing = ::opendir(folder.c_str());
-  if (listing == nullptr) return;
-  while (const dirent* entry = ::readdir(listing)) {
+  const auto fail = [&](const std::string& what, const std::string& path) {
+    if (failures != nullptr) failures->push_back(Reason(what, path));
+  };
+  DIR* listing = Calls().opendir(folder.c_str());
+  if (listing == nullptr) {
+    if (!Missing()) fail("list", folder);
+    return;
+  }
+  for (;;) {
+    errno = 0;
+    const dirent* entry = Calls().readdir(listing);
+    if (entry == nullptr) {
+      if (errno != 0) fail("list", folder);
+      break;
+    }
     const std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
     const std::string path = folder + "/" + name;
     struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0) continue;
+    if (Calls().lstat(path.c_str(), &status) != 0) {
+      if (!Missing()) fail("look at", path);
+      continue;
+    }
     if (S_ISDIR(status.st_mode)) {
-      Walk(path, suffix, depth + 1, found);
+      Walk(path, suffix, depth + 1, found, failures);
     } else if (S_ISREG(status.st_mode) && name.size() > suffix.size() &&
                name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
       found.push_back(path);
     }
   }
-  ::closedir(listing);
+  Calls().closedir(listing);
 }
 
 }  // namespace
@@ -78,69 +101,78 @@ std::string FileNameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t limit) {
+std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t limit, std::string* why) {
+  std::string ignored;
+  if (why == nullptr) why = &ignored;
   // Without blocking: a FIFO with no writer is seen for what it is at once.
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (descriptor < 0) return std::nullopt;
+  const int descriptor = Calls().open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
+  if (descriptor < 0) {
+    if (!Missing() && errno != ELOOP && errno != ENXIO) *why = Reason("read", path);  // a link or a FIFO is no file
+    return std::nullopt;
+  }
   struct stat status {};
   std::optional<std::string> bytes;
-  if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
-      static_cast<std::size_t>(status.st_size) <= limit) {
+  if (Calls().fstat(descriptor, &status) != 0) {
+    *why = Reason("read", path);
+  } else if (S_ISREG(status.st_mode) && static_cast<std::size_t>(status.st_size) <= limit) {
     std::string read_bytes;
     char block[65536];
     ssize_t got;
-    while ((got = ::read(descriptor, block, sizeof block)) > 0 && read_bytes.size() <= limit) {
+    while ((got = Calls().read(descriptor, block, sizeof block)) > 0 && read_bytes.size() <= limit) {
       read_bytes.append(block, static_cast<std::size_t>(got));
     }
+    if (got < 0) *why = Reason("read", path);
     if (got == 0 && read_bytes.size() <= limit) bytes = std::move(read_bytes);
   }
-  ::close(descriptor);
+  Calls().close(descriptor);
   return bytes;
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* why) {
   if (!MakeFolders(ParentOf(path), why)) return false;
   std::string temporary = ParentOf(path) + "/." + FileNameOf(path) + ".XXXXXX";
-  const int descriptor = ::mkstemp(temporary.data());
+  const int descriptor = Calls().mkstemp(temporary.data());
   if (descriptor < 0) {
     *why = Reason("write in", ParentOf(path));
     return false;
   }
-  bool written = WriteAll(descriptor, bytes) && ::fchmod(descriptor, 0644) == 0;
+  bool written = WriteAll(descriptor, bytes) && Calls().fchmod(descriptor, 0644) == 0;
   int error = written ? 0 : errno;
-  if (::close(descriptor) != 0 && written) {
+  if (Calls().close(descriptor) != 0 && written) {
     written = false;
     error = errno;
   }
   if (!written) {
     errno = error;
     *why = Reason("write", path);
-    ::unlink(temporary.c_str());
+    Calls().unlink(temporary.c_str());
     return false;
   }
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+  if (Calls().rename(temporary.c_str(), path.c_str()) != 0) {
     *why = Reason("put in place", path);
-    ::unlink(temporary.c_str());
+    Calls().unlink(temporary.c_str());
     return false;
   }
   return true;
 }
 
 bool RemoveFile(const std::string& path, std::string* why) {
-  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+  if (Calls().unlink(path.c_str()) == 0 || errno == ENOENT) return true;
   *why = Reason("remove", path);
   return false;
 }
 
 void RemoveEmptyFoldersUpTo(std::string folder, const std::string& stop) {
-  while (folder.size() > stop.size() && folder.compare(0, stop.size(), stop) == 0 && ::rmdir(folder.c_str()) == 0) {
+  while (folder.size() > stop.size() && folder.compare(0, stop.size(), stop) == 0 &&
+         Calls().rmdir(folder.c_str()) == 0) {
     folder = ParentOf(folder);
   }
 }
 
-std::vector<std::string> FilesBelow(const std::string& root, const std::string& suffix) {
+std::vector<std::string> FilesBelow(const std::string& root, const std::string& suffix,
+                                    std::vector<std::string>* failures) {
   std::vector<std::string> found;
-  Walk(root, suffix, 0, found);
+  Walk(root, suffix, 0, found, failures);
   std::sort(found.begin(), found.end());
   return found;
 }

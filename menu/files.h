@@ -11,8 +11,10 @@
 namespace tavlek::menu {
 
 // A whole regular file of at most `limit` bytes; nullopt for anything else
-// (missing, a folder, a link, larger).
-std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t limit = 16u << 20);
+// (missing, a folder, a link, larger). A file that is there but cannot be
+// read is no "nothing there": `why`, when given, says so.
+std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t limit = 16u << 20,
+                                           std::string* why = nullptr);
 
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* why);
 // Removes a file or a link itself; a missing one is no failure.
@@ -21,8 +23,10 @@ bool RemoveFile(const std::string& path, std::string* why);
 void RemoveEmptyFoldersUpTo(std::string folder, const std::string& stop);
 
 // The regular files below `root` whose names end in `suffix`, links never
-// followed, sorted; none when `root` is missing.
-std::vector<std::string> FilesBelow(const std::string& root, const std::string& suffix);
+// followed, sorted; none when `root` is missing. A folder that cannot be
+// read adds its reason to `failures`, when given.
+std::vector<std::string> FilesBelow(const std::string& root, const std::string& suffix,
+                                    std::vector<std::string>* failures = nullptr);
 
 std::string ParentOf(const std::string& path);
 std::string FileNameOf(const std::string& path);

@@ -3,10 +3,14 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <set>
 
 #include "menu/entry_text.h"
+#include "menu/file_calls.h"
 #include "menu/files.h"
 #include "menu/menu_file.h"
 
@@ -21,17 +25,38 @@ std::string MarkedMenuFileText(const MenuPath& path) {
   return text.insert(root, kMenuFileMark);
 }
 
+// For a removal: a look that fails for another reason than nothing being
+// there counts as something there, whose removal then fails with the reason.
 bool Exists(const std::string& path) {
   struct stat status {};
-  return ::lstat(path.c_str(), &status) == 0;
+  return Calls().lstat(path.c_str(), &status) == 0 || (errno != ENOENT && errno != ENOTDIR);
 }
 
-// The sizes folders of the icon theme (16x16, 32x32, ...) that exist.
-std::vector<int> IconSizesPresent(const Place& place) {
+// For a write: whether something is at `path`; a look that fails sets `why`.
+bool There(const std::string& path, std::string* why) {
+  struct stat status {};
+  if (Calls().lstat(path.c_str(), &status) == 0) return true;
+  if (errno != ENOENT && errno != ENOTDIR) *why = "cannot look at " + path + ": " + std::strerror(errno);
+  return false;
+}
+
+// The sizes folders of the icon theme (16x16, 32x32, ...) that exist; a
+// theme folder that cannot be read adds its reason to `failures`.
+std::vector<int> IconSizesPresent(const Place& place, std::vector<std::string>& failures) {
   std::vector<int> sizes;
-  DIR* listing = ::opendir(IconsRoot(place).c_str());
-  if (listing == nullptr) return sizes;
-  while (const dirent* entry = ::readdir(listing)) {
+  const std::string root = IconsRoot(place);
+  DIR* listing = Calls().opendir(root.c_str());
+  if (listing == nullptr) {
+    if (errno != ENOENT && errno != ENOTDIR) failures.push_back("cannot list " + root + ": " + std::strerror(errno));
+    return sizes;
+  }
+  for (;;) {
+    errno = 0;
+    const dirent* entry = Calls().readdir(listing);
+    if (entry == nullptr) {
+      if (errno != 0) failures.push_back("cannot list " + root + ": " + std::strerror(errno));
+      break;
+    }
     int width = 0;
     int height = 0;
     char tail = 0;
@@ -39,7 +64,7 @@ std::vector<int> IconSizesPresent(const Place& place) {
       sizes.push_back(width);
     }
   }
-  ::closedir(listing);
+  Calls().closedir(listing);
   return sizes;
 }
 
@@ -59,12 +84,13 @@ std::optional<std::vector<PlannedFile>> PlanShortcut(const Place& place, const S
   }
   auto entry = ApplicationEntryText(shortcut.entry, why);
   if (!entry) return std::nullopt;
+  // In the order they are written: nothing is named before it is there (the
+  // entry names its icons, the menu file the entry and the folder files).
   std::vector<PlannedFile> files;
-  files.push_back({EntryFile(place, shortcut.path), *entry, PlannedFile::When::kDiffers});
   for (const auto& [size, png] : shortcut.icons) {
     files.push_back({IconFile(place, size, shortcut.entry.icon), png, PlannedFile::When::kDiffers});
   }
-  files.push_back({MenuFile(place, shortcut.path), MarkedMenuFileText(shortcut.path), PlannedFile::When::kDiffers});
+  files.push_back({EntryFile(place, shortcut.path), *entry, PlannedFile::When::kDiffers});
   for (const MenuLevel& level : MenuLevels(shortcut.path)) {
     auto directory = DirectoryEntryText(level.shown, level.name == "wine-wine" ? "wine" : "folder", why);
     if (!directory) return std::nullopt;
@@ -74,6 +100,7 @@ std::optional<std::vector<PlannedFile>> PlanShortcut(const Place& place, const S
     files.push_back({DirectoriesFolder(place) + "/" + level.name + ".directory", *directory,
                      ours ? PlannedFile::When::kDiffers : PlannedFile::When::kMissing});
   }
+  files.push_back({MenuFile(place, shortcut.path), MarkedMenuFileText(shortcut.path), PlannedFile::When::kDiffers});
   return files;
 }
 
@@ -84,22 +111,24 @@ Change Failed(Change change, const std::string& why) {
   return change;
 }
 
-// A menu file may be rewritten when it is missing or ours.
-bool MayWrite(const PlannedFile& file, const std::optional<std::string>& present) {
-  if (!present) return !Exists(file.path);  // something that is no regular file stays
-  if (*present == file.bytes) return false;
+// A menu file that is there may be rewritten when it is ours.
+bool MayWrite(const PlannedFile& file, const std::string& present) {
+  if (present == file.bytes) return false;
   if (file.when == PlannedFile::When::kMissing) return false;
   if (file.path.size() > 5 && file.path.compare(file.path.size() - 5, 5, ".menu") == 0) {
-    return present->find(kMenuFileMark) != std::string::npos;
+    return present.find(kMenuFileMark) != std::string::npos;
   }
   return true;
 }
 
-std::vector<FoundEntry> EntriesOf(const Place& place, const std::vector<std::string>& files) {
+std::vector<FoundEntry> EntriesOf(const Place& place, const std::vector<std::string>& files,
+                                  std::vector<std::string>* failures) {
   std::vector<FoundEntry> found;
   for (const std::string& file : files) {
     const auto path = MenuPathOfEntryFile(place, file);
-    const auto text = ReadRegularFile(file, 1u << 20);
+    std::string why;
+    const auto text = ReadRegularFile(file, 1u << 20, &why);
+    if (!why.empty() && failures != nullptr) failures->push_back(why);
     if (!path || !text) continue;
     FoundEntry entry{file, *path, ReadDesktopEntryKeys(*text), std::nullopt};
     entry.owner = OwnerOfEntry(entry.keys);
@@ -110,16 +139,19 @@ std::vector<FoundEntry> EntriesOf(const Place& place, const std::vector<std::str
 
 }  // namespace
 
-std::vector<FoundEntry> ScanEntries(const Place& place) {
-  return EntriesOf(place, FilesBelow(WineRoot(place), ".desktop"));
+std::vector<FoundEntry> ScanEntries(const Place& place, std::vector<std::string>* failures) {
+  return EntriesOf(place, FilesBelow(WineRoot(place), ".desktop", failures), failures);
 }
 
-std::vector<FoundEntry> ScanEntries(const Place& place, const std::vector<std::string>& spaces) {
-  std::vector<std::string> files = FilesBelow(EntriesRoot(place), ".desktop");
+std::vector<FoundEntry> ScanEntries(const Place& place, const std::vector<std::string>& spaces,
+                                    std::vector<std::string>* failures) {
+  std::vector<std::string> files = FilesBelow(EntriesRoot(place), ".desktop", failures);
   for (const std::string& space : spaces) {
-    for (std::string& file : FilesBelow(WineRoot(place) + "/" + space, ".desktop")) files.push_back(std::move(file));
+    for (std::string& file : FilesBelow(WineRoot(place) + "/" + space, ".desktop", failures)) {
+      files.push_back(std::move(file));
+    }
   }
-  return EntriesOf(place, files);
+  return EntriesOf(place, files, failures);
 }
 
 Change WriteShortcut(const Place& place, const ShortcutFiles& shortcut, const std::string& prefix, bool dry_run) {
@@ -127,8 +159,10 @@ Change WriteShortcut(const Place& place, const ShortcutFiles& shortcut, const st
   std::string why;
   const auto planned = PlanShortcut(place, shortcut, &why);
   if (!planned) return {Change::Kind::kFailed, why};
-  const std::string& entry_file = planned->front().path;
-  if (const auto present = ReadRegularFile(entry_file, 1u << 20)) {
+  const std::string entry_file = EntryFile(place, shortcut.path);
+  const auto present = ReadRegularFile(entry_file, 1u << 20, &why);
+  if (!why.empty()) return {Change::Kind::kFailed, why};
+  if (present) {
     const auto keys = ReadDesktopEntryKeys(*present);
     const auto owner = OwnerOfEntry(keys);
     if (!owner || !SamePrefix(owner->prefix, prefix)) {
@@ -139,23 +173,56 @@ Change WriteShortcut(const Place& place, const ShortcutFiles& shortcut, const st
                               (!shortcut.starts_right || shortcut.starts_right(*owner));
     if (!owner->written_here && starts_right) return {Change::Kind::kKeptForeign, entry_file};
     change.kind = Change::Kind::kNone;  // ours, or another's that does not start its link: rewritten
-  } else if (Exists(entry_file)) {
+  } else if (There(entry_file, &why)) {
     return {Change::Kind::kFailed, entry_file + " is there already and is no regular file"};
+  } else if (!why.empty()) {
+    return {Change::Kind::kFailed, why};
   } else {
     change.kind = Change::Kind::kCreated;
   }
   change.detail = entry_file;
-  // The menu file goes in after the entry and its icons, so that a menu never
-  // names an entry that is not there yet.
+  // A set that cannot be put in place whole takes back the files it made,
+  // so that nothing stays that no entry uses.
+  std::vector<std::string> made;
+  const auto failed = [&](const std::string& reason) {
+    std::string ignored;
+    for (auto file = made.rbegin(); file != made.rend(); ++file) {
+      if (!RemoveFile(*file, &ignored)) continue;
+      change.files.erase(std::remove(change.files.begin(), change.files.end(), *file), change.files.end());
+    }
+    return Failed(std::move(change), reason);  // what it did change stays counted
+  };
   for (const PlannedFile& file : *planned) {
-    if (!MayWrite(file, ReadRegularFile(file.path))) continue;
+    // A folder file is shared: only whether one is there matters.
+    if (file.when == PlannedFile::When::kMissing) {
+      const bool there = There(file.path, &why);
+      if (!why.empty()) return failed(why);
+      if (there) continue;
+    }
+    const auto present_file = ReadRegularFile(file.path, 16u << 20, &why);
+    if (!why.empty()) return failed(why);
+    if (present_file && !MayWrite(file, *present_file)) continue;
+    if (!present_file) {
+      const bool there = There(file.path, &why);  // something that is no regular file stays
+      if (!why.empty()) return failed(why);
+      if (there) continue;
+    }
     if (change.kind == Change::Kind::kNone) change.kind = Change::Kind::kUpdated;
-    if (!dry_run && !WriteFileAtomically(file.path, file.bytes, &why)) return Failed(std::move(change), why);
+    if (dry_run) {
+      change.files.push_back(file.path);
+      continue;
+    }
+    const bool was_there = present_file.has_value();
+    if (!WriteFileAtomically(file.path, file.bytes, &why)) return failed(why);
+    if (!was_there && file.when == PlannedFile::When::kDiffers) made.push_back(file.path);
     change.files.push_back(file.path);
   }
   // Sizes that the icon no longer holds.
   if (shortcut.entry.icon.compare(0, std::string(kIconPrefix).size(), kIconPrefix) == 0) {
-    for (int size : IconSizesPresent(place)) {
+    std::vector<std::string> unread;
+    const std::vector<int> sizes = IconSizesPresent(place, unread);
+    if (!unread.empty()) return {Change::Kind::kFailed, unread.front()};
+    for (int size : sizes) {
       const std::string file = IconFile(place, size, shortcut.entry.icon);
       if (shortcut.icons.count(size) != 0 || !Exists(file)) continue;
       if (change.kind == Change::Kind::kNone) change.kind = Change::Kind::kUpdated;
@@ -190,7 +257,9 @@ void RemoveEntries(const Place& place, const std::vector<FoundEntry>& entries, b
       icons.insert(icon->second);
     }
     const std::string menu_file = MenuFile(place, entry.path);
-    const auto text = ReadRegularFile(menu_file);
+    why.clear();
+    const auto text = ReadRegularFile(menu_file, 16u << 20, &why);
+    if (!why.empty()) failures->push_back(why);
     if (!text) continue;
     const MenuReferences references = ReadMenuReferences(*text);
     bool only_this = true;
@@ -200,32 +269,44 @@ void RemoveEntries(const Place& place, const std::vector<FoundEntry>& entries, b
   }
 
   // What the menu files and entries that stay still name.
+  // A file that cannot be read may name anything: while one cannot, what
+  // they share stays.
+  std::vector<std::string> unread;
   std::set<std::string> named_directories;
-  for (const std::string& file : FilesBelow(MenuFilesFolder(place), ".menu")) {
+  for (const std::string& file : FilesBelow(MenuFilesFolder(place), ".menu", &unread)) {
     if (gone_files.count(file) != 0) continue;
-    const auto text = ReadRegularFile(file);
+    why.clear();
+    const auto text = ReadRegularFile(file, 16u << 20, &why);
+    if (!why.empty()) unread.push_back(why);
     if (!text) continue;
     for (const std::string& name : ReadMenuReferences(*text).directories) named_directories.insert(name);
   }
+  if (!unread.empty()) directories.clear();
   for (const std::string& name : directories) {
     const std::string file = DirectoriesFolder(place) + "/" + name;
     if (named_directories.count(name) == 0 && name.find('/') == std::string::npos && Exists(file)) remove(file);
   }
-  if (icons.empty()) return;
-  for (const std::string& file : FilesBelow(place.data_home + "/applications", ".desktop")) {
-    if (gone_files.count(file) != 0) continue;
-    const auto text = ReadRegularFile(file, 1u << 20);
-    if (!text) continue;
-    const auto keys = ReadDesktopEntryKeys(*text);
-    const auto icon = keys.find("Icon");
-    if (icon != keys.end()) icons.erase(icon->second);
+  if (!icons.empty()) {
+    for (const std::string& file : FilesBelow(place.data_home + "/applications", ".desktop", &unread)) {
+      if (gone_files.count(file) != 0) continue;
+      why.clear();
+      const auto text = ReadRegularFile(file, 1u << 20, &why);
+      if (!why.empty()) unread.push_back(why);
+      if (!text) continue;
+      const auto keys = ReadDesktopEntryKeys(*text);
+      const auto icon = keys.find("Icon");
+      if (icon != keys.end()) icons.erase(icon->second);
+    }
+    if (!unread.empty()) icons.clear();
   }
+  const std::vector<int> sizes = icons.empty() ? std::vector<int>() : IconSizesPresent(place, unread);
   for (const std::string& icon : icons) {
-    for (int size : IconSizesPresent(place)) {
+    for (int size : sizes) {
       const std::string file = IconFile(place, size, icon);
       if (Exists(file)) remove(file);
     }
   }
+  failures->insert(failures->end(), unread.begin(), unread.end());
 }
 
 }  // namespace tavlek::menu

@@ -43,9 +43,12 @@ struct FoundEntry {
   bool BelongsTo(const std::string& prefix) const { return owner && SamePrefix(owner->prefix, prefix); }
 };
 // Every entry of Wine's folder; or of Wine's layout and these spaces only,
-// so that one prefix's work reads no other prefix's space.
-std::vector<FoundEntry> ScanEntries(const Place& place);
-std::vector<FoundEntry> ScanEntries(const Place& place, const std::vector<std::string>& spaces);
+// so that one prefix's work reads no other prefix's space. A folder or an
+// entry that cannot be read adds its reason to `failures`, when given: what
+// it may hold is not known to be missing.
+std::vector<FoundEntry> ScanEntries(const Place& place, std::vector<std::string>* failures = nullptr);
+std::vector<FoundEntry> ScanEntries(const Place& place, const std::vector<std::string>& spaces,
+                                    std::vector<std::string>* failures = nullptr);
 
 struct Change {
   enum class Kind { kNone, kCreated, kUpdated, kKeptForeign, kFailed };

@@ -188,4 +188,15 @@ bool FitsCodePage(std::u16string_view text) {
   return AnsiToUtf16(Utf16ToAnsi(text)) == text;
 }
 
+std::string WhyConvertersAreMissing() {
+  const char* const pairs[][2] = {
+      {"UTF-16LE", "UTF-8"}, {"UTF-8", "UTF-16LE"}, {"UTF-16LE", "CP932"}, {"CP932", "UTF-16LE"}};
+  const std::size_t needed = ActiveCodePage() == CodePage::kShiftJis932 ? 4 : 2;
+  for (std::size_t i = 0; i < needed; ++i) {
+    std::string why = IconvConverter::WhyMissing(pairs[i][0], pairs[i][1]);
+    if (!why.empty()) return why;
+  }
+  return "";
+}
+
 }  // namespace tavlek::prefix

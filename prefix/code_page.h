@@ -55,6 +55,11 @@ std::string Utf8ToAnsi(std::string_view utf8);
 std::u16string Utf8ToUtf16(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view text);
 
+// Why the converters that the code page in force needs cannot be had (one the
+// C library lacks); "" when they can. Without them every conversion would
+// give replacement characters.
+std::string WhyConvertersAreMissing();
+
 // ASCII is the same in every ANSI code page, UTF-8 and UTF-16: text that is
 // ASCII needs no conversion and always converts back.
 bool IsAscii(std::string_view text);

@@ -53,6 +53,15 @@ std::optional<std::string> IconvConverter::FromUnit(char16_t unit) {
   return Convert(std::string_view(bytes, 2));
 }
 
+std::string IconvConverter::WhyMissing(const char* to, const char* from) {
+  const iconv_t converter = iconv_open(to, from);
+  if (converter != kNoConverter) {
+    iconv_close(converter);
+    return "";
+  }
+  return std::string("the C library has no converter from ") + from + " to " + to + " (" + std::strerror(errno) + ")";
+}
+
 // Opening a converter costs more than most conversions: each thread keeps its
 // own (ConvertPrefix starts every conversion from the initial state).
 std::u16string IconvConverter::Utf8ToUtf16(std::string_view utf8) {

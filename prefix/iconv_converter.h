@@ -25,6 +25,10 @@ class IconvConverter {
   std::optional<char16_t> ToUnit(std::string_view character);
   std::optional<std::string> FromUnit(char16_t unit);
 
+  // Why the C library has no converter from `from` to `to` (its reason);
+  // "" when it has one.
+  static std::string WhyMissing(const char* to, const char* from);
+
   // Whole texts; what does not convert becomes U+FFFD.
   static std::u16string Utf8ToUtf16(std::string_view utf8);
   static std::string Utf16ToUtf8(std::u16string_view text);

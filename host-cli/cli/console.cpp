@@ -1,6 +1,9 @@
 #include "cli/console.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "host-services/system.h"
 
@@ -38,10 +41,33 @@ std::string FilePlace(const std::string& file, int line, std::size_t column) {
   return file + ":" + std::to_string(line) + ":" + (column == 0 ? "" : std::to_string(column) + ":");
 }
 
+namespace {
+
+std::string& OutputFailureText() {
+  static std::string failure;
+  return failure;
+}
+
+}  // namespace
+
+const std::string& OutputFailure() {
+  return OutputFailureText();
+}
+
+void PrintRaw(std::FILE* stream, const std::string& text) {
+  if (std::fputs(text.c_str(), stream) != EOF && std::fflush(stream) == 0) return;
+  if (stream == stdout && OutputFailureText().empty()) OutputFailureText() = std::strerror(errno);
+}
+
+void FlushOutput(std::FILE* stream) {
+  // A buffered write that failed leaves the stream's error flag; the flush
+  // tries again, and its errno is the reason.
+  if (std::fflush(stream) == 0 && std::ferror(stream) == 0) return;
+  if (stream == stdout && OutputFailureText().empty()) OutputFailureText() = std::strerror(errno);
+}
+
 void PrintLine(std::FILE* stream, const std::string& ansi) {
-  const std::string text = sys::ConsoleFromAnsi(ansi) + "\n";
-  std::fputs(text.c_str(), stream);
-  std::fflush(stream);
+  PrintRaw(stream, sys::ConsoleFromAnsi(ansi) + "\n");
 }
 
 void PrintLines(std::FILE* stream, const std::vector<std::string>& ansi_lines) {
@@ -50,7 +76,7 @@ void PrintLines(std::FILE* stream, const std::vector<std::string>& ansi_lines) {
     std::fwrite(text.data(), 1, text.size(), stream);
     std::fputc('\n', stream);
   }
-  std::fflush(stream);
+  FlushOutput(stream);
 }
 
 Progress::Progress(bool wanted) : enabled_(wanted && sys::IsTerminal(stderr)) {}

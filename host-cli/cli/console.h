@@ -11,6 +11,13 @@ namespace tavlek::cli {
 void PrintLine(std::FILE* stream, const std::string& ansi);
 // Many lines through the stream's buffer, flushed once at the end.
 void PrintLines(std::FILE* stream, const std::vector<std::string>& ansi_lines);
+// Writes text as it is, at once; a failure is kept for OutputFailure().
+void PrintRaw(std::FILE* stream, const std::string& text);
+// Flushes what was written through the stream's buffer; a failure is kept
+// for OutputFailure().
+void FlushOutput(std::FILE* stream);
+// Why a write to standard output failed; "" when none did.
+const std::string& OutputFailure();
 
 // Diagnostics on standard error, in the form compilers give them, so that
 // editors find the place: "tavlek: message", where a message about a place

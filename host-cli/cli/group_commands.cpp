@@ -30,6 +30,9 @@ std::optional<std::int32_t> WindowShow(const std::string& text) {
 Outcome CreateGroupCommand(Session& session, const ParsedCommand& command) {
   if (auto failed = BindOrFail(session)) return *failed;
   const std::string& group = command.arguments[0];
+  if (std::string why = WhyRefusedBeforehand(session.ProgramsFolder(), command); !why.empty()) {
+    return Outcome::Failed("cannot create group " + Quoted(group) + ": " + why);
+  }
   if (!IntendGroup(session, group)) return NotBegun(session, "creating group " + Quoted(group));
   const std::int32_t result = session.api().create_group(0, group.c_str(), "");
   if (result == 0) {

@@ -26,7 +26,8 @@ constexpr KindName kKinds[] = {{LogKind::kPrefix, "prefix", 1},
                                {LogKind::kItemReplaced, "item-replaced", 3},
                                {LogKind::kGroupNotCreated, "group-not-created", 1},
                                {LogKind::kItemNotAdded, "item-not-added", 2},
-                               {LogKind::kItemNotReplaced, "item-not-replaced", 3}};
+                               {LogKind::kItemNotReplaced, "item-not-replaced", 3},
+                               {LogKind::kOldItemKept, "old-item-kept", 3}};
 
 bool IsIntent(LogKind kind) {
   return kind == LogKind::kCreatingGroup || kind == LogKind::kAddingItem || kind == LogKind::kReplacingItem;
@@ -150,10 +151,7 @@ bool InstallLogWriter::Open(const std::string& path) {
   size_ = size;
   if (size == 0) {
     const std::string heading = "# tavlek install log: one record a line, fields separated by tabs\n";
-    if (std::fwrite(heading.data(), 1, heading.size(), file_) != heading.size() || std::fflush(file_) != 0) {
-      sys::RememberErrno();
-      return Failed("cannot write to");
-    }
+    if (!sys::WriteToFile(file_, heading)) return Failed("cannot write to");
     size_ += static_cast<long>(heading.size());
   }
   return true;
@@ -171,11 +169,7 @@ bool InstallLogWriter::Write(const LogRecord& record) {
   if (file_ == nullptr) return true;
   if (!failure_.empty()) return false;
   const std::string line = FormatLogRecord(record) + "\n";
-  errno = 0;
-  if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fflush(file_) != 0) {
-    sys::RememberErrno();
-    return Failed("cannot write to");
-  }
+  if (!sys::WriteToFile(file_, line)) return Failed("cannot write to");
   size_ += static_cast<long>(line.size());
   return true;
 }

@@ -50,7 +50,8 @@ enum class LogKind {
   kItemReplaced,
   kGroupNotCreated,  // the intents of a step that the library refused: nothing of them was made
   kItemNotAdded,
-  kItemNotReplaced
+  kItemNotReplaced,
+  kOldItemKept  // a replace under a new name left the old link in place: both are there
 };
 
 // The last field of an intent: whether what it would make was missing.

@@ -85,6 +85,10 @@ Outcome AddItemCommand(Session& session, const ParsedCommand& command) {
   const std::string& group = command.arguments[0];
   const std::string& item = command.arguments[1];
   ItemFields fields = FieldsOf(command, command.arguments[2]);
+  const std::string what = "cannot add item " + Quoted(item) + " to group " + Quoted(group);
+  if (std::string why = WhyRefusedBeforehand(session.ProgramsFolder(), command); !why.empty()) {
+    return Outcome::Failed(what + ": " + why);  // before its group is made
+  }
   if (!IntendItem(session, group, item)) return NotBegun(session, "adding item " + Quoted(item));
   const std::int32_t result = session.api().add_item(0, group.c_str(), item.c_str(), fields.command_line.c_str(),
                                                      fields.working_directory.c_str(), fields.icon_file.c_str(),
@@ -92,7 +96,7 @@ Outcome AddItemCommand(Session& session, const ParsedCommand& command) {
   if (result == 0) {
     session.Refused({LogKind::kItemNotAdded, {group, item}});
     if (!HasEvent(session.events(), TAVLEK_EVENT_GROUP_CREATED)) session.Refused({LogKind::kGroupNotCreated, {group}});
-    return ItemFailure(session, "cannot add item " + Quoted(item) + " to group " + Quoted(group), group, item, fields);
+    return ItemFailure(session, what, group, item, fields);
   }
   Outcome outcome = Succeeded(session, command, result, "added item " + Quoted(item) + " to group " + Quoted(group));
   if (HasEvent(session.events(), TAVLEK_EVENT_GROUP_CREATED)) outcome.message += " (group created)";
@@ -109,6 +113,10 @@ Outcome ReplaceItemCommand(Session& session, const ParsedCommand& command) {
   const std::string& old_item = command.arguments[1];
   const std::string& new_item = command.arguments[2];
   ItemFields fields = FieldsOf(command, command.arguments[3]);
+  const std::string what = "cannot replace item " + Quoted(old_item) + " of group " + Quoted(group);
+  if (std::string why = WhyRefusedBeforehand(session.ProgramsFolder(), command); !why.empty()) {
+    return Outcome::Failed(what + ": " + why);
+  }
   if (!IntendReplacement(session, group, old_item, new_item)) {
     return NotBegun(session, "replacing item " + Quoted(old_item));
   }
@@ -117,7 +125,6 @@ Outcome ReplaceItemCommand(Session& session, const ParsedCommand& command) {
       session.api().replace_item(0, group.c_str(), old_item.c_str(), new_item.c_str(), fields.command_line.c_str(),
                                  fields.working_directory.c_str(), fields.icon_file.c_str(), fields.icon_index,
                                  fields.hotkey.data(), fields.show, 0);
-  const std::string what = "cannot replace item " + Quoted(old_item) + " of group " + Quoted(group);
   if (result == 0) {
     session.Refused({LogKind::kItemNotReplaced, {group, old_item, new_item}});
     const std::string old_link = ItemLinkPath(session.ProgramsFolder(), group, old_item);
@@ -132,6 +139,17 @@ Outcome ReplaceItemCommand(Session& session, const ParsedCommand& command) {
   WarnAboutHotkey(command.Option("hotkey"), outcome);
   const std::string old_link = ItemLinkPath(session.ProgramsFolder(), group, old_item);
   const std::string new_link = ItemLinkPath(session.ProgramsFolder(), group, new_item);
+  // The library ignores whether the old link went: the host looks, tries
+  // once more, and otherwise says so, in the log too (both links are there).
+  if (!paths::SameName(old_link, new_link)) {
+    if (const auto kind = sys::KindOf(old_link); kind && !sys::RemoveEntry(old_link, *kind)) {
+      outcome.status = Status::kFailed;
+      outcome.message += "; but its old link " + old_link + " stays: " + sys::LastSystemError();
+      if (!session.Intend({LogKind::kOldItemKept, {group, old_item, new_item}})) {
+        outcome.message += "; and the install log cannot record it: " + session.LogFailure();
+      }
+    }
+  }
   MenuAfterWrite(session.settings(), new_link, paths::SameName(old_link, new_link) ? "" : old_link, outcome);
   return outcome;
 }

@@ -122,8 +122,9 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
   return line;
 }
 
-int RunHost(int argc, char** argv) {
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
+namespace {
+
+int RunCommandLine(const std::vector<std::string>& arguments) {
   const Wishes wishes = WishesOf(arguments);
   if (wishes.help) {
     PrintLines(stdout, wishes.command != nullptr ? CommandHelp(*wishes.command) : ProgramHelp());
@@ -143,6 +144,11 @@ int RunHost(int argc, char** argv) {
     return ReportUsageError(UnknownCommand(line->command, /*in_script=*/false), nullptr, wishes.json);
   }
 
+  // Without its converter all text of the code page would be taken for text
+  // it cannot hold.
+  if (const std::string why = sys::WhyTextCannotBeConverted(); !why.empty()) {
+    return ReportEnvironmentError("cannot load the code-page converter: " + why, definition, wishes.json);
+  }
   std::vector<std::string> words;
   for (std::size_t i = 0; i < line->words.size(); ++i) {
     const std::string& word = line->words[i];
@@ -188,6 +194,17 @@ int RunHost(int argc, char** argv) {
   }
   ReportOutcome(outcome, *command, line->settings);
   return static_cast<int>(outcome.status);
+}
+
+}  // namespace
+
+// A report that did not reach standard output is no success.
+int RunHost(int argc, char** argv) {
+  const int status = RunCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (std::fflush(stdout) != 0) PrintRaw(stdout, "");  // keeps the reason
+  if (OutputFailure().empty() && std::ferror(stdout) == 0) return status;
+  PrintError("cannot write to standard output: " + (OutputFailure().empty() ? "a write failed" : OutputFailure()));
+  return status == 0 ? static_cast<int>(Status::kFailed) : status;
 }
 
 }  // namespace tavlek::cli

@@ -122,18 +122,17 @@ std::string NameThatDoesNotFit(const std::string& path) {
   return "";
 }
 
-std::string WhyNoGroup(Session& session, const std::string& group) {
-  const std::string& programs = session.ProgramsFolder();
+namespace {
+
+std::string WhyGroupTextIsRefused(const std::string& programs, const std::string& group) {
   if (std::string why = FolderPathTooLong(programs, group); !why.empty()) return why;
   if (std::string why = ForbiddenIn("group name", group, true); !why.empty()) return why;
-  const std::string folder = GroupFolderPath(programs, group);
-  if (std::string why = NameThatDoesNotFit(folder); !why.empty()) return why;
-  return WhyNothingCanBeMadeIn(folder);
+  return NameThatDoesNotFit(GroupFolderPath(programs, group));
 }
 
-std::string WhyNoItem(Session& session, const std::string& group, const std::string& item, const ItemTexts& texts) {
+std::string WhyItemTextIsRefused(const std::string& programs, const std::string& group, const std::string& item,
+                                 const ItemTexts& texts) {
   const std::string& command_line = texts.command_line;
-  const std::string& programs = session.ProgramsFolder();
   const std::string link = ItemLinkPath(programs, group, item);
   if (link.size() > kLongestLinkPath) {
     return "its link path would be " + std::to_string(link.size()) + " characters long, and at most " +
@@ -148,12 +147,38 @@ std::string WhyNoItem(Session& session, const std::string& group, const std::str
                                     {"icon file", texts.icon_file}}) {
     if (std::string why = FieldTooLong(field, path); !why.empty()) return why;
   }
-  if (std::string why = ForbiddenIn("item name", item, false); !why.empty()) return why;
+  return ForbiddenIn("item name", item, false);
+}
+
+}  // namespace
+
+std::string WhyRefusedBeforehand(const std::string& programs_folder, const ParsedCommand& command) {
+  const std::vector<std::string>& words = command.arguments;
+  if (command.name == "create-group") return WhyGroupTextIsRefused(programs_folder, words[0]);
+  const bool adds = command.name == "add-item";
+  if (!adds && command.name != "replace-item") return "";
+  const std::string& group = words[0];
+  const std::string& item = adds ? words[1] : words[2];  // the name the link gets
+  const ItemTexts texts{adds ? words[2] : words[3], command.Option("workdir"), command.Option("icon")};
+  if (std::string why = WhyItemTextIsRefused(programs_folder, group, item, texts); !why.empty()) return why;
+  if (std::string why = WhyGroupTextIsRefused(programs_folder, group); !why.empty()) return why;
+  return NameThatDoesNotFit(ItemLinkPath(programs_folder, group, item));
+}
+
+std::string WhyNoGroup(Session& session, const std::string& group) {
+  const std::string& programs = session.ProgramsFolder();
+  if (std::string why = WhyGroupTextIsRefused(programs, group); !why.empty()) return why;
+  return WhyNothingCanBeMadeIn(GroupFolderPath(programs, group));
+}
+
+std::string WhyNoItem(Session& session, const std::string& group, const std::string& item, const ItemTexts& texts) {
+  const std::string& programs = session.ProgramsFolder();
+  if (std::string why = WhyItemTextIsRefused(programs, group, item, texts); !why.empty()) return why;
   if (item.find('\\') != std::string::npos || item.find('/') != std::string::npos) {
     return "the item name " + Quoted(item) + " holds a path separator";
   }
   if (std::string why = WhyNoGroup(session, group); !why.empty()) return why;
-  return NameThatDoesNotFit(link);
+  return NameThatDoesNotFit(ItemLinkPath(programs, group, item));
 }
 
 }  // namespace tavlek::cli

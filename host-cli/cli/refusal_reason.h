@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "command/command.h"
+
 namespace tavlek::cli {
 
 class Session;
@@ -15,6 +17,14 @@ struct ItemTexts {
   std::string working_directory;
   std::string icon_file;
 };
+
+// The rules on the texts alone that a command's request to the library would
+// break whatever the disk holds (a character Windows forbids in names, a path
+// or command line longer than the library's buffers, a name the file system
+// cannot take): asked before anything is made, so that a refused item leaves
+// no new group and a refused script line leaves the lines before it unrun.
+// "" when none is broken, and for a command that makes nothing.
+std::string WhyRefusedBeforehand(const std::string& programs_folder, const ParsedCommand& command);
 
 // For an item that could not be added or rewritten; "" when no rule is found broken.
 std::string WhyNoItem(Session& session, const std::string& group, const std::string& item, const ItemTexts& texts);

@@ -18,9 +18,7 @@ json::Value Head(const char* command, Status status) {
 }
 
 void WriteJson(const json::Value& value) {
-  value.WriteTo(stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
+  PrintRaw(stdout, value.Write() + "\n");
 }
 
 }  // namespace
@@ -44,7 +42,7 @@ void ReportOutcome(Outcome& outcome, const ParsedCommand& command, const Setting
     writer.Write(warnings);
     writer.EndObject();
     std::fputc('\n', stdout);
-    std::fflush(stdout);
+    FlushOutput(stdout);
   } else {
     PrintLines(stdout, outcome.lines);
     if (!settings.quiet) PrintLines(stdout, outcome.steps);
@@ -65,6 +63,16 @@ int ReportUsageError(const std::string& message, const CommandDefinition* comman
   const std::string more = command != nullptr ? std::string("tavlek help ") + command->name : "tavlek --help";
   PrintLine(stderr, "usage: " + usage + " (" + more + " tells more)");
   return static_cast<int>(Status::kUsage);
+}
+
+int ReportEnvironmentError(const std::string& message, const CommandDefinition* command, bool json) {
+  if (json) {
+    json::Value error = Head(command != nullptr ? command->name : nullptr, Status::kEnvironment);
+    error.Set("error", message);
+    WriteJson(error);
+  }
+  PrintError(message);
+  return static_cast<int>(Status::kEnvironment);
 }
 
 void ReportVersion(bool json) {

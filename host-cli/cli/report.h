@@ -16,6 +16,8 @@ void ReportOutcome(Outcome& outcome, const ParsedCommand& command, const Setting
 // "tavlek: message" and the usage (the command's when it is known); with
 // --json also an error object. Returns the exit status of a usage error.
 int ReportUsageError(const std::string& message, const CommandDefinition* command, bool json);
+// What keeps any command from running here (exit 3), before one has started.
+int ReportEnvironmentError(const std::string& message, const CommandDefinition* command, bool json);
 void ReportVersion(bool json);
 
 }  // namespace tavlek::cli

@@ -1,7 +1,10 @@
 // run SCRIPT: a setup script ("-" for standard input), read once and checked
 // whole, then run line by line until the first failure.
+#include <algorithm>
+
 #include "cli/command_families.h"
 #include "cli/console.h"
+#include "cli/refusal_reason.h"
 #include "cli/reporting.h"
 #include "cli/session.h"
 #include "command/command.h"
@@ -92,6 +95,27 @@ Outcome RunScript(Session& session, const ParsedCommand& command) {
     Outcome outcome =
         Outcome::Failed(FilePlace(script, error.line, error.column) + " " + error.message, Status::kUsage);
     outcome.json.Set("line", error.line);
+    return outcome;
+  }
+  // Then every line against the rules its request would meet in the library,
+  // before the first line runs.
+  std::string unprepared;
+  if (!session.Prepare(&unprepared)) return Outcome::Failed(unprepared, Status::kEnvironment);
+  PlanError refused{0, ""};
+  const auto check = [&](const PlannedCommand& planned) {
+    const std::string why = WhyRefusedBeforehand(session.ProgramsFolder(), planned.command);
+    if (!why.empty()) refused = {planned.line, planned.command.name + " would be refused: " + why};
+    return why.empty();
+  };
+  if (plan_kept) {
+    std::find_if_not(plan.begin(), plan.end(), check);
+  } else {
+    WalkScript(*text, &error, check);
+  }
+  if (refused.line != 0) {
+    Outcome outcome =
+        Outcome::Failed(script + ":" + std::to_string(refused.line) + ": " + refused.message, Status::kUsage);
+    outcome.json.Set("line", refused.line);
     return outcome;
   }
   if (auto failed = BindOrFail(session)) return *failed;

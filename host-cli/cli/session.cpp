@@ -135,6 +135,7 @@ void Session::BeginCommand() {
   events_.clear();
   replacement_.clear();
   HostContext::Current().last_failure.clear();
+  HostContext::Current().last_quiet_failure.clear();
   HostContext::Current().last_refusal.clear();
   HostContext::Current().folder_just_seen.reset();
 }
@@ -142,7 +143,7 @@ void Session::BeginCommand() {
 std::string Session::FailureReason() const {
   const HostContext& host = HostContext::Current();
   if (!host.last_refusal.empty()) return "refused: " + host.last_refusal;
-  return host.last_failure;
+  return !host.last_failure.empty() ? host.last_failure : host.last_quiet_failure;
 }
 
 void Session::OnEvent(const HostEvent& event) {
@@ -164,7 +165,9 @@ void Session::OnFolderMade(const std::string& folder) {
 }
 
 bool Session::OnFolderMaking(const std::string& folder) {
-  return Intend({LogKind::kMakingFolder, {folder}});
+  if (Intend({LogKind::kMakingFolder, {folder}})) return true;
+  HostContext::Current().folder_refusal = log_.failure();
+  return false;
 }
 
 }  // namespace tavlek::cli

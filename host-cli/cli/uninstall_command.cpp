@@ -123,6 +123,13 @@ Undo UndoOf(const std::vector<LogRecord>& records) {
         break;
       case LogKind::kGroupNotCreated: ForgetGroup(undo, f[0]); break;
       case LogKind::kItemNotAdded: Forget(undo.items, f[0], f[1]); break;
+      case LogKind::kOldItemKept: {
+        // Ours under its new name: the old name that stayed is ours too.
+        const bool renamed_ours = std::any_of(undo.items.begin(), undo.items.end(),
+                                              [&](const LoggedItem& item) { return SameItem(item, f[0], f[2]); });
+        if (renamed_ours) AddItemOnce(undo.items, f[0], f[1], true);
+        break;
+      }
       case LogKind::kItemNotReplaced:
         if (!SameItem({f[0], f[1]}, f[0], f[2])) Forget(undo.items, f[0], f[2]);
         break;
@@ -177,10 +184,23 @@ class Uninstaller {
  public:
   Uninstaller(Session& session, Outcome& outcome) : session_(session), outcome_(outcome) {}
 
-  void RemoveItems(const std::vector<LoggedItem>& items) {
+  // Then the menu entries of gone links in the items' groups, with one look
+  // at the menu for all of them: the items' own, and those a failed clean-up
+  // of the run kept (a renamed item's old entry).
+  void RemoveItems(const std::vector<LoggedItem>& items, const std::vector<std::string>& logged_groups) {
+    std::vector<std::string> groups;
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
-      const std::string what = "item " + Quoted(it->item) + " of group " + Quoted(it->group);
       const std::string link = ItemLinkPath(session_.ProgramsFolder(), it->group, it->item);
+      if (!IsOurs(link, logged_groups)) {
+        Refuse("item " + Quoted(it->item) + " of group " + Quoted(it->group) + ": its link " + link +
+               " lies outside the Programs folder and every group this log made");
+        continue;
+      }
+      const std::string group = GroupFolderPath(session_.ProgramsFolder(), it->group);
+      const bool known = std::any_of(groups.begin(), groups.end(),
+                                     [&](const std::string& seen) { return paths::SameName(seen, group); });
+      if (!known) groups.push_back(group);
+      const std::string what = "item " + Quoted(it->item) + " of group " + Quoted(it->group);
       sys::RemoveLeftovers(GroupFolderPath(session_.ProgramsFolder(), it->group));  // of a save killed here
       if (!sys::KindOf(link)) {
         Note("already gone: " + what);
@@ -189,8 +209,8 @@ class Uninstaller {
       } else {
         Fail("cannot delete " + what);
       }
-      MenuAfterRemoval(session_.settings(), link, outcome_);  // also when the link was gone already
     }
+    MenuAfterRemovals(session_.settings(), groups, outcome_);  // also for links gone already
   }
 
   // Groups and the folders made on the way to them, deepest first, so that a
@@ -215,7 +235,7 @@ class Uninstaller {
     for (const FolderToRemove& folder : folders) {
       if (folder.group) {
         RemoveGroup(folder.path, *folder.group);
-      } else if (folder_tree::IsEmptyFolder(folder.path)) {
+      } else if (IsEmpty(folder.path)) {
         HostContext::Current().folder_just_seen.reset();  // a folder goes: no earlier look holds
         if (sys::RemoveEmptyFolder(folder.path)) {
           Note("removed folder " + folder.path);
@@ -231,11 +251,41 @@ class Uninstaller {
   const std::string& first_failure() const { return first_failure_; }
 
  private:
-  void RemoveGroup(const std::string& folder, const std::string& group) {
+  // A log edited by hand could name any file: what uninstall removes lies
+  // below the Programs folder, or below a group made by its full path that
+  // the log itself made.
+  bool IsOurs(const std::string& link, const std::vector<std::string>& logged_groups) const {
+    const std::string& programs = session_.ProgramsFolder();
+    const auto path = paths::Split(link);
+    const auto start_menu = paths::Split(programs);
+    if (!path || !start_menu) return false;
+    if (paths::IsStrictlyBelow(*path, *start_menu)) return true;
+    return std::any_of(logged_groups.begin(), logged_groups.end(), [&](const std::string& group) {
+      const auto folder = paths::Split(paths::WithoutTrailingBackslash(GroupFolderPath(programs, group)));
+      return IsOutside(group, programs) && folder && paths::IsStrictlyBelow(*path, *folder);
+    });
+  }
+
+  // Whether a folder is there and empty; a folder that cannot be looked at
+  // or listed is a failure, never taken for one that is gone or full.
+  bool IsEmpty(const std::string& folder) {
     if (!folder_tree::IsFolder(folder)) {
+      if (sys::KindOf(folder) == sys::EntryKind::kFolder) Fail("cannot look at folder " + folder, SystemReason());
+      return false;
+    }
+    const auto entries = sys::ListFolder(folder);
+    if (!entries) Fail("cannot list folder " + folder, SystemReason());
+    return entries && entries->empty();
+  }
+
+  void RemoveGroup(const std::string& folder, const std::string& group) {
+    if (!folder_tree::IsFolder(folder) && sys::KindOf(folder) != sys::EntryKind::kFolder) {
       Note("already gone: group " + Quoted(group));
-    } else if (!folder_tree::IsEmptyFolder(folder)) {
-      Note("kept group " + Quoted(group) + ": it holds more than this install made");
+      return;
+    }
+    const int failed_before = failures_;
+    if (!IsEmpty(folder)) {
+      if (failures_ == failed_before) Note("kept group " + Quoted(group) + ": it holds more than this install made");
     } else if (Call([&] { return session_.api().delete_group(0, group.c_str()); })) {
       Note("deleted group " + Quoted(group));
     } else {
@@ -252,12 +302,17 @@ class Uninstaller {
     if (line.compare(0, 7, "already") != 0 && line.compare(0, 4, "kept") != 0) ++removed_;
     outcome_.steps.push_back(line);
   }
-  void Fail(const std::string& what) {
-    const std::string reason = session_.FailureReason();
+  void Refuse(const std::string& what) {
+    if (failures_++ == 0) first_failure_ = "refused " + what;
+    outcome_.lines.push_back("refused " + what);
+  }
+  static std::string SystemReason() { return sys::LastSystemError(); }
+  void Fail(const std::string& what, const std::string& reason) {
     const std::string line = what + (reason.empty() ? "" : ": " + reason);
     if (failures_++ == 0) first_failure_ = line;
     outcome_.steps.push_back(line);
   }
+  void Fail(const std::string& what) { Fail(what, session_.FailureReason()); }
 
   Session& session_;
   Outcome& outcome_;
@@ -287,7 +342,7 @@ Outcome Uninstall(Session& session, const ParsedCommand& command) {
     outcome.warnings.push_back("the log names no prefix (an older one?): it is taken for " + prefix);
   }
   Uninstaller uninstaller(session, outcome);
-  uninstaller.RemoveItems(undo.items);
+  uninstaller.RemoveItems(undo.items, undo.groups);
   uninstaller.RemoveFolders(undo.groups, undo.folders);
   json::Value actions = json::Value::Array();
   for (const std::string& line : outcome.steps) actions.Add(line);

@@ -32,15 +32,21 @@ json::Value Strings(const std::vector<std::string>& texts) {
   return list;
 }
 
-// Removes this prefix's entries of gone links at or below `path`; the report's
-// "menu_removed" lists every file removed, and is an empty list for none.
-void RemoveGoneEntries(const MenuContext& context, const std::string& path, Outcome& outcome) {
+// Removes this prefix's entries of gone links at or below any of `paths`; the
+// report's "menu_removed" lists every file removed, and is an empty list for none.
+void RemoveGoneEntries(const MenuContext& context, const std::vector<std::string>& paths, Outcome& outcome) {
   std::vector<menu::FoundEntry> gone;
-  for (menu::FoundEntry& entry : EntriesOfPrefix(context)) {
-    if (LinkAtOrBelow(*entry.owner, path) && LinkGone(*entry.owner)) gone.push_back(std::move(entry));
-  }
-  std::vector<std::string> removed;
   std::vector<std::string> failures;
+  for (menu::FoundEntry& entry : EntriesOfPrefix(context, &failures)) {
+    const bool there = std::any_of(paths.begin(), paths.end(),
+                                   [&](const std::string& path) { return LinkAtOrBelow(*entry.owner, path); });
+    std::string why;
+    if (there && LinkGone(*entry.owner, &why)) gone.push_back(std::move(entry));
+    if (!why.empty()) failures.push_back(why);
+  }
+  for (const std::string& failure : failures) MenuTrouble("the desktop menu cannot be cleared: " + failure, outcome);
+  failures.clear();
+  std::vector<std::string> removed;
   if (!gone.empty()) menu::RemoveEntries(context.place, gone, /*dry_run=*/false, &removed, &failures);
   for (const std::string& file : removed) outcome.steps.push_back("removed desktop menu file " + Shown(file));
   for (const std::string& failure : failures) MenuTrouble("a menu file stays: " + failure, outcome);
@@ -95,13 +101,15 @@ void MenuAfterWrite(const MenuSettings& settings, const std::string& link, const
     MenuTrouble("no desktop menu: " + why, outcome);
     return;
   }
-  if (!replaced.empty()) RemoveGoneEntries(*context, replaced, outcome);
+  if (!replaced.empty()) RemoveGoneEntries(*context, {replaced}, outcome);
   if (!settings.menu) return;
   const auto fields = ReadLinkFile(link, &why);
   const auto split = paths::Split(link);
   const auto programs = paths::Split(context->programs);
   if (!split || !programs || !paths::IsStrictlyBelow(*split, *programs)) return;  // outside the Start menu: no entry
-  const auto files = fields ? ShortcutFilesOf(*context, link, *fields, &why) : std::nullopt;
+  std::string icon_trouble;
+  const auto files = fields ? ShortcutFilesOf(*context, link, *fields, &why, &icon_trouble) : std::nullopt;
+  if (!icon_trouble.empty()) MenuTrouble("no icon for " + sys::Utf8FromAnsi(link) + ": " + icon_trouble, outcome);
   const menu::Change change = files ? menu::WriteShortcut(context->place, *files, context->prefix, /*dry_run=*/false)
                                     : menu::Change{Kind::kFailed, why};
   if (change.kind == Kind::kFailed) {
@@ -112,13 +120,18 @@ void MenuAfterWrite(const MenuSettings& settings, const std::string& link, const
 }
 
 void MenuAfterRemoval(const MenuSettings& settings, const std::string& path, Outcome& outcome) {
+  MenuAfterRemovals(settings, {path}, outcome);
+}
+
+void MenuAfterRemovals(const MenuSettings& settings, const std::vector<std::string>& paths, Outcome& outcome) {
+  if (paths.empty()) return;
   std::string why;
   const auto context = MenuContextOf(settings, &why);
   if (!context) {
     MenuTrouble("the desktop menu cannot be cleared: " + why, outcome);
     return;
   }
-  RemoveGoneEntries(*context, path, outcome);
+  RemoveGoneEntries(*context, paths, outcome);
 }
 
 Outcome MenuSync(const MenuSettings& settings, bool dry_run) {
@@ -134,7 +147,9 @@ Outcome MenuSync(const MenuSettings& settings, bool dry_run) {
       report.Add("skip", link, "", sys::Utf8FromAnsi(shortcut.unreadable));
       continue;
     }
-    const auto files = ShortcutFilesOf(*context, shortcut.link, shortcut.fields, &why);
+    std::string icon_trouble;
+    const auto files = ShortcutFilesOf(*context, shortcut.link, shortcut.fields, &why, &icon_trouble);
+    if (!icon_trouble.empty()) report.failures.push_back(link + ": no icon: " + icon_trouble);
     const menu::Change change = files ? menu::WriteShortcut(context->place, *files, context->prefix, dry_run)
                                       : menu::Change{Kind::kFailed, why};
     if (change.kind != Kind::kFailed && files) {
@@ -155,11 +170,13 @@ Outcome MenuSync(const MenuSettings& settings, bool dry_run) {
   // Entries of gone links; and of links that have their entry elsewhere now:
   // ours of an earlier layout, and, but in ~/.wine, Wine's in its layout.
   std::vector<menu::FoundEntry> stale;
-  for (menu::FoundEntry& entry : EntriesOfPrefix(*context)) {
+  for (menu::FoundEntry& entry : EntriesOfPrefix(*context, &report.failures)) {
     if (entry_files.count(entry.file) != 0) continue;
     const bool moved =
         (entry.owner->written_here || !context->default_prefix) && links_served.count(OwnerLinkKey(*entry.owner)) != 0;
-    if (moved || LinkGone(*entry.owner)) stale.push_back(std::move(entry));
+    std::string why;
+    if (moved || LinkGone(*entry.owner, &why)) stale.push_back(std::move(entry));
+    if (!why.empty()) report.failures.push_back(why);
   }
   std::vector<std::string> removed;
   menu::RemoveEntries(context->place, stale, dry_run, &removed, &report.failures);
@@ -186,7 +203,8 @@ Outcome MenuRemoveAll(const MenuSettings& settings, bool dry_run) {
   if (!context) return Outcome::Failed("no desktop menu: " + Shown(why), Status::kEnvironment);
   std::vector<std::string> removed;
   std::vector<std::string> failures;
-  menu::RemoveEntries(context->place, EntriesOfPrefix(*context), dry_run, &removed, &failures);
+  const auto entries = EntriesOfPrefix(*context, &failures);
+  menu::RemoveEntries(context->place, entries, dry_run, &removed, &failures);
   Outcome outcome;
   std::vector<std::string>& lines = dry_run ? outcome.lines : outcome.steps;
   for (const std::string& file : removed) lines.push_back("remove " + Shown(file));
@@ -236,7 +254,10 @@ Outcome MenuList(const MenuSettings& settings) {
       case Kind::kFailed: add("missing", link, "", ""); break;
     }
   }
-  for (const menu::FoundEntry& entry : EntriesOfPrefix(*context)) {
+  std::vector<std::string> unread;
+  const auto found = EntriesOfPrefix(*context, &unread);
+  for (const std::string& failure : unread) outcome.warnings.push_back(Shown(failure));
+  for (const menu::FoundEntry& entry : found) {
     const bool listed = std::find(seen.begin(), seen.end(), entry.file) != seen.end();
     if (listed) continue;
     const std::string writer = entry.owner->written_here ? "tavlek" : "another tool";

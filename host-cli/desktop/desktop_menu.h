@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "command/command.h"
 
@@ -28,6 +29,8 @@ void MenuAfterWrite(const MenuSettings& settings, const std::string& link, const
 // After the shortcuts at or below `path` (a link or a folder) were removed:
 // this prefix's entries of links there that no longer exist go.
 void MenuAfterRemoval(const MenuSettings& settings, const std::string& path, Outcome& outcome);
+// The same for many paths, with one look at the menu.
+void MenuAfterRemovals(const MenuSettings& settings, const std::vector<std::string>& paths, Outcome& outcome);
 
 Outcome MenuSync(const MenuSettings& settings, bool dry_run);
 Outcome MenuRemoveAll(const MenuSettings& settings, bool dry_run);

@@ -5,15 +5,19 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "config/user_configuration.h"
 #include "host-services/host_table.h"
 #include "host-services/system.h"
+#include "host-services/system_calls.h"
 #include "host-services/windows_path.h"
 #include "menu/desktop_file.h"
+#include "menu/file_calls.h"
 #include "menu/files.h"
 #include "menu/icons/icon_set.h"
 #include "prefixes/discovery.h"
@@ -24,6 +28,15 @@ namespace tavlek::cli {
 namespace {
 
 constexpr std::size_t kLargestIconFile = 64u << 20;
+
+// The menu's file work goes through the host's system calls, whichever
+// table is in force.
+void HandOnSystemCalls() {
+  const sys::SystemCalls& calls = sys::Calls();
+  menu::UseFileCalls({calls.open, calls.read, calls.write, calls.close, calls.mkdir, calls.rmdir, calls.unlink,
+                      calls.rename, calls.lstat, calls.fstat, calls.opendir, calls.readdir, calls.closedir,
+                      calls.fchmod, calls.mkstemp});
+}
 
 std::string Resolved(const std::string& folder) {
   char resolved[PATH_MAX];
@@ -41,11 +54,12 @@ std::string LastName(const std::string& path) {
 }
 
 // The icon's sizes from the link's icon location, or without one its target.
-std::map<int, std::string> IconsOf(const LinkFileFields& fields) {
+// A missing icon file is no icon; one that cannot be read says why in `trouble`.
+std::map<int, std::string> IconsOf(const LinkFileFields& fields, std::string* trouble) {
   const bool located = !fields.icon_file.empty();
   const auto file = sys::LinuxPathOf(located ? fields.icon_file : fields.target);
   if (!file) return {};
-  const auto bytes = menu::ReadRegularFile(*file, kLargestIconFile);
+  const auto bytes = menu::ReadRegularFile(*file, kLargestIconFile, trouble);
   if (!bytes) return {};
   return menu::icons::IconSetOf(*bytes, located ? fields.icon_index : 0);
 }
@@ -115,18 +129,19 @@ std::string DefaultSpace() {
 
 }  // namespace
 
-std::vector<menu::FoundEntry> EntriesOfPrefix(const MenuContext& context) {
+std::vector<menu::FoundEntry> EntriesOfPrefix(const MenuContext& context, std::vector<std::string>* failures) {
   std::vector<menu::FoundEntry> mine;
   // ~/.wine's own key space too: it holds its entries from before it became ~/.wine.
   std::vector<std::string> spaces = {std::string(menu::kSpacePrefix) + menu::KeyOf(context.prefix)};
   if (context.space != spaces.front()) spaces.push_back(context.space);
-  for (menu::FoundEntry& entry : menu::ScanEntries(context.place, spaces)) {
+  for (menu::FoundEntry& entry : menu::ScanEntries(context.place, spaces, failures)) {
     if (entry.BelongsTo(context.prefix)) mine.push_back(std::move(entry));
   }
   return mine;
 }
 
 std::optional<MenuContext> MenuContextOf(const MenuSettings& settings, std::string* why) {
+  HandOnSystemCalls();
   const auto place = menu::PlaceFromEnvironment(why);
   if (!place) return std::nullopt;
   const std::string prefix = sys::PrefixInUse();
@@ -165,7 +180,8 @@ std::optional<menu::MenuPath> MenuPathOf(const MenuContext& context, const std::
 }
 
 std::optional<menu::ShortcutFiles> ShortcutFilesOf(const MenuContext& context, const std::string& link,
-                                                   const LinkFileFields& fields, std::string* why) {
+                                                   const LinkFileFields& fields, std::string* why,
+                                                   std::string* icon_trouble) {
   auto path = MenuPathOf(context, link, why);
   if (!path) return std::nullopt;
   menu::ShortcutFiles files;
@@ -186,7 +202,9 @@ std::optional<menu::ShortcutFiles> ShortcutFilesOf(const MenuContext& context, c
   files.starts_right = [wine = context.wine, link = entry.link](const menu::EntryOwner& owner) {
     return owner.wine == wine && SameLinkFile(owner, link);
   };
-  files.icons = IconsOf(fields);
+  std::string trouble;
+  files.icons = IconsOf(fields, &trouble);
+  if (icon_trouble != nullptr) *icon_trouble = trouble;
   if (!files.icons.empty()) entry.icon = IconName(context.prefix, entry.link);
   return files;
 }
@@ -200,11 +218,15 @@ std::string OwnerLinkKey(const menu::EntryOwner& owner) {
   return owner.link_is_linux_path ? Resolved(owner.link) : LinkFileKey(sys::AnsiFromUtf8(owner.link));
 }
 
-bool LinkGone(const menu::EntryOwner& owner) {
+bool LinkGone(const menu::EntryOwner& owner, std::string* why) {
   const auto file = owner.link_is_linux_path ? std::optional<std::string>(owner.link)
                                              : sys::LinuxPathOf(sys::AnsiFromUtf8(owner.link));
   struct stat status {};
-  return !file || ::lstat(file->c_str(), &status) != 0;
+  if (!file) return true;
+  if (sys::Calls().lstat(file->c_str(), &status) == 0) return false;
+  if (errno == ENOENT || errno == ENOTDIR) return true;
+  if (why != nullptr) *why = "cannot look at " + *file + ": " + std::strerror(errno);
+  return false;
 }
 
 bool LinkAtOrBelow(const menu::EntryOwner& owner, const std::string& path) {

@@ -28,24 +28,29 @@ struct MenuContext {
 std::optional<MenuContext> MenuContextOf(const MenuSettings& settings, std::string* why);
 
 // The prefix's entries, in Wine's layout and its own space (no other prefix's).
-std::vector<menu::FoundEntry> EntriesOfPrefix(const MenuContext& context);
+// What could not be read adds its reason to `failures`, when given.
+std::vector<menu::FoundEntry> EntriesOfPrefix(const MenuContext& context, std::vector<std::string>* failures = nullptr);
 
 // A link's place in the menu, its names spelt as the file system holds them;
 // nullopt (and `why`) for a link that is not below the Programs folder.
 std::optional<menu::MenuPath> MenuPathOf(const MenuContext& context, const std::string& link, std::string* why);
 
 // The entry, menu and icon files of the shortcut at `link` (a Windows path)
-// with these fields; nullopt and `why` when it gets none.
+// with these fields; nullopt and `why` when it gets none. An icon file that
+// is there but cannot be read gives files without an icon, and the reason in
+// `icon_trouble` when given.
 std::optional<menu::ShortcutFiles> ShortcutFilesOf(const MenuContext& context, const std::string& link,
-                                                   const LinkFileFields& fields, std::string* why);
+                                                   const LinkFileFields& fields, std::string* why,
+                                                   std::string* icon_trouble = nullptr);
 
 // One text for one link file (its Linux path, resolved), whatever spelling
 // names it: a Windows path (ANSI), or an entry's link.
 std::string LinkFileKey(const std::string& windows_link);
 std::string OwnerLinkKey(const menu::EntryOwner& owner);
 
-// True when the link an entry runs is not there (any more).
-bool LinkGone(const menu::EntryOwner& owner);
+// True when the link an entry runs is not there (any more). A look that
+// fails is no "gone": false, and the reason in `why` when given.
+bool LinkGone(const menu::EntryOwner& owner, std::string* why = nullptr);
 // True when the link an entry runs is `path` or lies below it (Windows paths).
 bool LinkAtOrBelow(const menu::EntryOwner& owner, const std::string& path);
 

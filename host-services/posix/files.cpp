@@ -14,6 +14,7 @@
 
 #include "host-services/posix/errors.h"
 #include "host-services/system.h"
+#include "host-services/system_calls.h"
 #include "host-services/windows_path.h"
 #include "prefix/code_page.h"
 #include "prefix/drive_mapping.h"
@@ -52,9 +53,9 @@ bool MakeWithParents(const std::string& host) {
   for (std::string::size_type slash = host.find('/', 1); slash != std::string::npos;
        slash = host.find('/', slash + 1)) {
     const std::string parent = host.substr(0, slash);
-    if (::mkdir(parent.c_str(), 0777) != 0 && errno != EEXIST) return Fail();
+    if (Calls().mkdir(parent.c_str(), 0777) != 0 && errno != EEXIST) return Fail();
   }
-  return ::mkdir(host.c_str(), 0777) == 0 || Fail();
+  return Calls().mkdir(host.c_str(), 0777) == 0 || Fail();
 }
 
 // The mapping's own lstat of the entry, or a fresh one (stat with `follow`).
@@ -65,7 +66,7 @@ bool StatOf(const prefix::HostPath& host, bool follow, struct stat& info) {
     info = host.entry;
     return true;
   }
-  return (follow ? ::stat(host.path.c_str(), &info) : ::lstat(host.path.c_str(), &info)) == 0;
+  return (follow ? Calls().stat(host.path.c_str(), &info) : Calls().lstat(host.path.c_str(), &info)) == 0;
 }
 
 std::optional<prefix::HostPath> MappedPath(const std::string& path) {
@@ -96,16 +97,16 @@ bool MakeFolder(const std::string& path) {
   const auto host = HostPath(path);
   if (!host) return false;
   if (IsDriveRoot(path)) return MakeWithParents(*host);
-  return ::mkdir(host->c_str(), 0777) == 0 || Fail();
+  return Calls().mkdir(host->c_str(), 0777) == 0 || Fail();
 }
 
 bool RemoveEmptyFolder(const std::string& path) {
   const auto host = HostPath(path);
   if (!host) return false;
-  if (::rmdir(host->c_str()) == 0) return true;
+  if (Calls().rmdir(host->c_str()) == 0) return true;
   // A folder whose only entries are what killed saves left is empty.
   if ((errno != ENOTEMPTY && errno != EEXIST) || prefix::RemoveStaleSaveTemporaries(*host) == 0) return Fail();
-  return ::rmdir(host->c_str()) == 0 || Fail();
+  return Calls().rmdir(host->c_str()) == 0 || Fail();
 }
 
 std::string WhyNameDoesNotFit(const std::string& name) {
@@ -132,7 +133,7 @@ void RemoveLeftovers(const std::string& folder) {
 
 bool RemoveEntry(const std::string& path, EntryKind) {
   const auto host = HostPath(path);
-  return host && (::unlink(host->c_str()) == 0 || Fail());
+  return host && (Calls().unlink(host->c_str()) == 0 || Fail());
 }
 
 namespace {
@@ -148,7 +149,7 @@ std::optional<EntryKind> KindOf(const std::string& folder, const dirent& entry) 
   }
   struct stat info;
   const std::string full = folder + "/" + entry.d_name;
-  if (::lstat(full.c_str(), &info) != 0) return std::nullopt;
+  if (Calls().lstat(full.c_str(), &info) != 0) return std::nullopt;  // errno says why
   if (S_ISLNK(info.st_mode)) return EntryKind::kLink;
   return S_ISDIR(info.st_mode) ? EntryKind::kFolder : EntryKind::kFile;
 }
@@ -158,20 +159,34 @@ std::optional<EntryKind> KindOf(const std::string& folder, const dirent& entry) 
 std::optional<std::vector<Entry>> ListFolder(const std::string& path) {
   const auto host = HostPath(path);
   if (!host) return std::nullopt;
-  DIR* folder = ::opendir(host->c_str());
+  DIR* folder = Calls().opendir(host->c_str());
   if (folder == nullptr) {
     Fail();
     return std::nullopt;
   }
+  // A listing that fails part way is a failure, never a shorter listing; an
+  // entry removed between the listing and its look is gone, no failure.
   std::vector<Entry> entries;
-  while (const dirent* entry = ::readdir(folder)) {
+  bool failed = false;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = Calls().readdir(folder);
+    if (entry == nullptr) {
+      failed = errno != 0;
+      break;
+    }
     if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
     if (prefix::SaveTemporaryOwner(entry->d_name)) continue;  // a save's, not the user's: never listed
     const auto kind = KindOf(*host, *entry);
-    if (!kind) continue;
-    entries.push_back({prefix::Utf8ToAnsi(entry->d_name), *kind});
+    if (!kind && errno != ENOENT) {
+      failed = true;
+      break;
+    }
+    if (kind) entries.push_back({prefix::Utf8ToAnsi(entry->d_name), *kind});
   }
-  ::closedir(folder);
+  if (failed) RememberErrno();
+  Calls().closedir(folder);
+  if (failed) return std::nullopt;
   return entries;
 }
 
@@ -204,7 +219,7 @@ bool IsPipe(int descriptor, const struct stat& info) {
 bool ReadAll(int descriptor, std::size_t limit, std::string& text) {
   char block[65536];
   for (;;) {
-    const ssize_t got = ::read(descriptor, block, sizeof block);
+    const ssize_t got = Calls().read(descriptor, block, sizeof block);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return Fail();
     if (got == 0) return true;
@@ -221,14 +236,14 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t li
   // Opened without blocking, so that a FIFO with no writer is seen for what it
   // is instead of hanging the host; a pipe that may be read blocks again.
   const bool standard_input = path == "-";
-  const int descriptor = standard_input ? ::dup(0) : ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int descriptor = standard_input ? ::dup(0) : Calls().open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
   if (descriptor < 0) {
     Fail();
     return std::nullopt;
   }
   struct stat info;
   std::string text;
-  bool read = ::fstat(descriptor, &info) == 0 || Fail();
+  bool read = Calls().fstat(descriptor, &info) == 0 || Fail();
   if (read && !S_ISREG(info.st_mode)) {
     const bool pipe_allowed = source == Source::kFileOrPipe && (IsPipe(descriptor, info) || standard_input);
     read = pipe_allowed ? ::fcntl(descriptor, F_SETFL, 0) == 0 || Fail()
@@ -240,19 +255,35 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t li
     text.reserve(static_cast<std::size_t>(info.st_size) + 1);
   }
   read = read && ReadAll(descriptor, limit, text);
-  ::close(descriptor);
+  Calls().close(descriptor);
   if (!read) return std::nullopt;
   return text;
 }
 
+bool WriteToFile(std::FILE* file, std::string_view bytes) {
+  if (std::fflush(file) != 0) return Fail();
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t written = Calls().write(::fileno(file), bytes.data() + done, bytes.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) return Fail();
+    if (written == 0) return Refuse("took no more bytes");
+    done += static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
 bool TruncateFile(std::FILE* file, long size) {
-  return (std::fflush(file) == 0 && ::ftruncate(::fileno(file), size) == 0) || Fail();
+  return (std::fflush(file) == 0 && Calls().ftruncate(::fileno(file), size) == 0) || Fail();
 }
 
 std::FILE* OpenForAppending(const std::string& path) {
-  const int descriptor = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+  // Never through a final symbolic link: a log is appended to only where it is.
+  const int descriptor =
+      Calls().open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (descriptor < 0) {
-    if (errno == ENXIO) {
+    if (errno == ELOOP) {
+      Refuse("is a symbolic link, not a file");
+    } else if (errno == ENXIO) {
       Refuse("is a FIFO, not a file");  // one with no reader
     } else if (errno == EISDIR) {
       Refuse("is a folder, not a file");
@@ -263,14 +294,14 @@ std::FILE* OpenForAppending(const std::string& path) {
   }
   struct stat info;
   std::FILE* file = nullptr;
-  if (::fstat(descriptor, &info) != 0) {
+  if (Calls().fstat(descriptor, &info) != 0) {
     Fail();
   } else if (!S_ISREG(info.st_mode)) {
     Refuse(std::string("is ") + KindName(info.st_mode) + ", not a file");
   } else if ((file = ::fdopen(descriptor, "a+b")) == nullptr) {
     Fail();
   }
-  if (file == nullptr) ::close(descriptor);
+  if (file == nullptr) Calls().close(descriptor);
   return file;
 }
 

@@ -16,6 +16,7 @@
 #include "host-services/posix/errors.h"
 #include "host-services/posix/hive_files.h"
 #include "host-services/system.h"
+#include "host-services/system_calls.h"
 
 namespace tavlek::cli::sys {
 
@@ -27,22 +28,29 @@ std::string PrefixIdentity() {
 
 namespace {
 
-bool IsFolder(const std::string& path) {
+// A look that fails for another reason than nothing being there is no "not
+// a folder": `failed` says so, with the reason kept.
+bool IsFolder(const std::string& path, bool* failed = nullptr) {
   struct stat info;
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  if (Calls().stat(path.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
+  if (failed != nullptr && errno != ENOENT && errno != ENOTDIR) {
+    *failed = true;
+    RememberError("cannot look at " + path + ": " + std::strerror(errno));
+  }
+  return false;
 }
 
 bool Exists(const std::string& path) {
   struct stat info;
-  return ::lstat(path.c_str(), &info) == 0;
+  return Calls().lstat(path.c_str(), &info) == 0;
 }
 
 bool MakeFolders(const std::string& path) {
   for (std::string::size_type slash = path.find('/', 1); slash != std::string::npos;
        slash = path.find('/', slash + 1)) {
-    if (::mkdir(path.substr(0, slash).c_str(), 0777) != 0 && errno != EEXIST) return false;
+    if (Calls().mkdir(path.substr(0, slash).c_str(), 0777) != 0 && errno != EEXIST) return false;
   }
-  return ::mkdir(path.c_str(), 0777) == 0 || errno == EEXIST;
+  return Calls().mkdir(path.c_str(), 0777) == 0 || errno == EEXIST;
 }
 
 // A registry file that is there but no regular file would hang or flood the
@@ -51,7 +59,7 @@ bool HivesAreFiles(const std::string& folder) {
   for (const char* hive : kHiveFiles) {
     const std::string path = folder + "/" + hive;
     struct stat info;
-    if (::stat(path.c_str(), &info) != 0) continue;  // a prefix without it has no registry there
+    if (Calls().stat(path.c_str(), &info) != 0) continue;  // a prefix without it has no registry there
     if (!S_ISREG(info.st_mode)) {
       RememberError(path + " is " + (S_ISDIR(info.st_mode) ? "a folder" : "no regular file") + ", not a registry file");
       return false;
@@ -68,8 +76,10 @@ bool HivesAreFiles(const std::string& folder) {
 
 bool CheckPrefix(bool create) {
   const std::string folder = PrefixInUse();
-  const bool looks_like_one = IsFolder(folder + "/drive_c") || IsFolder(folder + "/dosdevices");
+  bool failed = false;
+  const bool looks_like_one = IsFolder(folder + "/drive_c", &failed) || IsFolder(folder + "/dosdevices", &failed);
   if (looks_like_one) return HivesAreFiles(folder);
+  if (failed) return false;
   if (!create) {
     RememberError(IsFolder(folder) ? "the folder " + folder +
                                          " is no Wine prefix: it has neither drive_c nor "
@@ -94,14 +104,14 @@ int lock_descriptor = -1;  // held until the process ends
 // systems), a lock file in it serves.
 int OpenLockable(const std::string& folder, std::string& name) {
   name = folder;
-  const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (descriptor >= 0 && (::flock(descriptor, LOCK_SH | LOCK_NB) == 0 || errno == EWOULDBLOCK)) {
-    ::flock(descriptor, LOCK_UN);
+  const int descriptor = Calls().open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+  if (descriptor >= 0 && (Calls().flock(descriptor, LOCK_SH | LOCK_NB) == 0 || errno == EWOULDBLOCK)) {
+    Calls().flock(descriptor, LOCK_UN);
     return descriptor;
   }
-  if (descriptor >= 0) ::close(descriptor);
+  if (descriptor >= 0) Calls().close(descriptor);
   name = folder + "/.tavlek-lock";
-  return ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  return Calls().open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
 }
 
 }  // namespace
@@ -116,16 +126,16 @@ bool LockPrefix(double wait_seconds, void (*waiting)(const std::string&)) {
   }
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(wait_seconds);
   bool told = false;
-  while (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+  while (Calls().flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
     if (errno != EWOULDBLOCK && errno != EINTR) {
       RememberError("cannot lock the prefix " + locked + ": " + std::strerror(errno));
-      ::close(descriptor);
+      Calls().close(descriptor);
       return false;
     }
     if (std::chrono::steady_clock::now() >= deadline) {
       RememberError("another tavlek is still working on the prefix " + PrefixInUse() +
                     " (--wait SECONDS waits longer)");
-      ::close(descriptor);
+      Calls().close(descriptor);
       return false;
     }
     if (!told && waiting != nullptr) waiting(locked);

@@ -18,6 +18,10 @@ void UpperCase(std::string& text) {
   prefix::UpperCaseAnsi(text.data());
 }
 
+std::string WhyTextCannotBeConverted() {
+  return prefix::WhyConvertersAreMissing();
+}
+
 std::int16_t KeyForCharacter(char character) {
   return prefix::KeyForCharacter(character);
 }

@@ -152,6 +152,12 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t li
   return text;
 }
 
+bool WriteToFile(std::FILE* file, std::string_view bytes) {
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0) return true;
+  RememberErrno();
+  return false;
+}
+
 bool TruncateFile(std::FILE* file, long size) {
   if (std::fflush(file) == 0 && _chsize_s(_fileno(file), size) == 0) return true;
   RememberError("cannot be cut back");

@@ -21,4 +21,8 @@ std::int16_t KeyForCharacter(char character) {
   return VkKeyScanA(character);
 }
 
+std::string WhyTextCannotBeConverted() {
+  return "";  // the system converts
+}
+
 }  // namespace tavlek::cli::sys

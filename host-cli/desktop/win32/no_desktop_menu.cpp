@@ -12,6 +12,7 @@ Outcome NoDesktopMenu() {
 
 void MenuAfterWrite(const MenuSettings&, const std::string&, const std::string&, Outcome&) {}
 void MenuAfterRemoval(const MenuSettings&, const std::string&, Outcome&) {}
+void MenuAfterRemovals(const MenuSettings&, const std::vector<std::string>&, Outcome&) {}
 
 Outcome MenuSync(const MenuSettings&, bool) {
   return NoDesktopMenu();

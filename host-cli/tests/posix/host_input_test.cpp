@@ -78,10 +78,15 @@ TEST(HostInput, FoldersFifosAndDevicesWhereAFileBelongsAreRefusedWithTheReason) 
       {"a device as the log to undo", {"uninstall", "@"}, "log", "/dev/zero", "is a device, not a file"},
       {"a folder as the log to write", {"--log", "@", "create-group", "A"}, "log", "folder", "is a folder, not a file"},
       {"a FIFO as the log to write", {"--log", "@", "create-group", "A"}, "log", "fifo", "is a FIFO, not a file"},
-      {"a device as the log to write",
+      {"a link to a device as the log to write",
        {"--log", "@", "create-group", "A"},
        "log",
        "/dev/null",
+       "is a symbolic link, not a file"},
+      {"a device as the log to write",
+       {"--log", "/dev/null", "create-group", "A"},
+       "log",
+       "",
        "is a device, not a file"},
       {"a FIFO as user.reg", {"create-group", "A"}, "user.reg", "fifo", "user.reg is no regular file"},
       {"a device as user.reg", {"create-group", "A"}, "user.reg", "/dev/zero", "user.reg is no regular file"},
@@ -102,7 +107,7 @@ TEST(HostInput, FoldersFifosAndDevicesWhereAFileBelongsAreRefusedWithTheReason) 
       const int file = ::open(place.c_str(), O_WRONLY | O_CREAT, 0666);
       ASSERT_EQ(::ftruncate(file, (256 << 20) + 1), 0) << "sparse: it takes no room";
       ::close(file);
-    } else {
+    } else if (*c.odd != '\0') {
       ASSERT_EQ(::symlink(c.odd, place.c_str()), 0);
     }
     const std::string before = host.Listing();

@@ -96,6 +96,30 @@ TEST(HostInstallLogFaults, AFullDiskFailsTheRunWithTheReasonAndUninstallStillTak
   EXPECT_EQ(host.Listing(), before);
 }
 
+// The old link of a renaming replace that cannot be removed (a mount point
+// here: unlink gives EBUSY): the replace fails with the reason, both links
+// are there, and the log says so, so that uninstall takes back both.
+TEST(HostInstallLogFaults, ARenamingReplaceWhoseOldLinkStaysSaysSoAndUninstallTakesBothBack) {
+  HostProgram host;
+  const std::string before = host.Listing();
+  const std::string log = host.root() + "/install.log";
+  ASSERT_EQ(host.Run({"--log", log, "add-item", "Acme", "Old", "C:\\old.exe"}).status, 0);
+  const std::string old_link = host.DrivePath("windows/Start Menu/Programs/Acme/Old.lnk");
+  const std::string copy = host.WriteFile("old-copy.lnk", ReadAll(old_link));
+  if (::mount(copy.c_str(), old_link.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+    GTEST_SKIP() << "no bind mount can be made here (" << std::strerror(errno) << ")";
+  }
+  const ProgramRun run = host.Run({"--log", log, "replace-item", "Acme", "Old", "New", "C:\\new.exe"});
+  ::umount2(old_link.c_str(), MNT_DETACH);
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_TRUE(Contains(run.err, "Old.lnk stays: Device or resource busy")) << run.err;
+  EXPECT_TRUE(host.Exists("windows/Start Menu/Programs/Acme/Old.lnk"));
+  EXPECT_TRUE(host.Exists("windows/Start Menu/Programs/Acme/New.lnk"));
+  const ProgramRun undo = host.Run({"uninstall", log});
+  EXPECT_EQ(undo.status, 0) << undo.out << undo.err;
+  EXPECT_EQ(host.Listing(), before) << undo.out;
+}
+
 TEST(HostInstallLogFaults, AHostKilledAtAnyMomentLeavesALogThatTakesEverythingBack) {
   const std::string script_text = LongScript(40);
   // How long a whole run takes here, to kill runs anywhere inside it.

@@ -69,6 +69,59 @@ TEST(HostRefusalReason, ARefusalOfTheLibraryNamesTheRuleItBroke) {
   }
 }
 
+// What the library would refuse by its texts alone is refused before
+// anything is made: a single add leaves no new group, and a script line
+// that would be refused keeps every line before it from running.
+TEST(HostRefusalReason, ARequestTheLibraryWouldRefuseMakesNothingBeforehand) {
+  const struct {
+    const char* what;
+    std::string line;
+    std::vector<std::string> arguments;
+    std::string reason;
+  } cases[] = {
+      {"a forbidden item name",
+       "add-item \"New Group\" \"Draw|Paint\" C:\\draw.exe",
+       {"add-item", "New Group", "Draw|Paint", "C:\\draw.exe"},
+       "holds \"|\", which Windows forbids in names"},
+      {"a long command line",
+       "add-item \"New Group\" Draw C:\\" + std::string(300, 'x') + ".exe",
+       {"add-item", "New Group", "Draw", "C:\\" + std::string(300, 'x') + ".exe"},
+       "its command line is 307 characters long"},
+      {"an item name too long for Linux",
+       "add-item \"New Group\" " + Accents(130) + " C:\\draw.exe",
+       {"add-item", "New Group", Accents(130), "C:\\draw.exe"},
+       "it is 264 bytes long as a Linux file name"},
+      {"a long link path",
+       "add-item \"New Group\" " + std::string(240, 'd') + " C:\\draw.exe",
+       {"add-item", "New Group", std::string(240, 'd'), "C:\\draw.exe"},
+       "its link path would be"},
+      {"a forbidden new name",
+       "replace-item \"New Group\" Old \"Draw*\" C:\\draw.exe",
+       {"replace-item", "New Group", "Old", "Draw*", "C:\\draw.exe"},
+       "holds \"*\", which Windows forbids in names"},
+      {"a forbidden group name",
+       "create-group \"New Group\\Sub?\"",
+       {"create-group", "New Group\\Sub?"},
+       "holds \"?\", which Windows forbids"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    HostProgram host;
+    const std::string before = host.Listing();
+    ProgramRun run = host.Run(c.arguments);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_TRUE(Contains(run.err, c.reason)) << run.err;
+    EXPECT_EQ(host.Listing(), before) << "no group is left behind";
+
+    const std::string script = host.WriteFile("refused.tavlek", "create-group \"First\"\n" + c.line + "\n");
+    run = host.Run({"--log", host.root() + "/install.log", "run", script});
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_TRUE(Contains(run.err, "refused.tavlek:2: ")) << run.err;
+    EXPECT_TRUE(Contains(run.err, c.reason)) << run.err;
+    EXPECT_EQ(host.Listing(), before) << "line 1 never ran";
+  }
+}
+
 // A group's folder on a file system of its own, read-only or full.
 TEST(HostRefusalReason, AReadOnlyOrFullDiskIsNamedInTheSystemsWords) {
   const struct {
