@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 
@@ -13,8 +14,6 @@
 namespace tavlek::menu {
 namespace {
 
-constexpr const char* kMenuFileMark = "<!-- Written by tavlek for one entry. -->\n";
-
 std::string MarkedMenuFileText(const MenuPath& path) {
   std::string text = MenuFileText(path);
   const auto root = text.find("<Menu>");
@@ -24,6 +23,19 @@ std::string MarkedMenuFileText(const MenuPath& path) {
 bool Exists(const std::string& path) {
   struct stat status {};
   return ::lstat(path.c_str(), &status) == 0;
+}
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Why a file that is not ours holds the place of one of ours.
+std::string HeldBecause(const std::string& file) {
+  struct stat status {};
+  if (::lstat(file.c_str(), &status) != 0) return file + " cannot be read";
+  if (S_ISLNK(status.st_mode)) return file + " is a symbolic link, not written over";
+  if (!S_ISREG(status.st_mode)) return file + " is no regular file, not written over";
+  return file + " is another tool's file, not written over";
 }
 
 // The sizes folders of the icon theme (16x16, 32x32, ...) that exist.
@@ -84,15 +96,24 @@ Change Failed(Change change, const std::string& why) {
   return change;
 }
 
-// A menu file may be rewritten when it is missing or ours.
-bool MayWrite(const PlannedFile& file, const std::optional<std::string>& present) {
-  if (!present) return !Exists(file.path);  // something that is no regular file stays
-  if (*present == file.bytes) return false;
-  if (file.when == PlannedFile::When::kMissing) return false;
-  if (file.path.size() > 5 && file.path.compare(file.path.size() - 5, 5, ".menu") == 0) {
-    return present->find(kMenuFileMark) != std::string::npos;
+// What becomes of a planned file: written, kept as it is (the same, or
+// another tool's that serves as well), or held by one that is not ours and
+// does not serve, which is reported.
+enum class Decision { kWrite, kKeep, kHeld };
+
+Decision Decide(const PlannedFile& file, const std::optional<std::string>& present, const std::string& desktop_id) {
+  if (!present) return Exists(file.path) ? Decision::kHeld : Decision::kWrite;  // a link, a folder, ...
+  if (*present == file.bytes) return Decision::kKeep;
+  if (EndsWith(file.path, ".menu")) {
+    if (IsOurMenuFile(*present)) return Decision::kWrite;
+    const auto ids = ReadMenuReferences(*present).desktop_files;
+    return std::find(ids.begin(), ids.end(), desktop_id) != ids.end() ? Decision::kKeep : Decision::kHeld;
   }
-  return true;
+  if (EndsWith(file.path, ".directory")) {
+    if (file.when == PlannedFile::When::kMissing) return Decision::kKeep;  // shared: any folder file names it
+    return IsOurFolderFile(file.path, present) ? Decision::kWrite : Decision::kHeld;
+  }
+  return Decision::kWrite;
 }
 
 std::vector<FoundEntry> EntriesOf(const Place& place, const std::vector<std::string>& files) {
@@ -147,8 +168,11 @@ Change WriteShortcut(const Place& place, const ShortcutFiles& shortcut, const st
   change.detail = entry_file;
   // The menu file goes in after the entry and its icons, so that a menu never
   // names an entry that is not there yet.
+  const std::string desktop_id = DesktopFileId(shortcut.path);
   for (const PlannedFile& file : *planned) {
-    if (!MayWrite(file, ReadRegularFile(file.path))) continue;
+    const Decision decision = Decide(file, ReadRegularFile(file.path), desktop_id);
+    if (decision == Decision::kHeld) change.held.push_back(HeldBecause(file.path));
+    if (decision != Decision::kWrite) continue;
     if (change.kind == Change::Kind::kNone) change.kind = Change::Kind::kUpdated;
     if (!dry_run && !WriteFileAtomically(file.path, file.bytes, &why)) return Failed(std::move(change), why);
     change.files.push_back(file.path);
@@ -171,7 +195,8 @@ void RemoveEntries(const Place& place, const std::vector<FoundEntry>& entries, b
   if (entries.empty()) return;  // the look at every menu file below is for what they left
   std::string why;
   std::set<std::string> gone_files;
-  std::set<std::string> directories;  // named by a removed menu file
+  std::set<std::string> directories;  // named by a removed menu file of another tool's: its own
+  std::set<std::string> ours_named;   // named by a removed menu file of ours: only ours go
   std::set<std::string> icons;        // named by a removed entry
   const auto remove = [&](const std::string& file) {
     if (dry_run || RemoveFile(file, &why)) {
@@ -193,10 +218,16 @@ void RemoveEntries(const Place& place, const std::vector<FoundEntry>& entries, b
     const auto text = ReadRegularFile(menu_file);
     if (!text) continue;
     const MenuReferences references = ReadMenuReferences(*text);
-    bool only_this = true;
+    // The entry's own menu file; one that includes no entry is the user's.
+    bool only_this = !references.desktop_files.empty();
     for (const std::string& id : references.desktop_files) only_this = only_this && id == DesktopFileId(entry.path);
     if (!only_this || !remove(menu_file)) continue;
-    directories.insert(references.directories.begin(), references.directories.end());
+    (IsOurMenuFile(*text) ? ours_named : directories).insert(references.directories.begin(),
+                                                             references.directories.end());
+  }
+  for (const std::string& name : ours_named) {
+    const std::string file = DirectoriesFolder(place) + "/" + name;
+    if (IsOurFolderFile(file, ReadRegularFile(file))) directories.insert(name);
   }
 
   // What the menu files and entries that stay still name.

@@ -54,6 +54,9 @@ struct Change {
   Kind kind = Kind::kNone;
   std::string detail;              // the entry's file, or why nothing was written
   std::vector<std::string> files;  // each file written or removed (or that would be), in order
+  // Why a menu, folder or icon file was not written: its place holds a link or
+  // another tool's file that does not serve. The entry itself is in place.
+  std::vector<std::string> held;
 };
 
 // Puts a shortcut's files in place for `prefix`, writing only what differs;
