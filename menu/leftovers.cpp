@@ -57,13 +57,15 @@ void RemoveLeftovers(const Place& place, bool dry_run, std::vector<std::string>*
     }
   };
   // Temporaries first: a writer that is gone renamed nothing after them.
-  for (const std::string& root : {WineRoot(place), MenuFilesFolder(place), DirectoriesFolder(place), IconsRoot(place)}) {
+  for (const std::string& root :
+       {WineRoot(place), MenuFilesFolder(place), DirectoriesFolder(place), IconsRoot(place)}) {
     for (const std::string& file : FilesBelow(root, "")) {
       if (!IsTemporaryName(FileNameOf(file)) || !WriterIsGone(file)) continue;
       remove(file);
       if (!dry_run && root == WineRoot(place)) {
         const std::string programs = EntriesRoot(place);
-        RemoveEmptyFoldersUpTo(ParentOf(file), file.compare(0, programs.size() + 1, programs + "/") == 0 ? programs : root);
+        RemoveEmptyFoldersUpTo(ParentOf(file),
+                               file.compare(0, programs.size() + 1, programs + "/") == 0 ? programs : root);
       }
     }
   }

@@ -222,8 +222,8 @@ void RemoveEntries(const Place& place, const std::vector<FoundEntry>& entries, b
     bool only_this = !references.desktop_files.empty();
     for (const std::string& id : references.desktop_files) only_this = only_this && id == DesktopFileId(entry.path);
     if (!only_this || !remove(menu_file)) continue;
-    (IsOurMenuFile(*text) ? ours_named : directories).insert(references.directories.begin(),
-                                                             references.directories.end());
+    (IsOurMenuFile(*text) ? ours_named : directories)
+        .insert(references.directories.begin(), references.directories.end());
   }
   for (const std::string& name : ours_named) {
     const std::string file = DirectoriesFolder(place) + "/" + name;
