@@ -97,13 +97,7 @@ void RemoveLeftovers(const Place& place, bool dry_run, std::vector<std::string>*
   for (const std::string& file : FilesBelow(DirectoriesFolder(place), ".directory")) {
     if (IsOurFolderFile(file, ReadRegularFile(file))) folders.push_back(file);
   }
-  std::set<std::string> named;
-  for (const std::string& file : FilesBelow(MenuFilesFolder(place), ".menu")) {
-    if (gone_menus.count(file) != 0) continue;
-    const auto text = ReadRegularFile(file);
-    if (!text) continue;
-    for (const std::string& name : ReadMenuReferences(*text).directories) named.insert(name);
-  }
+  const std::set<std::string> named = FolderFilesNamed(place, gone_menus);
   for (const std::string& file : folders) {
     if (named.count(FileNameOf(file)) == 0) remove(file);
   }

@@ -190,6 +190,17 @@ Change WriteShortcut(const Place& place, const ShortcutFiles& shortcut, const st
   return change;
 }
 
+std::set<std::string> FolderFilesNamed(const Place& place, const std::set<std::string>& gone_menu_files) {
+  std::set<std::string> named;
+  for (const std::string& file : FilesBelow(MenuFilesFolder(place), ".menu")) {
+    if (gone_menu_files.count(file) != 0) continue;
+    const auto text = ReadRegularFile(file);
+    if (!text) continue;
+    for (const std::string& name : ReadMenuReferences(*text).directories) named.insert(name);
+  }
+  return named;
+}
+
 void RemoveEntries(const Place& place, const std::vector<FoundEntry>& entries, bool dry_run,
                    std::vector<std::string>* removed, std::vector<std::string>* failures) {
   if (entries.empty()) return;  // the look at every menu file below is for what they left
@@ -231,13 +242,7 @@ void RemoveEntries(const Place& place, const std::vector<FoundEntry>& entries, b
   }
 
   // What the menu files and entries that stay still name.
-  std::set<std::string> named_directories;
-  for (const std::string& file : FilesBelow(MenuFilesFolder(place), ".menu")) {
-    if (gone_files.count(file) != 0) continue;
-    const auto text = ReadRegularFile(file);
-    if (!text) continue;
-    for (const std::string& name : ReadMenuReferences(*text).directories) named_directories.insert(name);
-  }
+  const std::set<std::string> named_directories = FolderFilesNamed(place, gone_files);
   for (const std::string& name : directories) {
     const std::string file = DirectoriesFolder(place) + "/" + name;
     if (named_directories.count(name) == 0 && name.find('/') == std::string::npos && Exists(file)) remove(file);

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -62,6 +63,9 @@ struct Change {
 // Puts a shortcut's files in place for `prefix`, writing only what differs;
 // with `dry_run` it only says what it would do.
 Change WriteShortcut(const Place& place, const ShortcutFiles& shortcut, const std::string& prefix, bool dry_run);
+
+// The folder files that the menu files name, but those gone.
+std::set<std::string> FolderFilesNamed(const Place& place, const std::set<std::string>& gone_menu_files);
 
 // Removes the entries and what only they used. One line per removed file in
 // `removed`, one per failure in `failures`. With `dry_run` nothing is removed.

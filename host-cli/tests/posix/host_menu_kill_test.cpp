@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <thread>
 
@@ -76,10 +75,8 @@ TEST_F(HostMenuKill, UninstallAndSyncAfterAKillAtAnyMomentLeaveNothingOfTheRun) 
     whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
     ASSERT_EQ(run.status, 0) << run.err;
   }
-  // The moments are the same every run; where each lands in the work is the
-  // machine's doing, and every one of them must be undone whole.
-  std::mt19937 random(20270102);
-  std::uniform_int_distribution<long> moment(0, whole.count());
+  // Every moment must be undone whole.
+  const auto moments = testing::KillMoments(whole, 20);
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   int killed = 0;
   for (int round = 0; round < 20 && std::chrono::steady_clock::now() < give_up; ++round) {
@@ -92,7 +89,7 @@ TEST_F(HostMenuKill, UninstallAndSyncAfterAKillAtAnyMomentLeaveNothingOfTheRun) 
     const std::string log = host.root() + "/install.log";
 
     const pid_t child = host.Start({"--menu", "--log", log, "run", script}, "killed");
-    std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+    std::this_thread::sleep_for(moments[round]);
     ::kill(child, SIGKILL);
     killed += host.Wait(child, "killed", 20).status == kKilled ? 1 : 0;
 
