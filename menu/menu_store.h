@@ -3,9 +3,11 @@
 // with the menu files, folder files and icons that only they used.
 //
 // What is ours to change: an entry file that carries kLinkKey and names the
-// same prefix, the menu file of such an entry, and icons named kIconPrefix...
-// Folder files and menu files are shared with Wine's entries, so they are
-// written only when missing and removed only when nothing names them. An
+// same prefix, menu and folder files we wrote (IsOurMenuFile,
+// IsOurFolderFile), and icons named kIconPrefix... Wine's folder files are
+// shared with its entries, so they are written only when missing and removed
+// only when nothing names them. A place of ours that a link or another's file
+// holds is kept and said (Change::held). An
 // entry of the same place that another tool wrote is kept as it is while it
 // starts its shortcut right (ShortcutFiles::starts_right).
 #pragma once
