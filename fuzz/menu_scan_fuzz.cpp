@@ -28,8 +28,11 @@ namespace {
 // Never destroyed: it is removed at exit, after the statics are.
 const std::string& Root() {
   static const std::string* root = [] {
-    char pattern[] = "/tmp/tavlek-menu-scan-XXXXXX";
-    const auto* made = new std::string(fs::canonical(::mkdtemp(pattern)).string());
+    // In memory where there is a tmpfs: a tree an input, thousands of them.
+    std::error_code ignored;
+    std::string pattern =
+        std::string(fs::is_directory("/dev/shm", ignored) ? "/dev/shm" : "/tmp") + "/tavlek-menu-scan-XXXXXX";
+    const auto* made = new std::string(fs::canonical(::mkdtemp(pattern.data())).string());
     std::atexit([] {
       std::error_code ignored;
       fs::remove_all(Root(), ignored);
@@ -47,7 +50,8 @@ void Put(const std::string& path, const std::string& text) {
 
 std::string Entry(const std::string& prefix, bool ours, int icon) {
   return "[Desktop Entry]\nType=Application\nName=x\nExec=env WINEPREFIX=" + prefix + " wine C:\\\\x.lnk\n" +
-         "Icon=tavlek-" + std::to_string(icon) + "\n" + (ours ? std::string(menu::kLinkKey) + "=C:\\x.lnk\n" : "");
+         "Icon=tavlek-" + (icon == 1 ? std::string("s") : std::to_string(icon)) + "\n" +
+         (ours ? std::string(menu::kLinkKey) + "=C:\\x.lnk\n" : "");
 }
 
 }  // namespace
@@ -57,13 +61,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string outside = Root() + "/outside";
   std::error_code ignored;
   fs::remove_all(tree, ignored);
-  fs::remove_all(outside, ignored);
+  static bool written_outside = true;  // by the last input, through a link
+  if (written_outside) fs::remove_all(outside, ignored);
+  written_outside = false;
   Put(outside + "/kept.desktop", Entry("/p", true, 0));
   const menu::Place place{tree + "/data", tree + "/config"};
   std::vector<std::string> folders = {menu::EntriesRoot(place), menu::WineRoot(place) + "/tavlek-space",
                                       menu::MenuFilesFolder(place), menu::DirectoriesFolder(place),
                                       menu::IconsRoot(place) + "/32x32/apps"};
   std::map<std::string, bool> must_stay;  // each file made, by whether it is another's
+  std::vector<std::string> links;         // never followed, never removed
   // Keyed by where it landed: two paths (through a link) may name one file.
   const auto make = [&](const std::string& file, const std::string& text, bool another_s) {
     Put(file, text);
@@ -108,13 +115,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         file = folder + "/.e" + std::to_string(a) + ".desktop.tavlek-AbCdE" + std::to_string(a);
         make(file, "half", false);
         continue;
-      case 6:
+      case 6: {
+        static const char* const kLinkNames[] = {"s.desktop", "wine-Programs-s.menu", "wine-Programs-s.directory",
+                                                 "tavlek-s.png"};
+        file = folder + "/" + kLinkNames[a];
         fs::create_directories(folder, ignored);
-        fs::create_symlink(outside + "/kept.desktop", folder + "/s" + std::to_string(a) + ".desktop", ignored);
+        fs::create_symlink(outside + "/kept.desktop", file, ignored);
+        if (fs::is_symlink(fs::symlink_status(file, ignored))) links.push_back(file);
         continue;
+      }
       default:
         fs::create_directories(folder, ignored);
         fs::create_directory_symlink(a % 2 == 0 ? outside : tree, folder + "/l" + std::to_string(a), ignored);
+        written_outside = written_outside || a % 2 == 0;
         folders.push_back(folder + "/l" + std::to_string(a));  // written through: it lands outside
         continue;
     }
@@ -132,6 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool outside_the_menu = file.rfind(tree + "/", 0) != 0;  // reached through a link
     if (another_s || outside_the_menu) tavlek::fuzzing::Require(fs::is_regular_file(fs::symlink_status(file, ignored)));
   }
+  for (const std::string& link : links) tavlek::fuzzing::Require(fs::is_symlink(fs::symlink_status(link, ignored)));
   tavlek::fuzzing::Require(menu::ReadRegularFile(outside + "/kept.desktop") == Entry("/p", true, 0));
   std::vector<std::string> again;
   menu::RemoveLeftovers(place, false, &again, &failures);

@@ -25,6 +25,12 @@ bool Exists(const std::string& path) {
   return ::lstat(path.c_str(), &status) == 0;
 }
 
+// An icon of ours is a regular file; a link at its place is not ours to remove.
+bool IsRegularFile(const std::string& path) {
+  struct stat status {};
+  return ::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 bool EndsWith(const std::string& text, const std::string& tail) {
   return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -181,7 +187,7 @@ Change WriteShortcut(const Place& place, const ShortcutFiles& shortcut, const st
   if (shortcut.entry.icon.compare(0, std::string(kIconPrefix).size(), kIconPrefix) == 0) {
     for (int size : IconSizesPresent(place)) {
       const std::string file = IconFile(place, size, shortcut.entry.icon);
-      if (shortcut.icons.count(size) != 0 || !Exists(file)) continue;
+      if (shortcut.icons.count(size) != 0 || !IsRegularFile(file)) continue;
       if (change.kind == Change::Kind::kNone) change.kind = Change::Kind::kUpdated;
       if (!dry_run && !RemoveFile(file, &why)) return Failed(std::move(change), why);
       change.files.push_back(file);
@@ -259,7 +265,7 @@ void RemoveEntries(const Place& place, const std::vector<FoundEntry>& entries, b
   for (const std::string& icon : icons) {
     for (int size : IconSizesPresent(place)) {
       const std::string file = IconFile(place, size, icon);
-      if (Exists(file)) remove(file);
+      if (IsRegularFile(file)) remove(file);
     }
   }
 }

@@ -69,9 +69,10 @@ bool IsOurMenuFile(const std::string& text) {
 }
 
 bool IsOurFolderFile(const std::string& file, const std::optional<std::string>& text) {
+  if (!text) return false;  // a link, whatever its name
   const std::string space_level = std::string("wine-") + kSpacePrefix;
-  if (FileNameOf(file).compare(0, space_level.size(), space_level) == 0) return true;
-  return text && ReadDesktopEntryKeys(*text).count(kFolderKey) != 0;
+  return FileNameOf(file).compare(0, space_level.size(), space_level) == 0 ||
+         ReadDesktopEntryKeys(*text).count(kFolderKey) != 0;
 }
 
 }  // namespace tavlek::menu
