@@ -52,7 +52,7 @@ std::optional<std::string> DirectoryEntryText(const std::string& name, const std
     return std::nullopt;
   }
   if (!AddKey(text, "Name", name, why) || !AddKey(text, "Icon", icon, why)) return std::nullopt;
-  return text;
+  return text + kFolderKey + "=true\n";
 }
 
 std::map<std::string, std::string> ReadDesktopEntryKeys(std::string_view text) {

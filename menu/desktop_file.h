@@ -13,6 +13,8 @@ namespace tavlek::menu {
 
 // The key that marks an entry as written by this host, and names its link.
 inline constexpr const char* kLinkKey = "X-Tavlek-Link";
+// The key that marks a folder (Directory) entry as written by this host.
+inline constexpr const char* kFolderKey = "X-Tavlek-Folder";
 
 struct ApplicationEntry {
   std::string name;

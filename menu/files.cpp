@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,7 +15,10 @@
 namespace tavlek::menu {
 namespace {
 
-constexpr int kDeepestFolder = 64;
+// A temporary file is "." + the file's name + kTemporaryMark + six letters;
+// its writer holds a lock on it until it is renamed, so that one whose
+// writer died (its lock gone) is told from one being written.
+constexpr const char* kTemporaryMark = ".tavlek-";
 
 std::string Reason(const std::string& what, const std::string& path) {
   return "cannot " + what + " " + path + ": " + std::strerror(errno);
@@ -52,15 +56,16 @@ bool Missing() {
   return errno == ENOENT || errno == ENOTDIR;
 }
 
-void Walk(const std::string& folder, const std::string& suffix, int depth, std::vector<std::string>& found,
+// As deep as the folders go: a path longer than the system takes cannot be
+// opened, which is as deep as a write can go too; links are never followed.
+void Walk(const std::string& folder, const std::string& suffix, std::vector<std::string>& found,
           std::vector<std::string>* failures) {
-  if (depth > kDeepestFolder) return;
   const auto fail = [&](const std::string& what, const std::string& path) {
     if (failures != nullptr) failures->push_back(Reason(what, path));
   };
   DIR* listing = Calls().opendir(folder.c_str());
   if (listing == nullptr) {
-    if (!Missing()) fail("list", folder);
+    if (!Missing() && errno != ENAMETOOLONG) fail("list", folder);
     return;
   }
   for (;;) {
@@ -79,7 +84,7 @@ void Walk(const std::string& folder, const std::string& suffix, int depth, std::
       continue;
     }
     if (S_ISDIR(status.st_mode)) {
-      Walk(path, suffix, depth + 1, found, failures);
+      Walk(path, suffix, found, failures);
     } else if (S_ISREG(status.st_mode) && name.size() > suffix.size() &&
                name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
       found.push_back(path);
@@ -130,30 +135,56 @@ std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t 
 
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* why) {
   if (!MakeFolders(ParentOf(path), why)) return false;
-  std::string temporary = ParentOf(path) + "/." + FileNameOf(path) + ".XXXXXX";
+  std::string temporary = ParentOf(path) + "/." + FileNameOf(path) + kTemporaryMark + "XXXXXX";
   const int descriptor = Calls().mkstemp(temporary.data());
   if (descriptor < 0) {
     *why = Reason("write in", ParentOf(path));
     return false;
   }
-  bool written = WriteAll(descriptor, bytes) && Calls().fchmod(descriptor, 0644) == 0;
-  int error = written ? 0 : errno;
-  if (Calls().close(descriptor) != 0 && written) {
-    written = false;
-    error = errno;
-  }
-  if (!written) {
-    errno = error;
-    *why = Reason("write", path);
+  ::flock(descriptor, LOCK_EX | LOCK_NB);  // where a lock is refused, a sweep's is too
+  // Renamed while the lock is held: a sweep never takes a live temporary.
+  const bool written = WriteAll(descriptor, bytes) && Calls().fchmod(descriptor, 0644) == 0;
+  const bool placed = written && Calls().rename(temporary.c_str(), path.c_str()) == 0;
+  if (!placed) {
+    *why = Reason(written ? "put in place" : "write", path);
     Calls().unlink(temporary.c_str());
+  }
+  if (Calls().close(descriptor) != 0 && placed) {
+    *why = Reason("write", path);  // the bytes may not have reached the file
     return false;
   }
-  if (Calls().rename(temporary.c_str(), path.c_str()) != 0) {
-    *why = Reason("put in place", path);
-    Calls().unlink(temporary.c_str());
-    return false;
+  return placed;
+}
+
+bool IsTemporaryName(const std::string& name) {
+  const std::string mark = kTemporaryMark;
+  const std::size_t tail = mark.size() + 6;
+  return name.size() > tail + 1 && name[0] == '.' && name.compare(name.size() - tail, mark.size(), mark) == 0;
+}
+
+std::vector<std::string> TemporariesIn(const std::string& folder) {
+  std::vector<std::string> found;
+  DIR* listing = Calls().opendir(folder.c_str());
+  if (listing == nullptr) return found;
+  while (const dirent* entry = Calls().readdir(listing)) {
+    if (IsTemporaryName(entry->d_name)) found.push_back(folder + "/" + entry->d_name);
   }
-  return true;
+  Calls().closedir(listing);
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+bool WriterIsGone(const std::string& temporary) {
+  const int descriptor = ::open(temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  struct stat opened {};
+  struct stat named {};
+  // The same file still has the name once its lock is ours: not renamed meanwhile.
+  const bool gone = ::flock(descriptor, LOCK_EX | LOCK_NB) == 0 && ::fstat(descriptor, &opened) == 0 &&
+                    S_ISREG(opened.st_mode) && ::lstat(temporary.c_str(), &named) == 0 &&
+                    named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+  ::close(descriptor);
+  return gone;
 }
 
 bool RemoveFile(const std::string& path, std::string* why) {
@@ -172,7 +203,7 @@ void RemoveEmptyFoldersUpTo(std::string folder, const std::string& stop) {
 std::vector<std::string> FilesBelow(const std::string& root, const std::string& suffix,
                                     std::vector<std::string>* failures) {
   std::vector<std::string> found;
-  Walk(root, suffix, 0, found, failures);
+  Walk(root, suffix, found, failures);
   std::sort(found.begin(), found.end());
   return found;
 }

@@ -17,6 +17,11 @@ std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t 
                                            std::string* why = nullptr);
 
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* why);
+// The temporaries WriteFileAtomically makes directly in `folder`, sorted; and
+// whether the process that made one is gone (it holds a lock while it writes).
+bool IsTemporaryName(const std::string& name);
+std::vector<std::string> TemporariesIn(const std::string& folder);
+bool WriterIsGone(const std::string& temporary);
 // Removes a file or a link itself; a missing one is no failure.
 bool RemoveFile(const std::string& path, std::string* why);
 // Removes the empty folders from `folder` up to, not including, `stop`.

@@ -11,6 +11,9 @@
 
 namespace tavlek::menu {
 
+// The comment that marks a menu file as written by this host.
+inline constexpr const char* kMenuFileMark = "<!-- Written by tavlek for one entry. -->\n";
+
 // The XML text, names escaped. The path must be fit (UnfitMenuPath).
 std::string MenuFileText(const MenuPath& path);
 

@@ -17,8 +17,6 @@
 namespace tavlek::menu {
 namespace {
 
-constexpr const char* kMenuFileMark = "<!-- Written by tavlek for one entry. -->\n";
-
 std::string MarkedMenuFileText(const MenuPath& path) {
   std::string text = MenuFileText(path);
   const auto root = text.find("<Menu>");
@@ -30,6 +28,28 @@ std::string MarkedMenuFileText(const MenuPath& path) {
 bool Exists(const std::string& path) {
   struct stat status {};
   return Calls().lstat(path.c_str(), &status) == 0 || (errno != ENOENT && errno != ENOTDIR);
+}
+
+// An icon of ours is a regular file; a link at its place is not ours to
+// remove. A look that fails for another reason than nothing being there
+// counts as an icon there, whose removal then fails with the reason.
+bool IsIconFile(const std::string& path) {
+  struct stat status {};
+  if (Calls().lstat(path.c_str(), &status) != 0) return errno != ENOENT && errno != ENOTDIR;
+  return S_ISREG(status.st_mode);
+}
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Why a file that is not ours holds the place of one of ours.
+std::string HeldBecause(const std::string& file) {
+  struct stat status {};
+  if (Calls().lstat(file.c_str(), &status) != 0) return file + " cannot be read";
+  if (S_ISLNK(status.st_mode)) return file + " is a symbolic link, not written over";
+  if (!S_ISREG(status.st_mode)) return file + " is no regular file, not written over";
+  return file + " is another tool's file, not written over";
 }
 
 // For a write: whether something is at `path`; a look that fails sets `why`.
@@ -111,14 +131,26 @@ Change Failed(Change change, const std::string& why) {
   return change;
 }
 
-// A menu file that is there may be rewritten when it is ours.
-bool MayWrite(const PlannedFile& file, const std::string& present) {
-  if (present == file.bytes) return false;
-  if (file.when == PlannedFile::When::kMissing) return false;
-  if (file.path.size() > 5 && file.path.compare(file.path.size() - 5, 5, ".menu") == 0) {
-    return present.find(kMenuFileMark) != std::string::npos;
+// What becomes of a planned file: written, kept as it is (the same, or
+// another tool's that serves as well), or held by one that is not ours and
+// does not serve, which is reported.
+enum class Decision { kWrite, kKeep, kHeld };
+
+// `there`: whether anything is at the file's place, when it holds no regular file.
+Decision Decide(const PlannedFile& file, const std::optional<std::string>& present, bool there,
+                const std::string& desktop_id) {
+  if (!present) return there ? Decision::kHeld : Decision::kWrite;  // a link, a folder, ...
+  if (*present == file.bytes) return Decision::kKeep;
+  if (EndsWith(file.path, ".menu")) {
+    if (IsOurMenuFile(*present)) return Decision::kWrite;
+    const auto ids = ReadMenuReferences(*present).desktop_files;
+    return std::find(ids.begin(), ids.end(), desktop_id) != ids.end() ? Decision::kKeep : Decision::kHeld;
   }
-  return true;
+  if (EndsWith(file.path, ".directory")) {
+    if (file.when == PlannedFile::When::kMissing) return Decision::kKeep;  // shared: any folder file names it
+    return IsOurFolderFile(file.path, present) ? Decision::kWrite : Decision::kHeld;
+  }
+  return Decision::kWrite;
 }
 
 std::vector<FoundEntry> EntriesOf(const Place& place, const std::vector<std::string>& files,
@@ -182,7 +214,8 @@ Change WriteShortcut(const Place& place, const ShortcutFiles& shortcut, const st
   }
   change.detail = entry_file;
   // A set that cannot be put in place whole takes back the files it made,
-  // so that nothing stays that no entry uses.
+  // so that nothing stays that no entry uses; the menu file goes in last, so
+  // that a menu never names an entry that is not there yet.
   std::vector<std::string> made;
   const auto failed = [&](const std::string& reason) {
     std::string ignored;
@@ -192,21 +225,15 @@ Change WriteShortcut(const Place& place, const ShortcutFiles& shortcut, const st
     }
     return Failed(std::move(change), reason);  // what it did change stays counted
   };
+  const std::string desktop_id = DesktopFileId(shortcut.path);
   for (const PlannedFile& file : *planned) {
-    // A folder file is shared: only whether one is there matters.
-    if (file.when == PlannedFile::When::kMissing) {
-      const bool there = There(file.path, &why);
-      if (!why.empty()) return failed(why);
-      if (there) continue;
-    }
     const auto present_file = ReadRegularFile(file.path, 16u << 20, &why);
     if (!why.empty()) return failed(why);
-    if (present_file && !MayWrite(file, *present_file)) continue;
-    if (!present_file) {
-      const bool there = There(file.path, &why);  // something that is no regular file stays
-      if (!why.empty()) return failed(why);
-      if (there) continue;
-    }
+    const bool there = present_file.has_value() || There(file.path, &why);
+    if (!why.empty()) return failed(why);
+    const Decision decision = Decide(file, present_file, there, desktop_id);
+    if (decision == Decision::kHeld) change.held.push_back(HeldBecause(file.path));
+    if (decision != Decision::kWrite) continue;
     if (change.kind == Change::Kind::kNone) change.kind = Change::Kind::kUpdated;
     if (dry_run) {
       change.files.push_back(file.path);
@@ -224,7 +251,7 @@ Change WriteShortcut(const Place& place, const ShortcutFiles& shortcut, const st
     if (!unread.empty()) return {Change::Kind::kFailed, unread.front()};
     for (int size : sizes) {
       const std::string file = IconFile(place, size, shortcut.entry.icon);
-      if (shortcut.icons.count(size) != 0 || !Exists(file)) continue;
+      if (shortcut.icons.count(size) != 0 || !IsIconFile(file)) continue;
       if (change.kind == Change::Kind::kNone) change.kind = Change::Kind::kUpdated;
       if (!dry_run && !RemoveFile(file, &why)) return Failed(std::move(change), why);
       change.files.push_back(file);
@@ -233,12 +260,27 @@ Change WriteShortcut(const Place& place, const ShortcutFiles& shortcut, const st
   return change;
 }
 
+std::set<std::string> FolderFilesNamed(const Place& place, const std::set<std::string>& gone_menu_files,
+                                       std::vector<std::string>* unread) {
+  std::set<std::string> named;
+  for (const std::string& file : FilesBelow(MenuFilesFolder(place), ".menu", unread)) {
+    if (gone_menu_files.count(file) != 0) continue;
+    std::string why;
+    const auto text = ReadRegularFile(file, 16u << 20, &why);
+    if (!why.empty() && unread != nullptr) unread->push_back(why);
+    if (!text) continue;
+    for (const std::string& name : ReadMenuReferences(*text).directories) named.insert(name);
+  }
+  return named;
+}
+
 void RemoveEntries(const Place& place, const std::vector<FoundEntry>& entries, bool dry_run,
                    std::vector<std::string>* removed, std::vector<std::string>* failures) {
   if (entries.empty()) return;  // the look at every menu file below is for what they left
   std::string why;
   std::set<std::string> gone_files;
-  std::set<std::string> directories;  // named by a removed menu file
+  std::set<std::string> directories;  // named by a removed menu file of another tool's: its own
+  std::set<std::string> ours_named;   // named by a removed menu file of ours: only ours go
   std::set<std::string> icons;        // named by a removed entry
   const auto remove = [&](const std::string& file) {
     if (dry_run || RemoveFile(file, &why)) {
@@ -262,25 +304,26 @@ void RemoveEntries(const Place& place, const std::vector<FoundEntry>& entries, b
     if (!why.empty()) failures->push_back(why);
     if (!text) continue;
     const MenuReferences references = ReadMenuReferences(*text);
-    bool only_this = true;
+    // The entry's own menu file; one that includes no entry is the user's.
+    bool only_this = !references.desktop_files.empty();
     for (const std::string& id : references.desktop_files) only_this = only_this && id == DesktopFileId(entry.path);
     if (!only_this || !remove(menu_file)) continue;
-    directories.insert(references.directories.begin(), references.directories.end());
+    (IsOurMenuFile(*text) ? ours_named : directories)
+        .insert(references.directories.begin(), references.directories.end());
+  }
+  for (const std::string& name : ours_named) {
+    const std::string file = DirectoriesFolder(place) + "/" + name;
+    why.clear();
+    const auto text = ReadRegularFile(file, 1u << 20, &why);
+    if (!why.empty()) failures->push_back(why);  // not known to be ours: it stays, and that is said
+    if (IsOurFolderFile(file, text)) directories.insert(name);
   }
 
   // What the menu files and entries that stay still name.
   // A file that cannot be read may name anything: while one cannot, what
   // they share stays.
   std::vector<std::string> unread;
-  std::set<std::string> named_directories;
-  for (const std::string& file : FilesBelow(MenuFilesFolder(place), ".menu", &unread)) {
-    if (gone_files.count(file) != 0) continue;
-    why.clear();
-    const auto text = ReadRegularFile(file, 16u << 20, &why);
-    if (!why.empty()) unread.push_back(why);
-    if (!text) continue;
-    for (const std::string& name : ReadMenuReferences(*text).directories) named_directories.insert(name);
-  }
+  const std::set<std::string> named_directories = FolderFilesNamed(place, gone_files, &unread);
   if (!unread.empty()) directories.clear();
   for (const std::string& name : directories) {
     const std::string file = DirectoriesFolder(place) + "/" + name;
@@ -303,7 +346,7 @@ void RemoveEntries(const Place& place, const std::vector<FoundEntry>& entries, b
   for (const std::string& icon : icons) {
     for (int size : sizes) {
       const std::string file = IconFile(place, size, icon);
-      if (Exists(file)) remove(file);
+      if (IsIconFile(file)) remove(file);
     }
   }
   failures->insert(failures->end(), unread.begin(), unread.end());

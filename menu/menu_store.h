@@ -3,9 +3,11 @@
 // with the menu files, folder files and icons that only they used.
 //
 // What is ours to change: an entry file that carries kLinkKey and names the
-// same prefix, the menu file of such an entry, and icons named kIconPrefix...
-// Folder files and menu files are shared with Wine's entries, so they are
-// written only when missing and removed only when nothing names them. An
+// same prefix, menu and folder files we wrote (IsOurMenuFile,
+// IsOurFolderFile), and icons named kIconPrefix... Wine's folder files are
+// shared with its entries, so they are written only when missing and removed
+// only when nothing names them. A place of ours that a link or another's file
+// holds is kept and said (Change::held). An
 // entry of the same place that another tool wrote is kept as it is while it
 // starts its shortcut right (ShortcutFiles::starts_right).
 #pragma once
@@ -13,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,11 +60,18 @@ struct Change {
   Kind kind = Kind::kNone;
   std::string detail;              // the entry's file, or why nothing was written
   std::vector<std::string> files;  // each file written or removed (or that would be), in order
+  // Why a menu, folder or icon file was not written: its place holds a link or
+  // another tool's file that does not serve. The entry itself is in place.
+  std::vector<std::string> held;
 };
 
 // Puts a shortcut's files in place for `prefix`, writing only what differs;
 // with `dry_run` it only says what it would do.
 Change WriteShortcut(const Place& place, const ShortcutFiles& shortcut, const std::string& prefix, bool dry_run);
+
+// The folder files that the menu files name, but those gone.
+std::set<std::string> FolderFilesNamed(const Place& place, const std::set<std::string>& gone_menu_files,
+                                       std::vector<std::string>* unread = nullptr);
 
 // Removes the entries and what only they used. One line per removed file in
 // `removed`, one per failure in `failures`. With `dry_run` nothing is removed.

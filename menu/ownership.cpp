@@ -9,6 +9,8 @@
 #include "menu/desktop_file.h"
 #include "menu/entry_text.h"
 #include "menu/files.h"
+#include "menu/layout.h"
+#include "menu/menu_file.h"
 
 namespace tavlek::menu {
 namespace {
@@ -60,6 +62,17 @@ std::optional<EntryOwner> OwnerOfEntry(const std::map<std::string, std::string>&
 
 bool SamePrefix(const std::string& left, const std::string& right) {
   return Resolved(left) == Resolved(right);
+}
+
+bool IsOurMenuFile(const std::string& text) {
+  return text.find(kMenuFileMark) != std::string::npos && !ReadMenuReferences(text).desktop_files.empty();
+}
+
+bool IsOurFolderFile(const std::string& file, const std::optional<std::string>& text) {
+  if (!text) return false;  // a link, whatever its name
+  const std::string space_level = std::string("wine-") + kSpacePrefix;
+  return FileNameOf(file).compare(0, space_level.size(), space_level) == 0 ||
+         ReadDesktopEntryKeys(*text).count(kFolderKey) != 0;
 }
 
 }  // namespace tavlek::menu

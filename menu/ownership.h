@@ -28,4 +28,12 @@ std::optional<EntryOwner> OwnerOfEntry(const std::map<std::string, std::string>&
 // and without final slashes.
 bool SamePrefix(const std::string& left, const std::string& right);
 
+// A menu file is ours with our mark and an entry inside: one with our name
+// that includes no entry is the user's, whatever it says.
+bool IsOurMenuFile(const std::string& text);
+// A folder file is ours when it carries kFolderKey, or by its name when it is
+// of a space (wine-tavlek-...), where nothing else writes; never when `text`
+// is nullopt (no regular file: a link, say).
+bool IsOurFolderFile(const std::string& file, const std::optional<std::string>& text);
+
 }  // namespace tavlek::menu

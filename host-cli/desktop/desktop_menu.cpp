@@ -9,6 +9,7 @@
 #include "desktop/menu_context.h"
 #include "host-services/system.h"
 #include "host-services/windows_path.h"
+#include "menu/leftovers.h"
 
 namespace tavlek::cli {
 namespace {
@@ -116,6 +117,7 @@ void MenuAfterWrite(const MenuSettings& settings, const std::string& link, const
     MenuTrouble("no desktop menu entry for " + sys::Utf8FromAnsi(link) + ": " + change.detail, outcome);
     return;
   }
+  for (const std::string& held : change.held) MenuTrouble("the desktop menu entry is incomplete: " + held, outcome);
   outcome.json.Set("menu_entry", Shown(change.detail));
 }
 
@@ -156,6 +158,10 @@ Outcome MenuSync(const MenuSettings& settings, bool dry_run) {
       entry_files.insert(menu::EntryFile(context->place, files->path));
       links_served.insert(LinkFileKey(shortcut.link));
     }
+    for (const std::string& held : change.held) {
+      report.failures.push_back(held);
+      report.Add("held", link, "", held);
+    }
     if (change.kind == Kind::kNone) continue;
     if (change.kind == Kind::kFailed) {
       report.failures.push_back(link + ": " + change.detail);
@@ -180,6 +186,7 @@ Outcome MenuSync(const MenuSettings& settings, bool dry_run) {
   }
   std::vector<std::string> removed;
   menu::RemoveEntries(context->place, stale, dry_run, &removed, &report.failures);
+  menu::RemoveLeftovers(context->place, dry_run, &removed, &report.failures);
   for (const std::string& file : removed) report.Add("remove", "", file, "", {file});
 
   Outcome outcome;
@@ -205,6 +212,7 @@ Outcome MenuRemoveAll(const MenuSettings& settings, bool dry_run) {
   std::vector<std::string> failures;
   const auto entries = EntriesOfPrefix(*context, &failures);
   menu::RemoveEntries(context->place, entries, dry_run, &removed, &failures);
+  menu::RemoveLeftovers(context->place, dry_run, &removed, &failures);
   Outcome outcome;
   std::vector<std::string>& lines = dry_run ? outcome.lines : outcome.steps;
   for (const std::string& file : removed) lines.push_back("remove " + Shown(file));
@@ -228,14 +236,17 @@ Outcome MenuList(const MenuSettings& settings) {
   Outcome outcome;
   json::Value entries = json::Value::Array();
   const auto add = [&](const std::string& state, const std::string& link, const std::string& file,
-                       const std::string& writer) {
+                       const std::string& writer, const std::vector<std::string>& held = {}) {
     json::Value entry = json::Value::Object();
     entry.Set("state", state);
     entry.Set("link", Shown(link));
     if (!file.empty()) entry.Set("entry", Shown(file));
     if (!writer.empty()) entry.Set("written_by", writer);
+    if (!held.empty()) entry.Set("held", Strings(held));
     entries.Add(std::move(entry));
-    outcome.lines.push_back(state + " " + Shown(link) + (file.empty() ? "" : " -> " + Shown(file)));
+    std::string line = state + " " + Shown(link) + (file.empty() ? "" : " -> " + Shown(file));
+    for (const std::string& why : held) line += "; " + Shown(why);
+    outcome.lines.push_back(line);
   };
   std::vector<std::string> seen;
   for (const StartMenuShortcut& shortcut : StartMenuShortcuts(*context)) {
@@ -246,6 +257,10 @@ Outcome MenuList(const MenuSettings& settings) {
                                       : menu::Change{Kind::kFailed, why};
     const std::string file = files ? menu::EntryFile(context->place, files->path) : "";
     seen.push_back(file);
+    if (!change.held.empty() && change.kind != Kind::kFailed && change.kind != Kind::kCreated) {
+      add("held", link, file, "tavlek", change.held);
+      continue;
+    }
     switch (change.kind) {
       case Kind::kNone: add("ok", link, file, "tavlek"); break;
       case Kind::kKeptForeign: add("ok", link, file, "another tool"); break;

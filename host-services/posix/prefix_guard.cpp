@@ -98,52 +98,89 @@ bool CheckPrefix(bool create) {
 namespace {
 
 int lock_descriptor = -1;  // held until the process ends
+std::string lock_file;     // the lock file held, where the folder cannot be locked
+pid_t lock_holder = 0;
+
+// A file system that cannot lock a folder says so for every host alike (NFS
+// refuses an exclusive lock on a folder opened to read); any other failure is
+// this host's own, and an error: were it taken for a reason to use the file,
+// two hosts would hold different locks.
+bool RefusesFolderLocks(int error) {
+  return error == EBADF || error == EINVAL || error == EOPNOTSUPP || error == ENOSYS;
+}
 
 // The prefix's folder itself is locked, so that the lock leaves nothing in
-// the prefix; where its file system cannot lock a folder (some network file
-// systems), a lock file in it serves.
+// the prefix; where its file system cannot lock a folder, a lock file in it
+// serves, and goes when its holder ends. -1 and errno when neither can be had.
 int OpenLockable(const std::string& folder, std::string& name) {
   name = folder;
   const int descriptor = Calls().open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-  if (descriptor >= 0 && (Calls().flock(descriptor, LOCK_SH | LOCK_NB) == 0 || errno == EWOULDBLOCK)) {
-    Calls().flock(descriptor, LOCK_UN);
-    return descriptor;
-  }
-  if (descriptor >= 0) Calls().close(descriptor);
+  if (descriptor < 0) return -1;
+  if (Calls().flock(descriptor, LOCK_EX | LOCK_NB) == 0 || !RefusesFolderLocks(errno)) return descriptor;
+  Calls().close(descriptor);
   name = folder + "/.tavlek-lock";
-  return Calls().open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  return Calls().open(name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+}
+
+// Whether the lock file locked is still the one of that name: its holder
+// removes it as it ends, and a host that waited on it must lock the next.
+bool StillNamed(int descriptor, const std::string& name) {
+  struct stat opened;
+  struct stat named;
+  return Calls().fstat(descriptor, &opened) == 0 && Calls().lstat(name.c_str(), &named) == 0 &&
+         opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+// Removed while still locked, by the process that locked it (not a child).
+void RemoveLockFile() {
+  if (!lock_file.empty() && ::getpid() == lock_holder) Calls().unlink(lock_file.c_str());
 }
 
 }  // namespace
 
 bool LockPrefix(double wait_seconds, void (*waiting)(const std::string&)) {
   if (lock_descriptor >= 0) return true;
-  std::string locked;
-  const int descriptor = OpenLockable(PrefixInUse(), locked);
-  if (descriptor < 0) {
-    RememberError("cannot lock the prefix " + locked + ": " + std::strerror(errno));
-    return false;
-  }
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(wait_seconds);
   bool told = false;
-  while (Calls().flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
-    if (errno != EWOULDBLOCK && errno != EINTR) {
+  for (;;) {
+    std::string locked;
+    const int descriptor = OpenLockable(PrefixInUse(), locked);
+    if (descriptor < 0) {
       RememberError("cannot lock the prefix " + locked + ": " + std::strerror(errno));
-      Calls().close(descriptor);
       return false;
     }
-    if (std::chrono::steady_clock::now() >= deadline) {
-      RememberError("another tavlek is still working on the prefix " + PrefixInUse() +
-                    " (--wait SECONDS waits longer)");
-      Calls().close(descriptor);
-      return false;
+    while (Calls().flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+      if (errno != EWOULDBLOCK && errno != EINTR) {
+        RememberError("cannot lock the prefix " + locked + ": " + std::strerror(errno));
+        Calls().close(descriptor);
+        return false;
+      }
+      if (std::chrono::steady_clock::now() >= deadline) {
+        RememberError("another tavlek is still working on the prefix " + PrefixInUse() +
+                      " (--wait SECONDS waits longer)");
+        Calls().close(descriptor);
+        return false;
+      }
+      if (!told && waiting != nullptr) waiting(locked);
+      told = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    if (!told && waiting != nullptr) waiting(locked);
-    told = true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (locked == PrefixInUse()) {
+      // Where the folder locks, no host uses the file: one there was left by
+      // an older host, or came with the prefix from a file system that could not.
+      Calls().unlink((locked + "/.tavlek-lock").c_str());
+      lock_descriptor = descriptor;
+      return true;
+    }
+    if (StillNamed(descriptor, locked)) {
+      lock_descriptor = descriptor;
+      lock_file = locked;
+      lock_holder = ::getpid();
+      std::atexit(RemoveLockFile);
+      return true;
+    }
+    Calls().close(descriptor);
   }
-  lock_descriptor = descriptor;
-  return true;
 }
 
 }  // namespace tavlek::cli::sys

@@ -13,7 +13,6 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <thread>
 
@@ -132,10 +131,8 @@ TEST(HostInstallLogFaults, AHostKilledAtAnyMomentLeavesALogThatTakesEverythingBa
     whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
     ASSERT_EQ(run.status, 0) << run.err;
   }
-  // The moments are the same every run; where each lands in the work is the
-  // machine's doing, and every one of them must leave an honest log.
-  std::mt19937 random(20270102);
-  std::uniform_int_distribution<long> moment(0, whole.count());
+  // Every moment must leave an honest log.
+  const auto moments = testing::KillMoments(whole, 30);
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   int killed = 0;
   for (int round = 0; round < 30 && std::chrono::steady_clock::now() < give_up; ++round) {
@@ -147,7 +144,7 @@ TEST(HostInstallLogFaults, AHostKilledAtAnyMomentLeavesALogThatTakesEverythingBa
     const std::string log = host.root() + "/install.log";
 
     const pid_t child = host.Start({"--log", log, "run", script}, "killed");
-    std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+    std::this_thread::sleep_for(moments[round]);
     ::kill(child, SIGKILL);
     killed += host.Wait(child, "killed").status == kKilled ? 1 : 0;
 

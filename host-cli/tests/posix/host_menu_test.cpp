@@ -327,6 +327,54 @@ TEST_F(HostMenu, AMenuThatCannotBeWrittenLeavesTheShortcutAndSaysWhy) {
   EXPECT_TRUE(Contains(run.err, "setup.tavlek:2: warning: no desktop menu entry")) << run.err;
 }
 
+// A place of ours that a link or the user's own file holds is not written
+// over: add-item says so (exit 1 under --menu), sync fails with it, list
+// shows it; nothing of it is removed with the entry.
+TEST_F(HostMenu, APlaceOfOursHeldByALinkOrTheUsersFileIsSaidAndKept) {
+  const std::string users_menu = "<Menu><Name>Applications</Name></Menu>\n";
+  Write(MenuFile("wine-Programs-Acme-Draw.menu"), users_menu);
+  fs::create_directories(Directory(""));
+  fs::create_symlink("/etc/hostname", Directory("wine-Programs-Acme.directory"));
+  ProgramRun run = Run({"--menu", "add-item", "Acme", "Draw", "C:\\x.exe"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(IsFile(Applications("Acme/Draw.desktop")));
+  EXPECT_TRUE(Contains(run.err, "warning: the desktop menu entry is incomplete: " +
+                                    MenuFile("wine-Programs-Acme-Draw.menu") + " is another tool's file"))
+      << run.err;
+  EXPECT_TRUE(Contains(run.err, Directory("wine-Programs-Acme.directory") + " is a symbolic link")) << run.err;
+
+  run = Run({"--json", "menu", "list"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Contains(run.out, "\"state\": \"held\"")) << run.out;
+  run = Run({"menu", "sync"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(Contains(run.out + run.err, "held C:\\windows\\Start Menu\\Programs\\Acme\\Draw.lnk"))
+      << run.out << run.err;
+
+  ASSERT_EQ(Run({"delete-item", "Acme", "Draw"}).status, 0);
+  EXPECT_FALSE(IsFile(Applications("Acme/Draw.desktop")));
+  EXPECT_EQ(Read(MenuFile("wine-Programs-Acme-Draw.menu")), users_menu);
+  EXPECT_TRUE(fs::is_symlink(Directory("wine-Programs-Acme.directory")));
+  EXPECT_EQ(Run({"menu", "sync"}).status, 0);
+}
+
+// As deep as a group can go: 70 folders below the Programs folder.
+TEST_F(HostMenu, AShortcutSeventyFoldersDeepGetsItsEntryAndLosesIt) {
+  std::string group = "g";
+  for (int i = 1; i < 70; ++i) group += "\\g";
+  ASSERT_EQ(Run({"--menu", "add-item", group, "Deep", "C:\\x.exe"}).status, 0);
+  std::string relative;
+  for (int i = 0; i < 70; ++i) relative += "g/";
+  EXPECT_TRUE(IsFile(Applications(relative + "Deep.desktop")));
+  ProgramRun run = Run({"menu", "list"});
+  EXPECT_TRUE(Contains(run.out, "ok C:\\windows")) << run.out;
+  ASSERT_EQ(::unlink(host_.DrivePath("windows/Start Menu/Programs/" + relative + "Deep.lnk").c_str()), 0);
+  run = Run({"menu", "sync"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(FilesEndingIn(host_.data_home(), "").size() + FilesEndingIn(host_.config_home(), "").size(), 0u)
+      << Snapshot(host_.data_home()) << Snapshot(host_.config_home());
+}
+
 // -q leaves standard output empty for every command that writes or removes
 // menu files, whatever it did; warnings and errors still reach standard error.
 TEST_F(HostMenu, QuietIsQuietForEveryCommandThatChangesMenuFiles) {

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "child_process.h"
@@ -46,6 +47,14 @@ HostProgram::HostProgram() : scratch_("e2e", FreshPrefix(), "prefix"), prefix_(s
 }
 
 HostProgram::~HostProgram() = default;
+
+std::vector<std::chrono::microseconds> KillMoments(std::chrono::microseconds whole, int count) {
+  std::mt19937 random(20270102);
+  std::uniform_int_distribution<long> moment(0, whole.count());
+  std::vector<std::chrono::microseconds> moments;
+  for (int i = 0; i < count; ++i) moments.emplace_back(moment(random));
+  return moments;
+}
 
 ProgramRun HostProgram::Run(const std::vector<std::string>& arguments, const RunOptions& options) const {
   std::vector<std::string> all{"--prefix", prefix_};

@@ -7,6 +7,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ inline bool Contains(const std::string& text, const std::string& part) {
 
 inline constexpr int kTimedOut = -2;  // the status of a run that was killed at its time limit
 inline constexpr int kKilled = -1;    // the status of a run ended by a signal
+
+// Moments to kill a run at, inside the `whole` a run takes: the same every
+// time (a fixed seed); where each lands in the work is the machine's doing.
+std::vector<std::chrono::microseconds> KillMoments(std::chrono::microseconds whole, int count);
 
 struct ProgramRun {
   int status = kKilled;

@@ -1,14 +1,21 @@
 // Two hosts on one prefix, end to end: they take turns, so names that differ
-// only in letter case end up as one folder, and neither fails for the other.
+// only in letter case end up as one folder, and neither fails for the other;
+// where the prefix's folder cannot be locked they share a lock file, which
+// goes with its holder.
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <string>
 
 #include "child_process.h"
@@ -103,6 +110,85 @@ TEST(HostTwoHosts, ASecondHostWaitsForTheLockOrFailsClearly) {
   run = host.Run({"--wait", "soon", "tree"});
   EXPECT_EQ(run.status, 2);
   EXPECT_TRUE(Contains(run.err, "--wait takes a whole number of seconds")) << run.err;
+}
+
+// Every later run of the host with flock on a folder failing with `error`.
+void RefuseFolderLocks(HostProgram& host, int error) {
+  host.SetEnvironment("LD_PRELOAD", TAVLEK_FOLDER_LOCK_REFUSAL);
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  host.SetEnvironment("ASAN_OPTIONS", std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0");
+  host.SetEnvironment("TAVLEK_TEST_FOLDER_LOCK_ERROR", std::to_string(error));
+}
+
+// Whether the process has the file of that name open (not one since removed).
+bool HoldsOpen(pid_t process, const std::string& file) {
+  const std::string folder = "/proc/" + std::to_string(process) + "/fd";
+  DIR* listing = ::opendir(folder.c_str());
+  bool holds = false;
+  while (const dirent* entry = listing != nullptr ? ::readdir(listing) : nullptr) {
+    char target[4096];
+    const ssize_t size = ::readlink((folder + "/" + entry->d_name).c_str(), target, sizeof target);
+    holds = holds || (size > 0 && std::string(target, static_cast<std::size_t>(size)) == file);
+  }
+  if (listing != nullptr) ::closedir(listing);
+  return holds;
+}
+
+bool IsThere(const std::string& path) {
+  struct stat status;
+  return ::lstat(path.c_str(), &status) == 0;
+}
+
+TEST(HostTwoHosts, WhereTheFolderCannotBeLockedALockFileServesAndGoesWithItsHolder) {
+  HostProgram host;
+  const std::string lock_file = host.prefix() + "/.tavlek-lock";
+  std::ofstream(lock_file) << "";  // an older host's, on a folder that locks
+  ASSERT_EQ(host.Run({"create-group", "Acme"}).status, 0);
+  EXPECT_FALSE(IsThere(lock_file)) << "where the folder locks, a lock file has no business";
+
+  RefuseFolderLocks(host, EOPNOTSUPP);
+  ProgramRun run = host.Run({"create-group", "Acme\\Tools"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(IsThere(lock_file)) << "gone with its holder";
+
+  // A holder of the file makes others wait; when it ends it removes the file,
+  // and the one that waited on it locks a file of that name, not the removed one.
+  const int held = ::open(lock_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  run = host.Run({"--wait", "0", "create-group", "Other"});
+  EXPECT_EQ(run.status, 3);
+  EXPECT_TRUE(Contains(run.err, "another tavlek is still working on the prefix")) << run.err;
+  const pid_t waiter = host.Start({"--wait", "20", "create-group", "Other"}, "waiter");
+  const bool said_it_waits = tavlek::testing::WaitUntil(
+      [&] { return Contains(host.ErrorsSoFar("waiter"), "waiting for another tavlek"); }, std::chrono::seconds(20));
+  ::unlink(lock_file.c_str());                                                      // as a holder does before it ends
+  const int third = ::open(lock_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);  // a host that came meanwhile
+  ASSERT_EQ(::flock(third, LOCK_EX), 0);
+  ::close(held);
+  const bool waits_on_the_new_one =
+      tavlek::testing::WaitUntil([&] { return HoldsOpen(waiter, lock_file); }, std::chrono::seconds(20));
+  EXPECT_TRUE(waits_on_the_new_one);
+  EXPECT_FALSE(host.Exists("windows/Start Menu/Programs/Other")) << "it went on with the removed file's lock";
+  ::unlink(lock_file.c_str());
+  ::close(third);
+  run = host.Wait(waiter, "waiter");
+  EXPECT_TRUE(said_it_waits);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(host.Exists("windows/Start Menu/Programs/Other"));
+  EXPECT_FALSE(IsThere(lock_file));
+}
+
+// A lock that fails for this host alone is an error: taken for a file
+// system that cannot lock folders, the host would lock a file while others
+// lock the folder.
+TEST(HostTwoHosts, ALockThatFailsForOneHostIsAnErrorAndNoOtherLock) {
+  HostProgram host;
+  RefuseFolderLocks(host, ENOLCK);
+  const ProgramRun run = host.Run({"create-group", "Acme"});
+  EXPECT_EQ(run.status, 3) << run.err;
+  EXPECT_TRUE(Contains(run.err, "cannot lock the prefix " + host.prefix() + ": " + std::strerror(ENOLCK))) << run.err;
+  EXPECT_FALSE(host.Exists("windows/Start Menu/Programs/Acme"));
+  EXPECT_FALSE(IsThere(host.prefix() + "/.tavlek-lock"));
 }
 
 }  // namespace
