@@ -115,8 +115,10 @@ class Watcher {
   }
 
  private:
+  // A pass for `why`; a lost notice is what a pass that was due already is
+  // for too, as it says more.
   void Due(Prefix& prefix, const std::string& why) {
-    if (!prefix.due) prefix.why = why;
+    if (!prefix.due || why == "overflow") prefix.why = why;
     prefix.due = true;
   }
 
@@ -334,6 +336,7 @@ class Watcher {
     if (run.status != 0 && run.err.find("still working on the prefix") != std::string::npos) {
       prefix.locked = true;
       prefix.retry = Clock::now() + kLockedRetry;
+      if (output_.json) output_.json(json{{"prefix", prefix.folder}, {"why", prefix.why}, {"locked", true}}.dump());
       return;
     }
     std::set<std::string> told;

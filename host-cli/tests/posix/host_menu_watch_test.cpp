@@ -3,13 +3,16 @@
 // prefixes come and go under --all; a stop in the middle of a pass leaves
 // whole files and the next start finishes; what cannot be read is skipped.
 // Every wait polls the menu folders or the watcher's output, with a limit.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -258,6 +261,99 @@ TEST(HostMenuWatch, WhatCannotBeReadIsSkippedWithAWarningAndTheRestKeptInStep) {
   EXPECT_EQ(end.status, 0) << end.err;
   // Said once, not again at every pass that finds it still there.
   EXPECT_EQ(end.err.find("Pipe.lnk"), end.err.rfind("Pipe.lnk")) << end.err;
+}
+
+TEST(HostMenuWatch, APrefixAnotherTavlekHoldsIsSyncedOnceItLetsGo) {
+  HostProgram host;
+  const std::string bytes = LinkBytes(host);
+  const int held = ::open(host.prefix().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);  // as a run of tavlek holds it
+  SaveLink(host.prefix() + "/" + kPrograms + "/Held.lnk", bytes);
+  Watcher watcher(host, {"--json", "--prefix", host.prefix(), "menu", "watch"});
+  const auto locked = [&] {
+    for (const json& pass : watcher.passes()) {
+      if (pass.value("locked", false)) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(Within(20, locked)) << watcher.errors();
+  EXPECT_FALSE(HasEntryNamed(host, "Held"));
+  ::close(held);
+  EXPECT_TRUE(Within(20, [&] { return HasEntryNamed(host, "Held"); })) << watcher.errors();
+  EXPECT_EQ(watcher.Stop().status, 0);
+}
+
+// Past the queue's length while the watcher cannot read it: the notices are
+// lost, and the watcher syncs the prefix whole.
+TEST(HostMenuWatch, AFloodedQueueLeadsToAFullSync) {
+  const std::string limit = Read("/proc/sys/fs/inotify/max_queued_events");
+  const long queued = std::strtol(limit.c_str(), nullptr, 10);
+  if (queued <= 0 || queued > 200000) GTEST_SKIP() << "max_queued_events is " << limit;
+  HostProgram host;
+  const std::string bytes = LinkBytes(host);
+  Watcher watcher(host, {"--json", "--prefix", host.prefix(), "menu", "watch"});
+  ASSERT_TRUE(Within(20, [&] { return watcher.passes().size() >= 2; })) << watcher.errors();
+  ASSERT_EQ(::kill(watcher.pid(), SIGSTOP), 0);
+  const std::string programs = host.prefix() + "/" + kPrograms;
+  for (int i = 0; i < 10; ++i) SaveLink(programs + "/Kept " + std::to_string(i) + ".lnk", bytes);
+  for (long i = 0; i < queued / 2 + 10; ++i) {  // a notice for each file made, and one for each removed
+    const std::string churn = programs + "/churn-" + std::to_string(i);
+    ::close(::open(churn.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+    ::unlink(churn.c_str());
+  }
+  ASSERT_EQ(::kill(watcher.pid(), SIGCONT), 0);
+  const auto overflowed = [&] {
+    for (const json& pass : watcher.passes()) {
+      if (pass.value("why", "") == "overflow") return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(Within(30, overflowed)) << watcher.errors();
+  EXPECT_TRUE(Within(20, [&] { return EntryCount(host) == 10; })) << EntryCount(host);
+  EXPECT_EQ(watcher.Stop().status, 0);
+}
+
+// A setup program under Wine, in a prefix wineboot made, saving links through
+// Wine's shell link object, and Wine's cmd renaming and deleting them; Wine's
+// own menu builder switched off, as the manual says.
+TEST(HostMenuWatch, EntriesFollowAProgramUnderWine) {
+  if (!HaveTool("wine") || std::string(TAVLEK_WINE_LINKS_EXE).empty()) {
+    GTEST_SKIP() << "needs wine and MinGW (tools/install-deps installs both)";
+  }
+  HostProgram host;
+  const std::string prefix = host.root() + "/real";
+  const std::string home = host.root() + "/home";
+  fs::create_directories(home);
+  host.SetEnvironment("HOME", home);
+  host.SetEnvironment("USER", "someone");
+  const std::string environment =
+      "env HOME=" + ShellQuoted(home) + " USER=someone XDG_DATA_HOME=" + ShellQuoted(host.data_home()) +
+      " XDG_CONFIG_HOME=" + ShellQuoted(host.config_home()) + " WINEPREFIX=" + ShellQuoted(prefix) +
+      " WINEDLLOVERRIDES='winemenubuilder.exe=d;winedbg.exe=d' WINEDEBUG=-all DISPLAY= ";
+  const std::string group = R"(C:\users\someone\AppData\Roaming\Microsoft\Windows\Start Menu\Programs\Acme)";
+  const auto wine = [&](const std::string& words) {
+    return Shell(environment + "wine " + words + " && " + environment + "wineserver -w");
+  };
+  const auto [made, made_output] = Shell(environment + "wineboot --init && " + environment + "wineserver -w");
+  ASSERT_EQ(made, 0) << made_output;
+  fs::create_directories(prefix + "/drive_c/users/someone/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Acme");
+
+  Watcher watcher(host, {"--json", "--prefix", prefix, "menu", "watch"});
+  ASSERT_TRUE(Within(30, [&] { return watcher.passes().size() >= 2; })) << watcher.errors();
+  const std::string program = ShellQuoted(TAVLEK_WINE_LINKS_EXE);
+  EXPECT_EQ(wine(program + " save " + ShellQuoted(group + R"(\Draw.lnk)") + R"( 'C:\windows\notepad.exe')").first, 0);
+  EXPECT_EQ(wine(program + " save " + ShellQuoted(group + R"(\Paint.lnk)") + R"( 'C:\windows\regedit.exe')").first, 0);
+  EXPECT_TRUE(Within(30, [&] { return HasEntryNamed(host, "Draw") && HasEntryNamed(host, "Paint"); }))
+      << watcher.errors();
+  EXPECT_EQ(wine("cmd /c ren " + ShellQuoted(group + R"(\Paint.lnk)") + " Sketch.lnk").first, 0);
+  EXPECT_TRUE(Within(30, [&] { return HasEntryNamed(host, "Sketch") && !HasEntryNamed(host, "Paint"); }))
+      << watcher.errors();
+  EXPECT_EQ(wine("cmd /c del " + ShellQuoted(group + R"(\Draw.lnk)")).first, 0);
+  EXPECT_TRUE(Within(30, [&] { return !HasEntryNamed(host, "Draw"); })) << watcher.errors();
+  Shell(environment + "wineserver -k");
+  EXPECT_EQ(watcher.Stop().status, 0);
+  EXPECT_EQ(EntryCount(host), 1u) << "Wine's menu builder wrote none of its own";
 }
 
 }  // namespace
