@@ -331,6 +331,7 @@ class Watcher {
     WatchPrefix(prefix);  // before the sync: what changes while it runs is seen
     const prefixes::ProgramRun run = RunSelf({"--prefix", prefix.folder, "--wait", "1", "--json", "menu", "sync"});
     ++passes_;
+    ReadSignals();  // a sync that a stop cut short is no failure
     const json report = ReportOf(run);
     prefix.locked = false;
     if (run.status != 0 && run.err.find("still working on the prefix") != std::string::npos) {
@@ -363,7 +364,7 @@ class Watcher {
       const std::string text = Said(said);
       if (text.compare(0, 9, "warning: ") == 0) tell(text.substr(9));
     }
-    if (run.status != 0 && failed.empty()) {
+    if (run.status != 0 && failed.empty() && !stopping_) {
       const std::string error = TextAt(report, "error");
       const std::vector<std::string> said = Lines(run.err);
       tell("menu sync failed: " + (error.empty() ? (said.empty() ? "" : Said(said.back())) : error));
