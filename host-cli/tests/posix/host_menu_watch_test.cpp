@@ -263,6 +263,39 @@ TEST(HostMenuWatch, WhatCannotBeReadIsSkippedWithAWarningAndTheRestKeptInStep) {
   EXPECT_EQ(end.err.find("Pipe.lnk"), end.err.rfind("Pipe.lnk")) << end.err;
 }
 
+// A prefix the configuration file comes to name is watched (the file is);
+// SIGHUP reads the configuration again and syncs, and ends nothing.
+TEST(HostMenuWatch, TheConfigurationIsFollowedAndReadAgainOnHangUp) {
+  HostProgram host;
+  const std::string bytes = LinkBytes(host);
+  const std::string home = host.root() + "/home";
+  fs::create_directories(home);
+  host.SetEnvironment("HOME", home);
+  host.SetEnvironment("WINEPREFIX", "");
+  const std::string named = host.root() + "/named";
+  MakePrefix(named);
+  SaveLink(named + "/" + kPrograms + "/Named.lnk", bytes);
+  MakePrefix(host.data_home() + "/wineprefixes/first");
+  Watcher all(host, {"--json", "menu", "watch", "--all"});
+  ASSERT_TRUE(Within(20, [&] { return !all.passes().empty(); })) << all.errors();  // watching
+  EXPECT_FALSE(HasEntryNamed(host, "Named"));
+  Write(host.config_home() + "/tavlek/config.toml", "[[prefix]]\npath = '" + named + "'\n");
+  EXPECT_TRUE(Within(20, [&] { return HasEntryNamed(host, "Named"); })) << all.errors();
+  EXPECT_EQ(all.Stop().status, 0);
+
+  Watcher one(host, {"--json", "--prefix", named, "menu", "watch"}, false, "one");
+  ASSERT_TRUE(Within(20, [&] { return one.passes().size() >= 2; })) << one.errors();
+  ASSERT_EQ(::kill(one.pid(), SIGHUP), 0);
+  const auto reloaded = [&] {
+    for (const json& pass : one.passes()) {
+      if (pass.value("why", "") == "reload") return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(Within(20, reloaded)) << one.errors();
+  EXPECT_EQ(one.Stop().status, 0);
+}
+
 TEST(HostMenuWatch, APrefixAnotherTavlekHoldsIsSyncedOnceItLetsGo) {
   HostProgram host;
   const std::string bytes = LinkBytes(host);
