@@ -33,11 +33,6 @@ using testing::HostProgram;
 
 const char* const kPrograms = "drive_c/windows/Start Menu/Programs";
 
-void MakePrefix(const std::string& folder) {
-  fs::create_directories(folder + "/" + kPrograms);
-  Write(folder + "/system.reg", "WINE REGISTRY Version 2\n");
-}
-
 // True once `done` holds, checked every few milliseconds for `seconds`.
 bool Within(int seconds, const std::function<bool()>& done) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
@@ -56,6 +51,15 @@ std::vector<json> Passes(const std::string& output) {
     passes.push_back(json::parse(line));
   }
   return passes;
+}
+
+// A home of the test's own, without $WINEPREFIX: where --all looks.
+std::string ScratchHome(HostProgram& host) {
+  const std::string home = host.root() + "/home";
+  fs::create_directories(home);
+  host.SetEnvironment("HOME", home);
+  host.SetEnvironment("WINEPREFIX", "");
+  return home;
 }
 
 // The watcher, stopped when the test ends however it ends.
@@ -81,6 +85,13 @@ class Watcher {
     return run;
   }
   std::vector<json> passes() const { return Passes(host_.OutputSoFar(tag_)); }
+  // Whether a pass so far has `key` set to `value`.
+  bool HadPass(const std::string& key, const json& value) const {
+    for (const json& pass : passes()) {
+      if (pass.contains(key) && pass.at(key) == value) return true;
+    }
+    return false;
+  }
   std::string errors() const { return host_.ErrorsSoFar(tag_); }
   pid_t pid() const { return pid_; }
 
@@ -176,10 +187,7 @@ TEST(HostMenuWatch, ABurstOfAThousandLinksIsAFewPasses) {
 TEST(HostMenuWatch, PrefixesComeAndGoUnderAll) {
   HostProgram host;
   const std::string bytes = LinkBytes(host);
-  const std::string home = host.root() + "/home";
-  fs::create_directories(home);
-  host.SetEnvironment("HOME", home);
-  host.SetEnvironment("WINEPREFIX", "");
+  ScratchHome(host);
   const std::string places = host.data_home() + "/wineprefixes";
   const std::string broken = host.root() + "/broken";
   for (const std::string& prefix : {places + "/office", places + "/games", broken}) {
@@ -268,10 +276,7 @@ TEST(HostMenuWatch, WhatCannotBeReadIsSkippedWithAWarningAndTheRestKeptInStep) {
 TEST(HostMenuWatch, TheConfigurationIsFollowedAndReadAgainOnHangUp) {
   HostProgram host;
   const std::string bytes = LinkBytes(host);
-  const std::string home = host.root() + "/home";
-  fs::create_directories(home);
-  host.SetEnvironment("HOME", home);
-  host.SetEnvironment("WINEPREFIX", "");
+  ScratchHome(host);
   const std::string named = host.root() + "/named";
   MakePrefix(named);
   SaveLink(named + "/" + kPrograms + "/Named.lnk", bytes);
@@ -286,13 +291,7 @@ TEST(HostMenuWatch, TheConfigurationIsFollowedAndReadAgainOnHangUp) {
   Watcher one(host, {"--json", "--prefix", named, "menu", "watch"}, false, "one");
   ASSERT_TRUE(Within(20, [&] { return one.passes().size() >= 2; })) << one.errors();
   ASSERT_EQ(::kill(one.pid(), SIGHUP), 0);
-  const auto reloaded = [&] {
-    for (const json& pass : one.passes()) {
-      if (pass.value("why", "") == "reload") return true;
-    }
-    return false;
-  };
-  EXPECT_TRUE(Within(20, reloaded)) << one.errors();
+  EXPECT_TRUE(Within(20, [&] { return one.HadPass("why", "reload"); })) << one.errors();
   EXPECT_EQ(one.Stop().status, 0);
 }
 
@@ -304,13 +303,7 @@ TEST(HostMenuWatch, APrefixAnotherTavlekHoldsIsSyncedOnceItLetsGo) {
   ASSERT_EQ(::flock(held, LOCK_EX), 0);  // as a run of tavlek holds it
   SaveLink(host.prefix() + "/" + kPrograms + "/Held.lnk", bytes);
   Watcher watcher(host, {"--json", "--prefix", host.prefix(), "menu", "watch"});
-  const auto locked = [&] {
-    for (const json& pass : watcher.passes()) {
-      if (pass.value("locked", false)) return true;
-    }
-    return false;
-  };
-  ASSERT_TRUE(Within(20, locked)) << watcher.errors();
+  ASSERT_TRUE(Within(20, [&] { return watcher.HadPass("locked", true); })) << watcher.errors();
   EXPECT_FALSE(HasEntryNamed(host, "Held"));
   ::close(held);
   EXPECT_TRUE(Within(20, [&] { return HasEntryNamed(host, "Held"); })) << watcher.errors();
@@ -336,13 +329,7 @@ TEST(HostMenuWatch, AFloodedQueueLeadsToAFullSync) {
     ::unlink(churn.c_str());
   }
   ASSERT_EQ(::kill(watcher.pid(), SIGCONT), 0);
-  const auto overflowed = [&] {
-    for (const json& pass : watcher.passes()) {
-      if (pass.value("why", "") == "overflow") return true;
-    }
-    return false;
-  };
-  EXPECT_TRUE(Within(30, overflowed)) << watcher.errors();
+  EXPECT_TRUE(Within(30, [&] { return watcher.HadPass("why", "overflow"); })) << watcher.errors();
   EXPECT_TRUE(Within(20, [&] { return EntryCount(host) == 10; })) << EntryCount(host);
   EXPECT_EQ(watcher.Stop().status, 0);
 }
