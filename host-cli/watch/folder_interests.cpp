@@ -52,6 +52,18 @@ std::vector<Wish> WishesOnTheWayTo(const std::string& path, const std::set<std::
   return {};
 }
 
+std::vector<std::string> SubfoldersOf(const std::string& folder) {
+  std::vector<std::string> folders;
+  DIR* listing = ::opendir(folder.c_str());
+  if (listing == nullptr) return folders;
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != ".." && LeadsToFolder(folder + "/" + name)) folders.push_back(folder + "/" + name);
+  }
+  ::closedir(listing);
+  return folders;
+}
+
 std::vector<Wish> WishesOfTree(const std::string& folder) {
   std::vector<Wish> wishes;
   if (LeadsToFolder(folder)) AddTree(folder, 0, wishes);

@@ -24,6 +24,8 @@ struct Wish {
 // nothing below `floor` is there.
 std::vector<Wish> WishesOnTheWayTo(const std::string& path, const std::set<std::string>& names,
                                    const std::string& floor = "");
+// The folders directly in `folder`, links to folders too (a prefix may be one).
+std::vector<std::string> SubfoldersOf(const std::string& folder);
 // `folder` and every folder below it, links not followed.
 std::vector<Wish> WishesOfTree(const std::string& folder);
 

@@ -152,7 +152,7 @@ class Watcher {
       if (!LeadsToFolder(place.folder)) continue;
       std::set<std::string> names = {"drive_c", "system.reg"};
       if (!place.below.empty()) names.insert(place.below);
-      for (const std::string& sub : Subfolders(place.folder)) {
+      for (const std::string& sub : SubfoldersOf(place.folder)) {
         wishes.push_back({sub, names});
         if (!place.below.empty() && LeadsToFolder(sub + "/" + place.below)) {
           wishes.push_back({sub + "/" + place.below, {"drive_c", "system.reg"}});
@@ -169,14 +169,6 @@ class Watcher {
     Report(nullptr, interests_.Set(kPlaces, wishes));
   }
 
-  static std::vector<std::string> Subfolders(const std::string& folder) {
-    std::vector<std::string> found;
-    for (const Wish& wish : WishesOfTree(folder)) {
-      const std::size_t slash = wish.folder.find_last_of('/');
-      if (slash == folder.size() && wish.folder.compare(0, folder.size(), folder) == 0) found.push_back(wish.folder);
-    }
-    return found;
-  }
 
   void WatchPrefix(Prefix& prefix) {
     std::vector<Wish> wishes = WishesOnTheWayTo(prefix.folder, kPrefixEntries);
