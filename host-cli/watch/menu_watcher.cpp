@@ -169,7 +169,6 @@ class Watcher {
     Report(nullptr, interests_.Set(kPlaces, wishes));
   }
 
-
   void WatchPrefix(Prefix& prefix) {
     std::vector<Wish> wishes = WishesOnTheWayTo(prefix.folder, kPrefixEntries);
     if (!prefix.programs.empty() && LeadsToFolder(prefix.folder + "/drive_c")) {
