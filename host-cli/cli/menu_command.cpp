@@ -61,22 +61,20 @@ Outcome RunMenu(Session& session, const ParsedCommand& command) {
 }  // namespace
 
 std::vector<CommandDefinition> MenuCommands() {
-  return {
-      {"menu",
-       {"ACTION"},
-       {{"dry-run", nullptr, "list what would be done, and do nothing"},
-        {"all", nullptr, "sync, list, remove, watch: every prefix whose menu is kept (tavlek prefixes), each in turn"},
-        {"unreachable", nullptr, "prune: also the entries of prefixes whose folder's parent is missing"}},
-       false,
-       "the desktop menu: sync (make, rewrite and clear out entries), remove (every entry of the prefix), list, "
-       "prune (every entry of prefixes that are gone), watch (keep them in step as the Start menus change, until "
-       "stopped; every --prefix given, or --all)",
-       &CheckMenuAction,
-       &RunMenu,
-       "tavlek --prefix ~/.wine menu sync --dry-run",
-       nullptr,
-       false,
-       kMenuActions}};
+  return {{"menu",
+           {"ACTION"},
+           {{"dry-run", nullptr, "list what would be done, and do nothing"},
+            {"all", nullptr, "sync, list, remove, watch: every prefix whose menu is kept (tavlek prefixes)"},
+            {"unreachable", nullptr, "prune: also the entries of prefixes whose folder's parent is missing"}},
+           false,
+           "the desktop menu: sync (make, rewrite and clear out entries), remove (every entry of the prefix), list, "
+           "prune (every entry of prefixes that are gone), watch (keep them in step until stopped)",
+           &CheckMenuAction,
+           &RunMenu,
+           "tavlek --prefix ~/.wine menu sync --dry-run",
+           nullptr,
+           false,
+           kMenuActions}};
 }
 
 }  // namespace tavlek::cli
