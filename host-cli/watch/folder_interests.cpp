@@ -1,6 +1,8 @@
 #include "watch/folder_interests.h"
 
 #include <dirent.h>
+#include <limits.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -17,6 +19,12 @@ bool IsFolder(const std::string& path) {
 bool LeadsToFolder(const std::string& path) {
   struct stat status {};
   return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// A folder's own path: a watch is never set on a link, which it would not follow.
+std::string Resolved(const std::string& folder) {
+  char resolved[PATH_MAX];
+  return ::realpath(folder.c_str(), resolved) != nullptr ? resolved : folder;
 }
 
 void AddTree(const std::string& folder, int depth, std::vector<Wish>& wishes) {
@@ -40,13 +48,13 @@ void AddTree(const std::string& folder, int depth, std::vector<Wish>& wishes) {
 
 std::vector<Wish> WishesOnTheWayTo(const std::string& path, const std::set<std::string>& names,
                                    const std::string& floor) {
-  if (LeadsToFolder(path)) return {{path, names}};
+  if (LeadsToFolder(path)) return {{Resolved(path), names}};
   std::string below = path;
   while (below.size() > 1) {
     const std::size_t slash = below.find_last_of('/');
     const std::string above = slash == 0 ? "/" : below.substr(0, slash);
     if (!floor.empty() && above.size() < floor.size()) return {};
-    if (LeadsToFolder(above)) return {{above, {below.substr(slash + 1)}}};
+    if (LeadsToFolder(above)) return {{Resolved(above), {below.substr(slash + 1)}}};
     below = above;
   }
   return {};
@@ -66,7 +74,7 @@ std::vector<std::string> SubfoldersOf(const std::string& folder) {
 
 std::vector<Wish> WishesOfTree(const std::string& folder) {
   std::vector<Wish> wishes;
-  if (LeadsToFolder(folder)) AddTree(folder, 0, wishes);
+  if (LeadsToFolder(folder)) AddTree(Resolved(folder), 0, wishes);
   return wishes;
 }
 

@@ -153,9 +153,11 @@ class Watcher {
       std::set<std::string> names = {"drive_c", "system.reg"};
       if (!place.below.empty()) names.insert(place.below);
       for (const std::string& sub : SubfoldersOf(place.folder)) {
-        wishes.push_back({sub, names});
+        for (Wish& wish : WishesOnTheWayTo(sub, names)) wishes.push_back(std::move(wish));
         if (!place.below.empty() && LeadsToFolder(sub + "/" + place.below)) {
-          wishes.push_back({sub + "/" + place.below, {"drive_c", "system.reg"}});
+          for (Wish& wish : WishesOnTheWayTo(sub + "/" + place.below, {"drive_c", "system.reg"})) {
+            wishes.push_back(std::move(wish));
+          }
         }
       }
     }

@@ -215,6 +215,16 @@ TEST(HostMenuWatch, PrefixesComeAndGoUnderAll) {
   SaveLink(places + "/office/" + kPrograms + "/Later.lnk", bytes);
   EXPECT_TRUE(Within(20, [&] { return HasEntryNamed(host, "Later"); })) << watcher.errors();
 
+  // One kept on another disk, linked into the place: watched where it is.
+  const std::string elsewhere = host.root() + "/other-disk/linked";
+  MakePrefix(elsewhere);
+  fs::create_directory_symlink(elsewhere, places + "/linked");
+  SaveLink(elsewhere + "/" + kPrograms + "/Far.lnk", bytes);
+  EXPECT_TRUE(Within(20, [&] { return HasEntryNamed(host, "Far"); })) << watcher.errors();
+  SaveLink(elsewhere + "/" + kPrograms + "/Farther.lnk", bytes);
+  EXPECT_TRUE(Within(20, [&] { return HasEntryNamed(host, "Farther"); })) << watcher.errors();
+  EXPECT_FALSE(Contains(watcher.errors(), "not watched")) << watcher.errors();
+
   const testing::ProgramRun end = watcher.Stop();
   EXPECT_EQ(end.status, 0) << end.err;
   bool gone_told = false;
