@@ -60,6 +60,18 @@ install(CODE "
   configure_file([[${CMAKE_CURRENT_SOURCE_DIR}/packaging/tavlek.pc.in]] \"\$ENV{DESTDIR}\${tavlek_pc}\" @ONLY)
   list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\$ENV{DESTDIR}\${tavlek_pc}\")")
 
+# The user service of `menu watch`, below lib/ (no multiarch folder: systemd
+# looks in <prefix>/lib/systemd/user), naming the program of the prefix in
+# force when installing.
+if(NOT WIN32)
+  install(CODE "
+    set(TAVLEK_PROGRAM \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/tavlek\")
+    set(tavlek_unit \"\${CMAKE_INSTALL_PREFIX}/lib/systemd/user/tavlek-menu-watch.service\")
+    message(STATUS \"Installing: \$ENV{DESTDIR}\${tavlek_unit}\")
+    configure_file([[${CMAKE_CURRENT_SOURCE_DIR}/packaging/tavlek-menu-watch.service.in]] \"\$ENV{DESTDIR}\${tavlek_unit}\" @ONLY)
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\$ENV{DESTDIR}\${tavlek_unit}\")")
+endif()
+
 install(EXPORT TavlekTargets NAMESPACE Tavlek:: DESTINATION ${TAVLEK_CMAKE_PACKAGE_DIR})
 configure_package_config_file(packaging/TavlekConfig.cmake.in ${CMAKE_CURRENT_BINARY_DIR}/TavlekConfig.cmake
   INSTALL_DESTINATION ${TAVLEK_CMAKE_PACKAGE_DIR})

@@ -25,7 +25,10 @@ const OptionDefinition* FindGlobal(const std::string& word) {
 
 bool Apply(CommandLine& line, const std::string& name, const std::string& value, std::string* error) {
   Settings& s = line.settings;
-  if (name == "prefix") s.prefix = value;
+  if (name == "prefix") {
+    s.prefix = value;
+    s.prefixes.push_back(value);
+  }
   if (name == "registry") s.use_registry = 1;
   if (name == "no-registry") s.use_registry = 0;
   if (name == "log") s.log_file = value;

@@ -3,6 +3,7 @@
 
 #include "cli/command_families.h"
 #include "cli/every_prefix.h"
+#include "cli/menu_watch.h"
 #include "cli/session.h"
 #include "command/command.h"
 #include "desktop/desktop_menu.h"
@@ -11,13 +12,14 @@
 namespace tavlek::cli {
 namespace {
 
-const std::vector<const char*> kMenuActions = {"sync", "remove", "list", "prune"};
+const std::vector<const char*> kMenuActions = {"sync", "remove", "list", "prune", "watch"};
 
 std::optional<std::string> CheckMenuAction(const ParsedCommand& command) {
   const std::string& action = command.arguments[0];
   if (std::find(kMenuActions.begin(), kMenuActions.end(), action) == kMenuActions.end()) {
-    return "menu takes sync, remove, list or prune, not " + Quoted(action);
+    return "menu takes sync, remove, list, prune or watch, not " + Quoted(action);
   }
+  if (action == "watch" && command.Has("dry-run")) return "menu watch keeps the menu in step; --dry-run is not for it";
   if (action == "list" && command.Has("dry-run")) {
     return "menu list changes nothing; --dry-run is for sync, remove and prune";
   }
@@ -31,6 +33,11 @@ Outcome RunMenu(Session& session, const ParsedCommand& command) {
     Outcome outcome = MenuPrune(command.Has("dry-run"), command.Has("unreachable"));
     outcome.json.Set("action", "prune");
     outcome.json.Set("dry_run", command.Has("dry-run"));
+    return outcome;
+  }
+  if (command.arguments[0] == "watch") {  // locks each prefix for a pass only, never for the whole run
+    Outcome outcome = MenuWatch(session, command);
+    outcome.json.Set("action", "watch");
     return outcome;
   }
   if (command.Has("all")) {
@@ -57,11 +64,11 @@ std::vector<CommandDefinition> MenuCommands() {
   return {{"menu",
            {"ACTION"},
            {{"dry-run", nullptr, "list what would be done, and do nothing"},
-            {"all", nullptr, "sync, list, remove: every prefix whose menu is kept (tavlek prefixes), each in turn"},
+            {"all", nullptr, "sync, list, remove, watch: every prefix whose menu is kept (tavlek prefixes)"},
             {"unreachable", nullptr, "prune: also the entries of prefixes whose folder's parent is missing"}},
            false,
            "the desktop menu: sync (make, rewrite and clear out entries), remove (every entry of the prefix), list, "
-           "prune (every entry of prefixes that are gone)",
+           "prune (every entry of prefixes that are gone), watch (keep them in step until stopped)",
            &CheckMenuAction,
            &RunMenu,
            "tavlek --prefix ~/.wine menu sync --dry-run",

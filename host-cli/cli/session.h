@@ -17,8 +17,9 @@
 namespace tavlek::cli {
 
 struct Settings : MenuSettings {
-  std::string prefix;             // natively the Wine prefix; "" leaves WINEPREFIX as it is
-  std::int32_t use_registry = 1;  // the registry flag of set-up
+  std::string prefix;                 // natively the Wine prefix; "" leaves WINEPREFIX as it is
+  std::vector<std::string> prefixes;  // every --prefix given, for menu watch; the last is `prefix`
+  std::int32_t use_registry = 1;      // the registry flag of set-up
   std::optional<std::int32_t> group_type;
   bool json = false;
   bool verbose = false;

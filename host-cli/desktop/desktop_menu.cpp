@@ -7,6 +7,7 @@
 
 #include "command/command.h"
 #include "desktop/menu_context.h"
+#include "host-services/change_notices.h"
 #include "host-services/system.h"
 #include "host-services/windows_path.h"
 #include "menu/leftovers.h"
@@ -143,7 +144,10 @@ Outcome MenuSync(const MenuSettings& settings, bool dry_run) {
   SyncReport report;
   std::set<std::string> entry_files;   // the entry each link has now
   std::set<std::string> links_served;  // the links that have it, as Linux paths
+  // Under a watcher a stop waits, blocked, for the file being written.
+  bool stopped = false;
   for (const StartMenuShortcut& shortcut : StartMenuShortcuts(*context)) {
+    if ((stopped = sys::StopPending())) break;
     const std::string link = sys::Utf8FromAnsi(shortcut.link);
     if (!shortcut.unreadable.empty()) {
       report.Add("skip", link, "", sys::Utf8FromAnsi(shortcut.unreadable));
@@ -176,7 +180,8 @@ Outcome MenuSync(const MenuSettings& settings, bool dry_run) {
   // Entries of gone links; and of links that have their entry elsewhere now:
   // ours of an earlier layout, and, but in ~/.wine, Wine's in its layout.
   std::vector<menu::FoundEntry> stale;
-  for (menu::FoundEntry& entry : EntriesOfPrefix(*context, &report.failures)) {
+  for (menu::FoundEntry& entry :
+       stopped ? std::vector<menu::FoundEntry>{} : EntriesOfPrefix(*context, &report.failures)) {
     if (entry_files.count(entry.file) != 0) continue;
     const bool moved =
         (entry.owner->written_here || !context->default_prefix) && links_served.count(OwnerLinkKey(*entry.owner)) != 0;
@@ -194,9 +199,13 @@ Outcome MenuSync(const MenuSettings& settings, bool dry_run) {
   (dry_run ? outcome.lines : outcome.steps) = report.lines;
   outcome.json.Set("actions", std::move(report.actions));
   outcome.json.Set("changed", report.changed);
+  if (const auto programs = sys::LinuxPathOf(context->programs)) outcome.json.Set("programs", Shown(*programs));
   outcome.message = std::string(dry_run ? "would change " : "changed ") + std::to_string(report.changed) +
                     " desktop menu file(s) of " + Shown(context->prefix);
-  if (!report.failures.empty()) {
+  if (stopped) {
+    outcome.status = Status::kFailed;
+    outcome.message += "; stopped by a signal before the end (the next sync finishes)";
+  } else if (!report.failures.empty()) {
     outcome.status = Status::kFailed;
     outcome.message +=
         "; " + std::to_string(report.failures.size()) + " failed (the first: " + Shown(report.failures.front()) + ")";

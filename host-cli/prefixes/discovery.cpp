@@ -79,6 +79,12 @@ std::vector<Place> PlacesOf(const Home& home) {
 
 }  // namespace
 
+std::vector<PlaceFolder> PlaceFolders(const Home& home) {
+  std::vector<PlaceFolder> folders;
+  for (const Place& place : PlacesOf(home)) folders.push_back({place.folder, place.below});
+  return folders;
+}
+
 std::string WhyNoPrefix(const std::string& path, const Home& home) {
   if (path.empty() || path[0] != '/') return "it is no absolute path";
   for (std::size_t start = 1; start <= path.size();) {

@@ -66,6 +66,14 @@ std::string DefaultLabel(const std::string& folder);
 // The configuration's setting of the prefix at `folder`; nullptr for none.
 const config::PrefixSetting* SettingOf(const std::string& folder, const config::Configuration& configuration);
 
+// The folders whose subfolders are prefixes (each subfolder's `below` when
+// that is not ""): where a new prefix appears.
+struct PlaceFolder {
+  std::string folder;
+  std::string below;
+};
+std::vector<PlaceFolder> PlaceFolders(const Home& home);
+
 // `configuration` must outlive the result (its settings are pointed to).
 Discovery DiscoverPrefixes(const Home& home, const config::Configuration& configuration,
                            const std::vector<NamedByEntry>& entries);

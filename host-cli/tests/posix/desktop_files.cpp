@@ -79,6 +79,11 @@ bool HaveTool(const char* name) {
   return Shell(std::string("command -v ") + name).first == 0;
 }
 
+void MakePrefix(const std::string& folder) {
+  std::filesystem::create_directories(folder + "/drive_c/windows/Start Menu/Programs");
+  Write(folder + "/system.reg", "WINE REGISTRY Version 2\n");
+}
+
 std::string Resolved(const std::string& path) {
   char resolved[PATH_MAX];
   return ::realpath(path.c_str(), resolved) != nullptr ? resolved : path;

@@ -16,6 +16,9 @@ bool IsFile(const std::string& path);                          // anything there
 std::string Snapshot(const std::string& root);
 std::vector<std::string> FilesEndingIn(const std::string& root, const std::string& suffix);
 std::string Resolved(const std::string& path);
+// A prefix as the places of `tavlek prefixes` hold one, with an empty
+// Programs folder in Wine's old layout.
+void MakePrefix(const std::string& folder);
 
 std::string ShellQuoted(const std::string& text);
 // A command's exit status and what it printed, both streams together.

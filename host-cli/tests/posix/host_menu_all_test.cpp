@@ -19,11 +19,6 @@ using testing::Contains;
 using testing::HostProgram;
 using testing::ProgramRun;
 
-void MakePrefix(const std::string& folder) {
-  fs::create_directories(folder + "/drive_c/windows/Start Menu/Programs");
-  Write(folder + "/system.reg", "WINE REGISTRY Version 2\n");
-}
-
 TEST(HostMenuAll, EveryKeptPrefixIsSyncedListedAndRemovedInItsOwnRun) {
   HostProgram host;
   const std::string home = host.root() + "/home";

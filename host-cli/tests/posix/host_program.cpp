@@ -97,6 +97,16 @@ pid_t HostProgram::Start(const std::vector<std::string>& arguments, const std::s
   return child;
 }
 
+pid_t HostProgram::StartPlain(const std::vector<std::string>& arguments, const std::string& tag,
+                              const RunOptions& options) const {
+  std::vector<std::string> words{TAVLEK_HOST_PROGRAM};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  int input = -1;
+  const pid_t child = Spawn(words, options, tag, &input);
+  ::close(input);
+  return child;
+}
+
 pid_t HostProgram::Spawn(const std::vector<std::string>& words, const RunOptions& options, const std::string& tag,
                          int* input) const {
   const std::string out_file = root() + "/" + tag + ".out";
@@ -111,6 +121,7 @@ pid_t HostProgram::Spawn(const std::vector<std::string>& words, const RunOptions
 
   const pid_t child = ::fork();
   if (child == 0) {
+    if (options.own_group) ::setpgid(0, 0);
     ::dup2(pipe_ends[0], 0);
     ::close(pipe_ends[0]);
     ::close(pipe_ends[1]);
@@ -143,6 +154,10 @@ ProgramRun HostProgram::Wait(pid_t child, const std::string& tag, int timeout_se
 
 std::string HostProgram::ErrorsSoFar(const std::string& tag) const {
   return ReadAll(root() + "/" + tag + ".err");
+}
+
+std::string HostProgram::OutputSoFar(const std::string& tag) const {
+  return ReadAll(root() + "/" + tag + ".out");
 }
 
 bool HostProgram::Exists(const std::string& relative) const {

@@ -37,6 +37,7 @@ struct RunOptions {
   std::string input;                     // written to the program's standard input, a pipe
   int timeout_seconds = 60;              // then the program is killed: status kTimedOut
   std::vector<std::string> environment;  // NAME=VALUE for the program (HOME, WINEPREFIX, TAVLEK_CODEPAGE)
+  bool own_group = false;                // a process group of its own, as a service manager starts it
 };
 
 class HostProgram {
@@ -56,9 +57,13 @@ class HostProgram {
   // tavlek --prefix PREFIX ARGUMENTS... in the background, its output to
   // files of its own; Wait gives its status (or kKilled).
   pid_t Start(const std::vector<std::string>& arguments, const std::string& tag) const;
+  // The same without --prefix.
+  pid_t StartPlain(const std::vector<std::string>& arguments, const std::string& tag,
+                   const RunOptions& options = {}) const;
   ProgramRun Wait(pid_t child, const std::string& tag, int timeout_seconds = 60) const;
   // What a run started with `tag` has written to standard error so far.
   std::string ErrorsSoFar(const std::string& tag) const;
+  std::string OutputSoFar(const std::string& tag) const;
 
   const std::string& prefix() const { return prefix_; }
   // The folder that holds the prefix, for the test's own files.

@@ -1,0 +1,10 @@
+// Windows has no Wine prefixes to watch.
+#include "cli/menu_watch.h"
+
+namespace tavlek::cli {
+
+Outcome MenuWatch(Session&, const ParsedCommand&) {
+  return Outcome::Failed("Wine prefixes are a Linux user's; this build has none", Status::kUsage);
+}
+
+}  // namespace tavlek::cli

@@ -1,0 +1,390 @@
+// menu watch against writers in other processes: the entries follow links
+// saved, renamed and deleted while it runs; a burst is a pass or a few;
+// prefixes come and go under --all; a stop in the middle of a pass leaves
+// whole files and the next start finishes; what cannot be read is skipped.
+// Every wait polls the menu folders or the watcher's output, with a limit.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <thread>
+
+#include "desktop_files.h"
+#include "host_program.h"
+
+namespace tavlek::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace testing::desktop;
+using nlohmann::json;
+using testing::Contains;
+using testing::HostProgram;
+
+const char* const kPrograms = "drive_c/windows/Start Menu/Programs";
+
+// True once `done` holds, checked every few milliseconds for `seconds`.
+bool Within(int seconds, const std::function<bool()>& done) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+std::vector<json> Passes(const std::string& output) {
+  std::vector<json> passes;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.compare(0, 2, "{\"") != 0) continue;  // the report at the end is written whole, over many lines
+    passes.push_back(json::parse(line));
+  }
+  return passes;
+}
+
+// A home of the test's own, without $WINEPREFIX: where --all looks.
+std::string ScratchHome(HostProgram& host) {
+  const std::string home = host.root() + "/home";
+  fs::create_directories(home);
+  host.SetEnvironment("HOME", home);
+  host.SetEnvironment("WINEPREFIX", "");
+  return home;
+}
+
+// The watcher, stopped when the test ends however it ends.
+class Watcher {
+ public:
+  Watcher(const HostProgram& host, std::vector<std::string> arguments, bool own_group = false,
+          std::string tag = "watch")
+      : host_(host), tag_(std::move(tag)) {
+    testing::RunOptions options;
+    options.own_group = own_group;
+    pid_ = host.StartPlain(arguments, tag_, options);
+  }
+  ~Watcher() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  // SIGTERM to it (and, as a service manager does, to its whole group); its end.
+  testing::ProgramRun Stop(bool group = false) {
+    ::kill(group ? -pid_ : pid_, SIGTERM);
+    const testing::ProgramRun run = host_.Wait(pid_, tag_, 60);
+    pid_ = -1;
+    return run;
+  }
+  std::vector<json> passes() const { return Passes(host_.OutputSoFar(tag_)); }
+  // Whether a pass so far has `key` set to `value`.
+  bool HadPass(const std::string& key, const json& value) const {
+    for (const json& pass : passes()) {
+      if (pass.contains(key) && pass.at(key) == value) return true;
+    }
+    return false;
+  }
+  std::string errors() const { return host_.ErrorsSoFar(tag_); }
+  pid_t pid() const { return pid_; }
+
+ private:
+  const HostProgram& host_;
+  std::string tag_;
+  pid_t pid_ = -1;
+};
+
+std::size_t EntryCount(const HostProgram& host) {
+  return FilesEndingIn(host.data_home() + "/applications", ".desktop").size();
+}
+
+bool HasEntryNamed(const HostProgram& host, const std::string& name) {
+  for (const std::string& file : FilesEndingIn(host.data_home() + "/applications", ".desktop")) {
+    if (Contains(Read(file), "\nName=" + name + "\n")) return true;
+  }
+  return false;
+}
+
+// The bytes of a link that tavlek saved: copies of it are links another program wrote.
+std::string LinkBytes(HostProgram& host) {
+  EXPECT_EQ(host.Run({"add-item", "Seed", "Seed", "C:\\seed.exe"}).status, 0);
+  const std::string seed = host.DrivePath(std::string("windows/Start Menu/Programs/Seed/Seed.lnk"));
+  const std::string bytes = Read(seed);
+  fs::remove_all(fs::path(seed).parent_path());
+  return bytes;
+}
+
+// As a writer saves a file: whole, under its name at once.
+void SaveLink(const std::string& path, const std::string& bytes) {
+  fs::create_directories(fs::path(path).parent_path());
+  Write(path + ".partial", bytes);
+  fs::rename(path + ".partial", path);
+}
+
+TEST(HostMenuWatch, EntriesFollowLinksSavedRenamedAndDeleted) {
+  HostProgram host;
+  const std::string bytes = LinkBytes(host);
+  Watcher watcher(host, {"--json", "--prefix", host.prefix(), "menu", "watch"});
+  const std::string programs = host.prefix() + "/" + kPrograms;
+
+  ASSERT_EQ(host.Run({"add-item", "Acme", "Draw", "C:\\draw.exe"}).status, 0);
+  EXPECT_TRUE(Within(20, [&] { return HasEntryNamed(host, "Draw"); })) << watcher.errors();
+
+  SaveLink(programs + "/Tools/Paint.lnk", bytes);  // a new folder, and a link in it at once
+  EXPECT_TRUE(Within(20, [&] { return HasEntryNamed(host, "Paint"); })) << watcher.errors();
+
+  fs::rename(programs + "/Tools/Paint.lnk", programs + "/Tools/Sketch.lnk");
+  EXPECT_TRUE(Within(20, [&] { return HasEntryNamed(host, "Sketch") && !HasEntryNamed(host, "Paint"); }))
+      << watcher.errors();
+
+  fs::remove(programs + "/Acme/Draw.lnk");
+  EXPECT_TRUE(Within(20, [&] { return !HasEntryNamed(host, "Draw"); })) << watcher.errors();
+  EXPECT_EQ(EntryCount(host), 1u);
+
+  const testing::ProgramRun end = watcher.Stop();
+  EXPECT_EQ(end.status, 0) << end.err;
+  const std::vector<json> passes = Passes(end.out);
+  ASSERT_FALSE(passes.empty());
+  EXPECT_EQ(passes.front().at("why"), "start");
+  EXPECT_EQ(passes.front().at("prefix"), host.prefix());
+  int made = 0;
+  int removed = 0;
+  for (const json& pass : passes) {
+    made += static_cast<int>(pass.at("made").size());
+    removed += static_cast<int>(pass.at("removed").size());
+  }
+  EXPECT_GE(made, 3) << end.out;
+  EXPECT_GE(removed, 2) << end.out;
+}
+
+TEST(HostMenuWatch, ABurstOfAThousandLinksIsAFewPasses) {
+  HostProgram host;
+  const std::string bytes = LinkBytes(host);
+  Watcher watcher(host, {"--json", "--prefix", host.prefix(), "menu", "watch"});
+  ASSERT_TRUE(Within(20, [&] { return watcher.passes().size() >= 2; })) << watcher.errors();  // both start passes
+  const std::size_t before = watcher.passes().size();
+
+  const std::string programs = host.prefix() + "/" + kPrograms;
+  for (int i = 0; i < 1000; ++i)
+    SaveLink(programs + "/Suite " + std::to_string(i % 10) + "/Tool " + std::to_string(i) + ".lnk", bytes);
+  ASSERT_TRUE(Within(60, [&] { return EntryCount(host) == 1000; })) << EntryCount(host) << watcher.errors();
+
+  const testing::ProgramRun end = watcher.Stop();
+  const std::vector<json> passes = Passes(end.out);
+  std::size_t made = 0;
+  for (std::size_t i = before; i < passes.size(); ++i) made += passes[i].at("made").size();
+  EXPECT_EQ(made, 1000u);
+  EXPECT_LE(passes.size() - before, 4u) << "one pass a burst, not one a file";
+}
+
+TEST(HostMenuWatch, PrefixesComeAndGoUnderAll) {
+  HostProgram host;
+  const std::string bytes = LinkBytes(host);
+  ScratchHome(host);
+  const std::string places = host.data_home() + "/wineprefixes";
+  const std::string broken = host.root() + "/broken";
+  for (const std::string& prefix : {places + "/office", places + "/games", broken}) {
+    MakePrefix(prefix);
+    SaveLink(prefix + "/" + kPrograms + "/In " + fs::path(prefix).filename().string() + ".lnk", bytes);
+  }
+  fs::remove(broken + "/system.reg");
+  fs::create_directory(broken + "/user.reg");  // no registry file: the prefix cannot be read
+  Write(host.config_home() + "/tavlek/config.toml", "[[prefix]]\npath = '" + broken + "'\n");
+  Watcher watcher(host, {"--json", "menu", "watch", "--all"});
+  ASSERT_TRUE(Within(30, [&] { return HasEntryNamed(host, "In office") && HasEntryNamed(host, "In games"); }))
+      << watcher.errors();
+  EXPECT_TRUE(Within(10, [&] { return Contains(watcher.errors(), broken + ": "); })) << watcher.errors();
+
+  fs::remove_all(places + "/games");
+  EXPECT_TRUE(Within(20, [&] { return !HasEntryNamed(host, "In games"); })) << watcher.errors();
+  EXPECT_TRUE(HasEntryNamed(host, "In office"));
+
+  // A new prefix, made as wineboot makes one: the folder, then its drive and registry.
+  const std::string fresh = places + "/fresh";
+  fs::create_directories(fresh);
+  MakePrefix(fresh);
+  SaveLink(fresh + "/" + kPrograms + "/In fresh.lnk", bytes);
+  EXPECT_TRUE(Within(20, [&] { return HasEntryNamed(host, "In fresh"); })) << watcher.errors();
+  SaveLink(places + "/office/" + kPrograms + "/Later.lnk", bytes);
+  EXPECT_TRUE(Within(20, [&] { return HasEntryNamed(host, "Later"); })) << watcher.errors();
+
+  // One kept on another disk, linked into the place: watched where it is.
+  const std::string elsewhere = host.root() + "/other-disk/linked";
+  MakePrefix(elsewhere);
+  fs::create_directory_symlink(elsewhere, places + "/linked");
+  SaveLink(elsewhere + "/" + kPrograms + "/Far.lnk", bytes);
+  EXPECT_TRUE(Within(20, [&] { return HasEntryNamed(host, "Far"); })) << watcher.errors();
+  SaveLink(elsewhere + "/" + kPrograms + "/Farther.lnk", bytes);
+  EXPECT_TRUE(Within(20, [&] { return HasEntryNamed(host, "Farther"); })) << watcher.errors();
+  EXPECT_FALSE(Contains(watcher.errors(), "not watched")) << watcher.errors();
+
+  const testing::ProgramRun end = watcher.Stop();
+  EXPECT_EQ(end.status, 0) << end.err;
+  bool gone_told = false;
+  for (const json& pass : Passes(end.out)) {
+    gone_told = gone_told || (pass.at("prefix") == places + "/games" && pass.at("why") == "gone");
+  }
+  EXPECT_TRUE(gone_told) << end.out;
+}
+
+TEST(HostMenuWatch, AStopInThePassLeavesWholeFilesAndTheNextStartFinishes) {
+  HostProgram host;
+  const std::string bytes = LinkBytes(host);
+  const std::string programs = host.prefix() + "/" + kPrograms;
+  for (int i = 0; i < 1000; ++i) SaveLink(programs + "/Suite/Tool " + std::to_string(i) + ".lnk", bytes);
+  {
+    Watcher watcher(host, {"--prefix", host.prefix(), "menu", "watch"}, /*own_group=*/true);
+    ASSERT_TRUE(Within(60, [&] { return EntryCount(host) > 0; }));
+    const testing::ProgramRun end = watcher.Stop(/*group=*/true);  // as systemd stops a service
+    EXPECT_EQ(end.status, 0) << end.err;
+  }
+  const std::string applications = host.data_home() + "/applications";
+  for (const std::string& file : FilesEndingIn(applications, ".desktop")) {
+    const std::string text = Read(file);
+    EXPECT_EQ(text.compare(0, 16, "[Desktop Entry]\n"), 0) << file;
+    EXPECT_TRUE(Contains(text, "\nExec=") && text.back() == '\n') << file << ":\n" << text;
+  }
+  for (const auto& entry : fs::recursive_directory_iterator(host.data_home())) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name.find(".tmp") == std::string::npos && name.find('~') == std::string::npos) << entry.path();
+  }
+
+  Watcher again(host, {"--prefix", host.prefix(), "menu", "watch"}, false, "again");
+  EXPECT_TRUE(Within(60, [&] { return EntryCount(host) == 1000; })) << EntryCount(host) << again.errors();
+}
+
+TEST(HostMenuWatch, WhatCannotBeReadIsSkippedWithAWarningAndTheRestKeptInStep) {
+  HostProgram host;
+  const std::string bytes = LinkBytes(host);
+  const std::string programs = host.prefix() + "/" + kPrograms;
+  ASSERT_EQ(::mkfifo((programs + "/Pipe.lnk").c_str(), 0644), 0);
+  fs::create_directories(programs + "/Loop");
+  fs::create_directory_symlink("../Loop", programs + "/Loop/Again");
+  fs::create_symlink("Ring.lnk", programs + "/Round.lnk");
+  fs::create_symlink("Round.lnk", programs + "/Ring.lnk");
+  Watcher watcher(host, {"--prefix", host.prefix(), "menu", "watch"});
+  SaveLink(programs + "/Loop/Fine.lnk", bytes);
+  EXPECT_TRUE(Within(20, [&] { return HasEntryNamed(host, "Fine"); })) << watcher.errors();
+  EXPECT_TRUE(Within(10, [&] { return Contains(watcher.errors(), "Pipe.lnk"); })) << watcher.errors();
+  fs::remove(programs + "/Loop/Fine.lnk");
+  EXPECT_TRUE(Within(20, [&] { return !HasEntryNamed(host, "Fine"); })) << watcher.errors();
+  const testing::ProgramRun end = watcher.Stop();
+  EXPECT_EQ(end.status, 0) << end.err;
+  // Said once, not again at every pass that finds it still there.
+  EXPECT_EQ(end.err.find("Pipe.lnk"), end.err.rfind("Pipe.lnk")) << end.err;
+}
+
+// A prefix the configuration file comes to name is watched (the file is);
+// SIGHUP reads the configuration again and syncs, and ends nothing.
+TEST(HostMenuWatch, TheConfigurationIsFollowedAndReadAgainOnHangUp) {
+  HostProgram host;
+  const std::string bytes = LinkBytes(host);
+  ScratchHome(host);
+  const std::string named = host.root() + "/named";
+  MakePrefix(named);
+  SaveLink(named + "/" + kPrograms + "/Named.lnk", bytes);
+  MakePrefix(host.data_home() + "/wineprefixes/first");
+  Watcher all(host, {"--json", "menu", "watch", "--all"});
+  ASSERT_TRUE(Within(20, [&] { return !all.passes().empty(); })) << all.errors();  // watching
+  EXPECT_FALSE(HasEntryNamed(host, "Named"));
+  Write(host.config_home() + "/tavlek/config.toml", "[[prefix]]\npath = '" + named + "'\n");
+  EXPECT_TRUE(Within(20, [&] { return HasEntryNamed(host, "Named"); })) << all.errors();
+  EXPECT_EQ(all.Stop().status, 0);
+
+  Watcher one(host, {"--json", "--prefix", named, "menu", "watch"}, false, "one");
+  ASSERT_TRUE(Within(20, [&] { return one.passes().size() >= 2; })) << one.errors();
+  ASSERT_EQ(::kill(one.pid(), SIGHUP), 0);
+  EXPECT_TRUE(Within(20, [&] { return one.HadPass("why", "reload"); })) << one.errors();
+  EXPECT_EQ(one.Stop().status, 0);
+}
+
+TEST(HostMenuWatch, APrefixAnotherTavlekHoldsIsSyncedOnceItLetsGo) {
+  HostProgram host;
+  const std::string bytes = LinkBytes(host);
+  const int held = ::open(host.prefix().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);  // as a run of tavlek holds it
+  SaveLink(host.prefix() + "/" + kPrograms + "/Held.lnk", bytes);
+  Watcher watcher(host, {"--json", "--prefix", host.prefix(), "menu", "watch"});
+  ASSERT_TRUE(Within(20, [&] { return watcher.HadPass("locked", true); })) << watcher.errors();
+  EXPECT_FALSE(HasEntryNamed(host, "Held"));
+  ::close(held);
+  EXPECT_TRUE(Within(20, [&] { return HasEntryNamed(host, "Held"); })) << watcher.errors();
+  EXPECT_EQ(watcher.Stop().status, 0);
+}
+
+// Past the queue's length while the watcher cannot read it: the notices are
+// lost, and the watcher syncs the prefix whole.
+TEST(HostMenuWatch, AFloodedQueueLeadsToAFullSync) {
+  const std::string limit = Read("/proc/sys/fs/inotify/max_queued_events");
+  const long queued = std::strtol(limit.c_str(), nullptr, 10);
+  if (queued <= 0 || queued > 200000) GTEST_SKIP() << "max_queued_events is " << limit;
+  HostProgram host;
+  const std::string bytes = LinkBytes(host);
+  Watcher watcher(host, {"--json", "--prefix", host.prefix(), "menu", "watch"});
+  ASSERT_TRUE(Within(20, [&] { return watcher.passes().size() >= 2; })) << watcher.errors();
+  ASSERT_EQ(::kill(watcher.pid(), SIGSTOP), 0);
+  const std::string programs = host.prefix() + "/" + kPrograms;
+  for (int i = 0; i < 10; ++i) SaveLink(programs + "/Kept " + std::to_string(i) + ".lnk", bytes);
+  for (long i = 0; i < queued / 2 + 10; ++i) {  // a notice for each file made, and one for each removed
+    const std::string churn = programs + "/churn-" + std::to_string(i);
+    ::close(::open(churn.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+    ::unlink(churn.c_str());
+  }
+  ASSERT_EQ(::kill(watcher.pid(), SIGCONT), 0);
+  EXPECT_TRUE(Within(30, [&] { return watcher.HadPass("why", "overflow"); })) << watcher.errors();
+  EXPECT_TRUE(Within(20, [&] { return EntryCount(host) == 10; })) << EntryCount(host);
+  EXPECT_EQ(watcher.Stop().status, 0);
+}
+
+// A setup program under Wine, in a prefix wineboot made, saving links through
+// Wine's shell link object, and Wine's cmd renaming and deleting them; Wine's
+// own menu builder switched off, as the manual says.
+TEST(HostMenuWatch, EntriesFollowAProgramUnderWine) {
+  if (!HaveTool("wine") || std::string(TAVLEK_WINE_LINKS_EXE).empty()) {
+    GTEST_SKIP() << "needs wine and MinGW (tools/install-deps installs both)";
+  }
+  HostProgram host;
+  const std::string prefix = host.root() + "/real";
+  const std::string home = host.root() + "/home";
+  fs::create_directories(home);
+  host.SetEnvironment("HOME", home);
+  host.SetEnvironment("USER", "someone");
+  const std::string environment =
+      "env HOME=" + ShellQuoted(home) + " USER=someone XDG_DATA_HOME=" + ShellQuoted(host.data_home()) +
+      " XDG_CONFIG_HOME=" + ShellQuoted(host.config_home()) + " WINEPREFIX=" + ShellQuoted(prefix) +
+      " WINEDLLOVERRIDES='winemenubuilder.exe=d;winedbg.exe=d' WINEDEBUG=-all DISPLAY= ";
+  const std::string group = R"(C:\users\someone\AppData\Roaming\Microsoft\Windows\Start Menu\Programs\Acme)";
+  const auto wine = [&](const std::string& words) {
+    return Shell(environment + "wine " + words + " && " + environment + "wineserver -w");
+  };
+  const auto [made, made_output] = Shell(environment + "wineboot --init && " + environment + "wineserver -w");
+  ASSERT_EQ(made, 0) << made_output;
+  fs::create_directories(prefix + "/drive_c/users/someone/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Acme");
+
+  Watcher watcher(host, {"--json", "--prefix", prefix, "menu", "watch"});
+  ASSERT_TRUE(Within(30, [&] { return watcher.passes().size() >= 2; })) << watcher.errors();
+  const std::string program = ShellQuoted(TAVLEK_WINE_LINKS_EXE);
+  EXPECT_EQ(wine(program + " save " + ShellQuoted(group + R"(\Draw.lnk)") + R"( 'C:\windows\notepad.exe')").first, 0);
+  EXPECT_EQ(wine(program + " save " + ShellQuoted(group + R"(\Paint.lnk)") + R"( 'C:\windows\regedit.exe')").first, 0);
+  EXPECT_TRUE(Within(30, [&] { return HasEntryNamed(host, "Draw") && HasEntryNamed(host, "Paint"); }))
+      << watcher.errors();
+  EXPECT_EQ(wine("cmd /c ren " + ShellQuoted(group + R"(\Paint.lnk)") + " Sketch.lnk").first, 0);
+  EXPECT_TRUE(Within(30, [&] { return HasEntryNamed(host, "Sketch") && !HasEntryNamed(host, "Paint"); }))
+      << watcher.errors();
+  EXPECT_EQ(wine("cmd /c del " + ShellQuoted(group + R"(\Draw.lnk)")).first, 0);
+  EXPECT_TRUE(Within(30, [&] { return !HasEntryNamed(host, "Draw"); })) << watcher.errors();
+  Shell(environment + "wineserver -k");
+  EXPECT_EQ(watcher.Stop().status, 0);
+  EXPECT_EQ(EntryCount(host), 1u) << "Wine's menu builder wrote none of its own";
+}
+
+}  // namespace
+}  // namespace tavlek::cli
