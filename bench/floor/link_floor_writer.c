@@ -3,11 +3,15 @@
  * then renamed over it), a group's folder made when its first link finds it
  * missing.
  *
- *   tavlek-link-floor LINK-BYTES LIST
+ *   tavlek-link-floor LINK-BYTES LIST [--durable] [--log LOG]
  *
  * LIST holds one Linux path of a link a line; every link gets the bytes of
  * the file LINK-BYTES. Nothing is looked up, converted or checked beyond what
- * the system calls report. */
+ * the system calls report. As the host does: with --log, each link's intent
+ * line is appended to LOG and flushed to the disk before the link is written,
+ * and a line confirms it after; with --durable, one syncfs of the links'
+ * file system (and the log's) puts everything on the disk at the end. */
+#define _GNU_SOURCE
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
@@ -17,6 +21,22 @@
 
 static char link_bytes[65536];
 static size_t link_size;
+
+static int log_fd = -1;
+
+static int log_line(const char *kind, const char *path, int flush) {
+  char line[4200];
+  const int length = snprintf(line, sizeof line, "%s\t%s\n", kind, path);
+  if (length >= (int)sizeof line || write(log_fd, line, (size_t)length) != length) return -1;
+  return flush ? fsync(log_fd) : 0;
+}
+
+static int sync_file_system_of(const char *path) {
+  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+  const int synced = fd >= 0 && syncfs(fd) == 0;
+  if (fd >= 0) close(fd);
+  return synced ? 0 : -1;
+}
 
 static int write_link(const char *path) {
   char temporary[4200];
@@ -29,9 +49,24 @@ static int write_link(const char *path) {
 }
 
 int main(int argc, char **argv) {
-  if (argc != 3) {
-    fprintf(stderr, "usage: %s LINK-BYTES LIST\n", argv[0]);
+  int durable = 0;
+  const char *log_path = NULL;
+  for (int i = 3; i < argc; ++i) {
+    if (strcmp(argv[i], "--durable") == 0) {
+      durable = 1;
+    } else if (strcmp(argv[i], "--log") == 0 && i + 1 < argc) {
+      log_path = argv[++i];
+    } else {
+      argc = 0;
+    }
+  }
+  if (argc < 3) {
+    fprintf(stderr, "usage: %s LINK-BYTES LIST [--durable] [--log LOG]\n", argv[0]);
     return 2;
+  }
+  if (log_path != NULL && (log_fd = open(log_path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666)) < 0) {
+    perror(log_path);
+    return 3;
   }
   const int bytes = open(argv[1], O_RDONLY | O_CLOEXEC);
   const ssize_t got = bytes < 0 ? -1 : read(bytes, link_bytes, sizeof link_bytes);
@@ -47,9 +82,14 @@ int main(int argc, char **argv) {
     return 3;
   }
   char path[4096];
+  static char last_link[4096];
   while (fgets(path, sizeof path, list) != NULL) {
     path[strcspn(path, "\n")] = '\0';
     if (path[0] == '\0') continue;
+    if (log_fd >= 0 && log_line("adding-item", path, 1) != 0) {
+      perror(log_path);
+      return 1;
+    }
     int result = write_link(path);
     char *slash = strrchr(path, '/');
     if (result != 0 && errno == ENOENT && slash != NULL) {  /* the group's first link: make its folder */
@@ -58,11 +98,17 @@ int main(int argc, char **argv) {
       *slash = '/';
       if (made) result = write_link(path);
     }
-    if (result != 0) {
+    if (result != 0 || (log_fd >= 0 && log_line("item-added", path, 0) != 0)) {
       perror(path);
       return 1;
     }
+    strcpy(last_link, path);
   }
   fclose(list);
+  if (durable && ((last_link[0] != '\0' && sync_file_system_of(last_link) != 0) ||
+                  (log_path != NULL && sync_file_system_of(log_path) != 0))) {
+    perror("syncfs");
+    return 1;
+  }
   return 0;
 }

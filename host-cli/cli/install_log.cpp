@@ -174,6 +174,12 @@ bool InstallLogWriter::Write(const LogRecord& record) {
   return true;
 }
 
+bool InstallLogWriter::Flush() {
+  if (file_ == nullptr) return true;
+  if (!failure_.empty()) return false;
+  return sys::FlushToDisk(file_) || Failed("cannot flush to the disk");
+}
+
 bool InstallLogWriter::Close() {
   if (file_ == nullptr) return failure_.empty();
   std::FILE* file = file_;

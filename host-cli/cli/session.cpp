@@ -1,5 +1,7 @@
 #include "cli/session.h"
 
+#include <algorithm>
+
 #include "cli/console.h"
 #include "host-services/system.h"
 #include "prefixes/prefix_creation.h"
@@ -108,7 +110,9 @@ bool Session::Intend(const LogRecord& record) {
   if (!Logging()) return true;
   if (!step_start_) step_start_ = log_.size();
   if (!heading_at_ && !WriteLogHeading()) return false;
-  return log_.Write(record);
+  // On the disk before the change it announces: a crash of the machine
+  // between the two must not leave the change without its record.
+  return log_.Write(record) && log_.Flush();
 }
 
 void Session::Refused(const LogRecord& retraction) {
@@ -120,13 +124,32 @@ void Session::Refused(const LogRecord& retraction) {
   }
 }
 
-Outcome Session::Settle(Outcome outcome) const {
-  if (LogFailure().empty() || !outcome.ok()) return outcome;
-  Outcome failed = Outcome::Failed(outcome.message + ", but the install log stops there: " + LogFailure());
+namespace {
+
+// A step done all the same, which fails for `why` after it.
+Outcome FailedAfter(Outcome outcome, const std::string& why) {
+  Outcome failed = Outcome::Failed(outcome.message + ", but " + why);
   failed.json = std::move(outcome.json);
   failed.warnings = std::move(outcome.warnings);
-  failed.steps = std::move(outcome.steps);  // done all the same
+  failed.steps = std::move(outcome.steps);
   return failed;
+}
+
+}  // namespace
+
+Outcome Session::Settle(Outcome outcome) const {
+  if (LogFailure().empty() || !outcome.ok()) return outcome;
+  return FailedAfter(std::move(outcome), "the install log stops there: " + LogFailure());
+}
+
+Outcome Session::MakeDurable(Outcome outcome) const {
+  if (!prepared_) return outcome;  // the prefix was never locked: nothing was written
+  std::vector<std::string> written = MenuFolders(settings_);
+  written.push_back(sys::PrefixInUse());
+  if (!settings_.log_file.empty()) written.push_back(settings_.log_file);
+  written.erase(std::remove(written.begin(), written.end(), std::string()), written.end());
+  if (sys::FlushFileSystems(written) || !outcome.ok()) return outcome;
+  return FailedAfter(std::move(outcome), "what it wrote may not be on the disk: " + sys::LastSystemError());
 }
 
 void Session::BeginCommand() {

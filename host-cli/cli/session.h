@@ -78,6 +78,10 @@ class Session {
   Outcome Settle(Outcome outcome) const;
   // Closes the install log at the end of the run, checked.
   bool CloseLog() { return log_.Close(); }
+  // Before a run that may have written reports done: what it wrote (links,
+  // the log, the menu's files and the folders that changed) on the disk.
+  // The outcome, failed with the reason when that cannot be had.
+  Outcome MakeDurable(Outcome outcome) const;
 
   const std::string& ProgramsFolder() { return HostContext::Current().ProgramsFolder(); }
 
