@@ -349,6 +349,33 @@ TEST_P(HostUninstallFaultSweepOfOneKind, SucceedsOnlyWhenAllIsBackAndALaterOneFi
 INSTANTIATE_TEST_SUITE_P(EachKind, HostUninstallFaultSweepOfOneKind, ::testing::ValuesIn(AllKinds()),
                          [](const auto& info) { return std::string(testing::NameOf(info.param)); });
 
+// Each intent is flushed on its own (the only fsyncs of a run), and a run
+// whose final sync fails has done its work but reports no success.
+TEST(HostDurability, EachIntentIsFlushedBeforeItsChangeAndARunEndsSynced) {
+  HostProgram host;
+  HostFaultSweep::Prepare(host);
+  const InProcessRun run = RunInProcess(host, HostFaultSweep::RunWords(host), {});
+  ASSERT_EQ(run.status, 0) << run.err;
+  int intents = 0;
+  std::istringstream log(Read(HostFaultSweep::LogOf(host)));
+  for (std::string line; std::getline(log, line);) {
+    const std::string kind = line.substr(0, line.find('\t'));
+    for (const char* intent : {"creating-group", "adding-item", "replacing-item", "making-folder", "old-item-kept"}) {
+      if (kind == intent) ++intents;
+    }
+  }
+  EXPECT_GT(intents, 0);
+  EXPECT_EQ(run.counts[static_cast<std::size_t>(CallKind::kFsync)], intents);
+  EXPECT_GE(run.counts[static_cast<std::size_t>(CallKind::kSyncfs)], 1);
+
+  HostFaultSweep::Reset(host);
+  HostFaultSweep::Prepare(host);
+  const InProcessRun unsynced = RunInProcess(host, HostFaultSweep::RunWords(host), Fault{CallKind::kSyncfs, 1, EIO});
+  EXPECT_EQ(unsynced.status, 1);
+  EXPECT_TRUE(Contains(unsynced.err, "may not be on the disk")) << unsynced.err;
+  EXPECT_TRUE(Contains(unsynced.err, std::strerror(EIO))) << unsynced.err;
+}
+
 TEST(HostFullOutput, AReportThatCannotBeWrittenIsAFailureWithTheReason) {
   const HostProgram host;
   for (const char* command : {"--json hotkey ctrl+alt+f5", "hotkey ctrl+alt+f5", "--help", "--json groups"}) {
