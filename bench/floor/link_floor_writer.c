@@ -3,14 +3,16 @@
  * then renamed over it), a group's folder made when its first link finds it
  * missing.
  *
- *   tavlek-link-floor LINK-BYTES LIST [--durable] [--log LOG]
+ *   tavlek-link-floor LINK-BYTES LIST [--durable | --fsync-each] [--log LOG]
  *
  * LIST holds one Linux path of a link a line; every link gets the bytes of
  * the file LINK-BYTES. Nothing is looked up, converted or checked beyond what
  * the system calls report. As the host does: with --log, each link's intent
  * line is appended to LOG and flushed to the disk before the link is written,
  * and a line confirms it after; with --durable, one syncfs of the links'
- * file system (and the log's) puts everything on the disk at the end. */
+ * file system (and the log's) puts everything on the disk at the end; with
+ * --fsync-each, the other way to the same end: an fsync of each link and of
+ * each folder that changed. */
 #define _GNU_SOURCE
 #include <errno.h>
 #include <fcntl.h>
@@ -38,6 +40,34 @@ static int sync_file_system_of(const char *path) {
   return synced ? 0 : -1;
 }
 
+static int fsync_path(const char *path) {
+  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+  const int synced = fd >= 0 && fsync(fd) == 0;
+  if (fd >= 0) close(fd);
+  return synced ? 0 : -1;
+}
+
+/* Each link, each group's folder once (a list's links come group by group)
+ * and the folder that holds the groups, where new ones were made. */
+static int fsync_each(FILE *list) {
+  char path[4096], folder[4096] = "";
+  rewind(list);
+  while (fgets(path, sizeof path, list) != NULL) {
+    path[strcspn(path, "\n")] = '\0';
+    if (path[0] == '\0') continue;
+    if (fsync_path(path) != 0) return -1;
+    char *slash = strrchr(path, '/');
+    if (slash == NULL) continue;
+    *slash = '\0';
+    if (strcmp(path, folder) != 0 && fsync_path(path) != 0) return -1;
+    strcpy(folder, path);
+  }
+  char *slash = strrchr(folder, '/');
+  if (slash == NULL) return 0;
+  *slash = '\0';
+  return fsync_path(folder);
+}
+
 static int write_link(const char *path) {
   char temporary[4200];
   if (snprintf(temporary, sizeof temporary, "%s.tmp", path) >= (int)sizeof temporary) return -1;
@@ -54,6 +84,8 @@ int main(int argc, char **argv) {
   for (int i = 3; i < argc; ++i) {
     if (strcmp(argv[i], "--durable") == 0) {
       durable = 1;
+    } else if (strcmp(argv[i], "--fsync-each") == 0) {
+      durable = 2;
     } else if (strcmp(argv[i], "--log") == 0 && i + 1 < argc) {
       log_path = argv[++i];
     } else {
@@ -104,8 +136,12 @@ int main(int argc, char **argv) {
     }
     strcpy(last_link, path);
   }
+  if (durable == 2 && (fsync_each(list) != 0 || (log_fd >= 0 && fsync(log_fd) != 0))) {
+    perror("fsync");
+    return 1;
+  }
   fclose(list);
-  if (durable && ((last_link[0] != '\0' && sync_file_system_of(last_link) != 0) ||
+  if (durable == 1 && ((last_link[0] != '\0' && sync_file_system_of(last_link) != 0) ||
                   (log_path != NULL && sync_file_system_of(log_path) != 0))) {
     perror("syncfs");
     return 1;
