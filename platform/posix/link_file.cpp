@@ -221,8 +221,10 @@ ComResult ReplaceFileAtomically(const prefix::HostPath& given, const lnk::Bytes&
   if (descriptor < 0) return WriteResult(errno);
   int error = 0;
   // No fsync: the rename is what keeps a reader (or a crashed save) from ever
-  // seeing half a link, and flushing twice a link cost 15 to 40 times the
-  // write itself. The system's own link object does not flush either.
+  // seeing half a link, and an fsync before it costs about 1 ms, ten times a
+  // whole add. The system's own link object does not flush either; a host
+  // that must have its links on the disk syncs once when it is done (ours:
+  // one syncfs a run, host-services).
   if (!WriteAll(descriptor, bytes) || (replacing && ::fchmod(descriptor, old_file.st_mode & 07777) != 0)) {
     error = errno != 0 ? errno : EIO;
   }
