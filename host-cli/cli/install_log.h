@@ -78,6 +78,8 @@ class InstallLogWriter {
   // Writes and flushes one record. False once any write has failed: a log
   // with a hole is never written on, so it cannot seem whole.
   bool Write(const LogRecord& record);
+  // The same for many records, in one write.
+  bool Write(const std::vector<LogRecord>& records);
   // Puts the records written so far on the disk. False (and failure()) when
   // it cannot: the records after them must not be trusted to be there.
   bool Flush();

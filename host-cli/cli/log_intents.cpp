@@ -34,6 +34,14 @@ bool IntendReplacement(Session& session, const std::string& group, const std::st
   return session.Intend({LogKind::kReplacingItem, {group, old_item, new_item, Before(there)}});
 }
 
+bool IntendCommand(Session& session, const ParsedCommand& command) {
+  const std::vector<std::string>& words = command.arguments;
+  if (command.name == "create-group") return IntendGroup(session, words[0]);
+  if (command.name == "add-item") return IntendItem(session, words[0], words[1]);
+  if (command.name == "replace-item") return IntendReplacement(session, words[0], words[1], words[2]);
+  return true;
+}
+
 Outcome NotBegun(const Session& session, const std::string& what) {
   return Outcome::Failed("not " + what + ": " + session.LogFailure() + "; nothing was done");
 }

@@ -108,11 +108,52 @@ bool Session::BindLibrary(std::string* error) {
 
 bool Session::Intend(const LogRecord& record) {
   if (!Logging()) return true;
+  if (announcing_) {
+    announced_.push_back(record);
+    return true;
+  }
   if (!step_start_) step_start_ = log_.size();
   if (!heading_at_ && !WriteLogHeading()) return false;
   // On the disk before the change it announces: a crash of the machine
   // between the two must not leave the change without its record.
-  return log_.Write(record) && log_.Flush();
+  const bool announced = announced_at_ && record.kind != LogKind::kMakingFolder;
+  return log_.Write(record) && (announced || log_.Flush());
+}
+
+bool Session::Announce() {
+  announcing_ = false;
+  if (!Logging() || announced_.empty()) return true;
+  announced_at_ = log_.size();
+  if (!heading_at_ && !WriteLogHeading()) return false;
+  return log_.Write(announced_) && log_.Flush();
+}
+
+namespace {
+
+LogRecord RetractionOf(const LogRecord& intent) {
+  const std::vector<std::string>& f = intent.fields;
+  switch (intent.kind) {
+    case LogKind::kCreatingGroup: return {LogKind::kGroupNotCreated, {f[0]}};
+    case LogKind::kAddingItem: return {LogKind::kItemNotAdded, {f[0], f[1]}};
+    default: return {LogKind::kItemNotReplaced, {f[0], f[1], f[2]}};
+  }
+}
+
+}  // namespace
+
+// What the script made is confirmed by then: a retraction forgets only
+// what nothing confirmed.
+void Session::EndAnnounced() {
+  if (!announced_at_) return;
+  if (!made_in_run_) {
+    if (log_.RollBack(*announced_at_) && heading_at_ && *heading_at_ >= *announced_at_) heading_at_.reset();
+  } else {
+    std::vector<LogRecord> retractions;
+    for (const LogRecord& intent : announced_) retractions.push_back(RetractionOf(intent));
+    log_.Write(retractions);
+  }
+  announced_.clear();
+  announced_at_.reset();
 }
 
 void Session::Refused(const LogRecord& retraction) {
@@ -171,6 +212,7 @@ std::string Session::FailureReason() const {
 
 void Session::OnEvent(const HostEvent& event) {
   events_.push_back(event);
+  made_in_run_ = true;
   if (!logging_) return;
   switch (event.code) {
     case TAVLEK_EVENT_GROUP_CREATED: log_.Write({LogKind::kGroupCreated, {event.group}}); break;
@@ -184,6 +226,7 @@ void Session::OnEvent(const HostEvent& event) {
 
 void Session::OnFolderMade(const std::string& folder) {
   made_in_step_ = true;
+  made_in_run_ = true;
   if (logging_) log_.Write({LogKind::kFolderMade, {folder}});
 }
 

@@ -349,23 +349,19 @@ TEST_P(HostUninstallFaultSweepOfOneKind, SucceedsOnlyWhenAllIsBackAndALaterOneFi
 INSTANTIATE_TEST_SUITE_P(EachKind, HostUninstallFaultSweepOfOneKind, ::testing::ValuesIn(AllKinds()),
                          [](const auto& info) { return std::string(testing::NameOf(info.param)); });
 
-// Each intent is flushed on its own (the only fsyncs of a run), and a run
-// whose final sync fails has done its work but reports no success.
-TEST(HostDurability, EachIntentIsFlushedBeforeItsChangeAndARunEndsSynced) {
+// A script's intents are flushed at once before its first line, a folder's
+// each before it is made (the only fsyncs of a run), and a run whose final
+// sync fails has done its work but reports no success.
+TEST(HostDurability, IntentsAreFlushedBeforeTheirChangesAndARunEndsSynced) {
   HostProgram host;
   HostFaultSweep::Prepare(host);
   const InProcessRun run = RunInProcess(host, HostFaultSweep::RunWords(host), {});
   ASSERT_EQ(run.status, 0) << run.err;
-  int intents = 0;
+  int folders = 0;
   std::istringstream log(Read(HostFaultSweep::LogOf(host)));
-  for (std::string line; std::getline(log, line);) {
-    const std::string kind = line.substr(0, line.find('\t'));
-    for (const char* intent : {"creating-group", "adding-item", "replacing-item", "making-folder", "old-item-kept"}) {
-      if (kind == intent) ++intents;
-    }
-  }
-  EXPECT_GT(intents, 0);
-  EXPECT_EQ(run.counts[static_cast<std::size_t>(CallKind::kFsync)], intents);
+  for (std::string line; std::getline(log, line);) folders += line.rfind("making-folder\t", 0) == 0 ? 1 : 0;
+  EXPECT_GT(folders, 0);
+  EXPECT_EQ(run.counts[static_cast<std::size_t>(CallKind::kFsync)], 1 + folders);
   EXPECT_GE(run.counts[static_cast<std::size_t>(CallKind::kSyncfs)], 1);
 
   HostFaultSweep::Reset(host);
