@@ -7,9 +7,9 @@
  *
  * LIST holds one Linux path of a link a line; every link gets the bytes of
  * the file LINK-BYTES. Nothing is looked up, converted or checked beyond what
- * the system calls report. As the host does: with --log, each link's intent
- * line is appended to LOG and flushed to the disk before the link is written,
- * and a line confirms it after; with --durable, one syncfs of the links'
+ * the system calls report. As the host does: with --log, the intent lines of
+ * every link are appended to LOG in one write and flushed to the disk before
+ * the first link is written, and a line confirms each link after it; with --durable, one syncfs of the links'
  * file system (and the log's) puts everything on the disk at the end; with
  * --fsync-each, the other way to the same end: an fsync of each link and of
  * each folder that changed. */
@@ -26,11 +26,26 @@ static size_t link_size;
 
 static int log_fd = -1;
 
-static int log_line(const char *kind, const char *path, int flush) {
+static int log_line(const char *kind, const char *path) {
   char line[4200];
   const int length = snprintf(line, sizeof line, "%s\t%s\n", kind, path);
-  if (length >= (int)sizeof line || write(log_fd, line, (size_t)length) != length) return -1;
-  return flush ? fsync(log_fd) : 0;
+  return length < (int)sizeof line && write(log_fd, line, (size_t)length) == length ? 0 : -1;
+}
+
+/* Every link's intent, in one write and one flush. */
+static int log_intents(FILE *list) {
+  static char all[1 << 24];
+  size_t used = 0;
+  char path[4096];
+  while (fgets(path, sizeof path, list) != NULL) {
+    path[strcspn(path, "\n")] = '\0';
+    if (path[0] == '\0') continue;
+    const int length = snprintf(all + used, sizeof all - used, "adding-item\t%s\n", path);
+    if (length < 0 || (size_t)length >= sizeof all - used) return -1;
+    used += (size_t)length;
+  }
+  rewind(list);
+  return write(log_fd, all, used) == (ssize_t)used && fsync(log_fd) == 0 ? 0 : -1;
 }
 
 static int sync_file_system_of(const char *path) {
@@ -113,15 +128,15 @@ int main(int argc, char **argv) {
     perror(argv[2]);
     return 3;
   }
+  if (log_fd >= 0 && log_intents(list) != 0) {
+    perror(log_path);
+    return 1;
+  }
   char path[4096];
   static char last_link[4096];
   while (fgets(path, sizeof path, list) != NULL) {
     path[strcspn(path, "\n")] = '\0';
     if (path[0] == '\0') continue;
-    if (log_fd >= 0 && log_line("adding-item", path, 1) != 0) {
-      perror(log_path);
-      return 1;
-    }
     int result = write_link(path);
     char *slash = strrchr(path, '/');
     if (result != 0 && errno == ENOENT && slash != NULL) {  /* the group's first link: make its folder */
@@ -130,7 +145,7 @@ int main(int argc, char **argv) {
       *slash = '/';
       if (made) result = write_link(path);
     }
-    if (result != 0 || (log_fd >= 0 && log_line("item-added", path, 0) != 0)) {
+    if (result != 0 || (log_fd >= 0 && log_line("item-added", path) != 0)) {
       perror(path);
       return 1;
     }

@@ -5,6 +5,7 @@
 #include "cli/session.h"
 #include "host-services/folder_tree.h"
 #include "host-services/system.h"
+#include "host-services/windows_path.h"
 
 namespace tavlek::cli {
 namespace {
@@ -15,9 +16,23 @@ const char* Before(bool there) {
 
 }  // namespace
 
+// A script's missing group below the Programs folder: the folders it would
+// make, announced with it, so that their own intents need no flush.
+bool IntendFoldersOf(Session& session, const std::string& group) {
+  if (group.find(':') != std::string::npos || group.rfind('\\', 0) == 0) return true;
+  for (std::size_t end = 0; end != std::string::npos;) {
+    end = group.find('\\', end + 1);
+    const std::string folder = GroupFolderPath(session.ProgramsFolder(), group.substr(0, end));
+    if (folder_tree::IsFolder(folder)) continue;
+    if (!session.Intend({LogKind::kMakingFolder, {paths::WithoutTrailingBackslash(folder)}})) return false;
+  }
+  return true;
+}
+
 bool IntendGroup(Session& session, const std::string& group) {
   if (!session.Logging()) return true;
   const bool there = folder_tree::IsFolder(GroupFolderPath(session.ProgramsFolder(), group));
+  if (!there && session.Announcing() && !IntendFoldersOf(session, group)) return false;
   return session.Intend({LogKind::kCreatingGroup, {group, Before(there)}});
 }
 

@@ -4,6 +4,7 @@
 
 #include "cli/console.h"
 #include "host-services/system.h"
+#include "host-services/windows_path.h"
 #include "prefixes/prefix_creation.h"
 
 namespace tavlek::cli {
@@ -109,6 +110,7 @@ bool Session::BindLibrary(std::string* error) {
 bool Session::Intend(const LogRecord& record) {
   if (!Logging()) return true;
   if (announcing_) {
+    if (record.kind == LogKind::kMakingFolder) announced_folders_.push_back(record.fields[0]);
     announced_.push_back(record);
     return true;
   }
@@ -116,8 +118,14 @@ bool Session::Intend(const LogRecord& record) {
   if (!heading_at_ && !WriteLogHeading()) return false;
   // On the disk before the change it announces: a crash of the machine
   // between the two must not leave the change without its record.
-  const bool announced = announced_at_ && record.kind != LogKind::kMakingFolder;
+  const bool announced = announced_at_ && (record.kind != LogKind::kMakingFolder || WasAnnounced(record.fields[0]));
   return log_.Write(record) && (announced || log_.Flush());
+}
+
+bool Session::WasAnnounced(const std::string& folder) const {
+  const std::string bare = paths::WithoutTrailingBackslash(folder);
+  return std::any_of(announced_folders_.begin(), announced_folders_.end(),
+                     [&](const std::string& known) { return paths::SameName(known, bare); });
 }
 
 bool Session::Announce() {
@@ -149,10 +157,14 @@ void Session::EndAnnounced() {
     if (log_.RollBack(*announced_at_) && heading_at_ && *heading_at_ >= *announced_at_) heading_at_.reset();
   } else {
     std::vector<LogRecord> retractions;
-    for (const LogRecord& intent : announced_) retractions.push_back(RetractionOf(intent));
+    // A folder has no retraction: an empty one is all that uninstall removes.
+    for (const LogRecord& intent : announced_) {
+      if (intent.kind != LogKind::kMakingFolder) retractions.push_back(RetractionOf(intent));
+    }
     log_.Write(retractions);
   }
   announced_.clear();
+  announced_folders_.clear();
   announced_at_.reset();
 }
 

@@ -73,6 +73,7 @@ class Session {
   // leaves intents of things never made, which uninstall finds missing), or
   // takes them back when the run made nothing. False when the log fails.
   void BeginAnnouncing() { announcing_ = true; }
+  bool Announcing() const { return announcing_; }
   bool Announce();
   void EndAnnounced();
   // Whether Intend records anything: what an intent says of the state before
@@ -99,6 +100,7 @@ class Session {
   bool BindLibrary(std::string* error);
   std::string LogIsForAnother(const std::string& prefix);
   bool WriteLogHeading();
+  bool WasAnnounced(const std::string& folder) const;
   void OnEvent(const HostEvent& event);
   void OnFolderMade(const std::string& folder);
   bool OnFolderMaking(const std::string& folder);
@@ -112,6 +114,7 @@ class Session {
   bool prepared_ = false;
   std::optional<long> step_start_;  // the log's size before the step's first intent
   std::vector<LogRecord> announced_;
+  std::vector<std::string> announced_folders_;
   bool announcing_ = false;
   bool made_in_run_ = false;
   std::optional<long> announced_at_;  // where the script's intents (and their heading) begin

@@ -349,19 +349,18 @@ TEST_P(HostUninstallFaultSweepOfOneKind, SucceedsOnlyWhenAllIsBackAndALaterOneFi
 INSTANTIATE_TEST_SUITE_P(EachKind, HostUninstallFaultSweepOfOneKind, ::testing::ValuesIn(AllKinds()),
                          [](const auto& info) { return std::string(testing::NameOf(info.param)); });
 
-// A script's intents are flushed at once before its first line, a folder's
-// each before it is made (the only fsyncs of a run), and a run whose final
-// sync fails has done its work but reports no success.
+// A script's intents, the folders its groups would make among them, are
+// flushed at once before its first line (the only fsync of the run: each
+// step's own intents then need none), and a run whose final sync fails has
+// done its work but reports no success.
 TEST(HostDurability, IntentsAreFlushedBeforeTheirChangesAndARunEndsSynced) {
   HostProgram host;
   HostFaultSweep::Prepare(host);
   const InProcessRun run = RunInProcess(host, HostFaultSweep::RunWords(host), {});
   ASSERT_EQ(run.status, 0) << run.err;
-  int folders = 0;
-  std::istringstream log(Read(HostFaultSweep::LogOf(host)));
-  for (std::string line; std::getline(log, line);) folders += line.rfind("making-folder\t", 0) == 0 ? 1 : 0;
-  EXPECT_GT(folders, 0);
-  EXPECT_EQ(run.counts[static_cast<std::size_t>(CallKind::kFsync)], 1 + folders);
+  const std::string log = Read(HostFaultSweep::LogOf(host));
+  EXPECT_TRUE(Contains(log, "making-folder\t")) << log;
+  EXPECT_EQ(run.counts[static_cast<std::size_t>(CallKind::kFsync)], 1);
   EXPECT_GE(run.counts[static_cast<std::size_t>(CallKind::kSyncfs)], 1);
 
   HostFaultSweep::Reset(host);
