@@ -62,6 +62,13 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t li
 bool WriteToFile(std::FILE* file, std::string_view bytes);
 // Cuts a file opened by OpenForAppending back to `size` bytes.
 bool TruncateFile(std::FILE* file, long size);
+// Puts what was written to a file opened by OpenForAppending on the disk.
+bool FlushToDisk(std::FILE* file);
+// Puts everything written to the file systems that hold these paths on the
+// disk (natively one syncfs each: cheaper for a whole script than flushing
+// each file and folder it wrote); a missing path counts by its nearest
+// existing folder. False with the reason at the first that fails.
+bool FlushFileSystems(const std::vector<std::string>& paths);
 // Opens a file to append to (and read), made when missing; nullptr (and the
 // reason) for anything that is not a regular file, natively also for a
 // symbolic link in its place.

@@ -34,6 +34,7 @@ struct SystemCalls {
   int (*ftruncate)(int descriptor, off_t size);
   int (*fchmod)(int descriptor, mode_t mode);
   int (*mkstemp)(char* name_template);
+  int (*syncfs)(int descriptor);
 };
 
 // The real calls.

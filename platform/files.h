@@ -20,6 +20,8 @@ bool AnyFileMatches(const char* path);
 bool ReadWholeFile(const char* path, std::vector<unsigned char>* content);
 // Creates the file, or empties an existing one, and writes exactly `content`.
 // False when it cannot be written; a partly written file may then remain.
+// The posix backend replaces a file whole (platform/posix/link_file.h) and
+// writes a new one in place only where that way fails.
 bool WriteWholeFile(const char* path, const std::vector<unsigned char>& content);
 
 }  // namespace tavlek::platform

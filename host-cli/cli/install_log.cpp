@@ -166,12 +166,23 @@ bool InstallLogWriter::RollBack(long size) {
 }
 
 bool InstallLogWriter::Write(const LogRecord& record) {
+  return Write(std::vector<LogRecord>{record});
+}
+
+bool InstallLogWriter::Write(const std::vector<LogRecord>& records) {
   if (file_ == nullptr) return true;
   if (!failure_.empty()) return false;
-  const std::string line = FormatLogRecord(record) + "\n";
-  if (!sys::WriteToFile(file_, line)) return Failed("cannot write to");
-  size_ += static_cast<long>(line.size());
+  std::string lines;
+  for (const LogRecord& record : records) lines += FormatLogRecord(record) + "\n";
+  if (!sys::WriteToFile(file_, lines)) return Failed("cannot write to");
+  size_ += static_cast<long>(lines.size());
   return true;
+}
+
+bool InstallLogWriter::Flush() {
+  if (file_ == nullptr) return true;
+  if (!failure_.empty()) return false;
+  return sys::FlushToDisk(file_) || Failed("cannot flush to the disk");
 }
 
 bool InstallLogWriter::Close() {

@@ -16,8 +16,9 @@
 //   item-not-added     Acme  Draw                           of that step made nothing
 //   item-not-replaced  Acme  Draw  Draw 2
 //
-// Each change is written as an intent before the call that makes it and
-// confirmed after it, every record flushed before the next step, so that a
+// Each change is written as an intent before the call that makes it, and the
+// intent is on the disk before that call, and confirmed after it, every
+// record written before the next step, so that a
 // host killed at any moment leaves a log that names everything it may have
 // made: uninstall takes back what was confirmed, and what was intended where
 // nothing was there before. A step that the library refuses is taken back
@@ -77,6 +78,11 @@ class InstallLogWriter {
   // Writes and flushes one record. False once any write has failed: a log
   // with a hole is never written on, so it cannot seem whole.
   bool Write(const LogRecord& record);
+  // The same for many records, in one write.
+  bool Write(const std::vector<LogRecord>& records);
+  // Puts the records written so far on the disk. False (and failure()) when
+  // it cannot: the records after them must not be trusted to be there.
+  bool Flush();
   // The log's length in bytes now, to roll back to.
   long size() const { return size_; }
   // Takes back every record after `size`: the records of a step that made

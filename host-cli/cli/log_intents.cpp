@@ -5,6 +5,7 @@
 #include "cli/session.h"
 #include "host-services/folder_tree.h"
 #include "host-services/system.h"
+#include "host-services/windows_path.h"
 
 namespace tavlek::cli {
 namespace {
@@ -15,9 +16,23 @@ const char* Before(bool there) {
 
 }  // namespace
 
+// A script's missing group below the Programs folder: the folders it would
+// make, announced with it, so that their own intents need no flush.
+bool IntendFoldersOf(Session& session, const std::string& group) {
+  if (group.find(':') != std::string::npos || group.rfind('\\', 0) == 0) return true;
+  for (std::size_t end = 0; end != std::string::npos;) {
+    end = group.find('\\', end + 1);
+    const std::string folder = GroupFolderPath(session.ProgramsFolder(), group.substr(0, end));
+    if (folder_tree::IsFolder(folder)) continue;
+    if (!session.Intend({LogKind::kMakingFolder, {paths::WithoutTrailingBackslash(folder)}})) return false;
+  }
+  return true;
+}
+
 bool IntendGroup(Session& session, const std::string& group) {
   if (!session.Logging()) return true;
   const bool there = folder_tree::IsFolder(GroupFolderPath(session.ProgramsFolder(), group));
+  if (!there && session.Announcing() && !IntendFoldersOf(session, group)) return false;
   return session.Intend({LogKind::kCreatingGroup, {group, Before(there)}});
 }
 
@@ -32,6 +47,14 @@ bool IntendReplacement(Session& session, const std::string& group, const std::st
   if (!session.Logging()) return true;
   const bool there = sys::KindOf(ItemLinkPath(session.ProgramsFolder(), group, new_item)).has_value();
   return session.Intend({LogKind::kReplacingItem, {group, old_item, new_item, Before(there)}});
+}
+
+bool IntendCommand(Session& session, const ParsedCommand& command) {
+  const std::vector<std::string>& words = command.arguments;
+  if (command.name == "create-group") return IntendGroup(session, words[0]);
+  if (command.name == "add-item") return IntendItem(session, words[0], words[1]);
+  if (command.name == "replace-item") return IntendReplacement(session, words[0], words[1], words[2]);
+  return true;
 }
 
 Outcome NotBegun(const Session& session, const std::string& what) {

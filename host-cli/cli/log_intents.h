@@ -12,6 +12,8 @@ bool IntendGroup(Session& session, const std::string& group);
 bool IntendItem(Session& session, const std::string& group, const std::string& item);
 bool IntendReplacement(Session& session, const std::string& group, const std::string& old_item,
                        const std::string& new_item);
+// The intents of a command of a script (none for one that makes nothing).
+bool IntendCommand(Session& session, const ParsedCommand& command);
 // The step `what` was not begun, because the install log failed.
 Outcome NotBegun(const Session& session, const std::string& what);
 

@@ -191,6 +191,7 @@ int RunCommandLine(const std::vector<std::string>& arguments) {
   }
   outcome.warnings.insert(outcome.warnings.begin(), warnings.begin(), warnings.end());
   if (!session.CloseLog() && outcome.ok()) outcome = session.Settle(std::move(outcome));
+  outcome = session.MakeDurable(std::move(outcome));
   if (outcome.ok() && outcome.menu_out_of_step && line->settings.menu) {
     outcome.status = Status::kFailed;
     outcome.message += "; but the desktop menu is not in step with it (see the warnings)";

@@ -4,6 +4,7 @@
 
 #include "cli/command_families.h"
 #include "cli/console.h"
+#include "cli/log_intents.h"
 #include "cli/refusal_reason.h"
 #include "cli/reporting.h"
 #include "cli/session.h"
@@ -119,6 +120,13 @@ Outcome RunScript(Session& session, const ParsedCommand& command) {
     return outcome;
   }
   if (auto failed = BindOrFail(session)) return *failed;
+  // Its intents on the disk at once, before the first line: one flush, not
+  // one a change. A script too long to keep announces each step's own.
+  if (plan_kept && session.Logging()) {
+    session.BeginAnnouncing();
+    for (const PlannedCommand& planned : plan) IntendCommand(session, planned.command);
+    if (!session.Announce()) return NotBegun(session, "running " + script);
+  }
 
   const bool report_json = session.settings().json;
   Outcome outcome;
@@ -165,6 +173,7 @@ Outcome RunScript(Session& session, const ParsedCommand& command) {
     WalkScript(*text, &error, run);
   }
   progress.Clear();
+  session.EndAnnounced();
   if (outcome.ok()) {
     outcome.message = "ran " + std::to_string(count) + " command(s) from " + script + ": " + tally.Text();
   }

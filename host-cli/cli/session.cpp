@@ -1,7 +1,10 @@
 #include "cli/session.h"
 
+#include <algorithm>
+
 #include "cli/console.h"
 #include "host-services/system.h"
+#include "host-services/windows_path.h"
 #include "prefixes/prefix_creation.h"
 
 namespace tavlek::cli {
@@ -106,9 +109,63 @@ bool Session::BindLibrary(std::string* error) {
 
 bool Session::Intend(const LogRecord& record) {
   if (!Logging()) return true;
+  if (announcing_) {
+    if (record.kind == LogKind::kMakingFolder) announced_folders_.push_back(record.fields[0]);
+    announced_.push_back(record);
+    return true;
+  }
   if (!step_start_) step_start_ = log_.size();
   if (!heading_at_ && !WriteLogHeading()) return false;
-  return log_.Write(record);
+  // On the disk before the change it announces: a crash of the machine
+  // between the two must not leave the change without its record.
+  const bool announced = announced_at_ && (record.kind != LogKind::kMakingFolder || WasAnnounced(record.fields[0]));
+  return log_.Write(record) && (announced || log_.Flush());
+}
+
+bool Session::WasAnnounced(const std::string& folder) const {
+  const std::string bare = paths::WithoutTrailingBackslash(folder);
+  return std::any_of(announced_folders_.begin(), announced_folders_.end(),
+                     [&](const std::string& known) { return paths::SameName(known, bare); });
+}
+
+bool Session::Announce() {
+  announcing_ = false;
+  if (!Logging() || announced_.empty()) return true;
+  announced_at_ = log_.size();
+  if (!heading_at_ && !WriteLogHeading()) return false;
+  return log_.Write(announced_) && log_.Flush();
+}
+
+namespace {
+
+LogRecord RetractionOf(const LogRecord& intent) {
+  const std::vector<std::string>& f = intent.fields;
+  switch (intent.kind) {
+    case LogKind::kCreatingGroup: return {LogKind::kGroupNotCreated, {f[0]}};
+    case LogKind::kAddingItem: return {LogKind::kItemNotAdded, {f[0], f[1]}};
+    default: return {LogKind::kItemNotReplaced, {f[0], f[1], f[2]}};
+  }
+}
+
+}  // namespace
+
+// What the script made is confirmed by then: a retraction forgets only
+// what nothing confirmed.
+void Session::EndAnnounced() {
+  if (!announced_at_) return;
+  if (!made_in_run_) {
+    if (log_.RollBack(*announced_at_) && heading_at_ && *heading_at_ >= *announced_at_) heading_at_.reset();
+  } else {
+    std::vector<LogRecord> retractions;
+    // A folder has no retraction: an empty one is all that uninstall removes.
+    for (const LogRecord& intent : announced_) {
+      if (intent.kind != LogKind::kMakingFolder) retractions.push_back(RetractionOf(intent));
+    }
+    log_.Write(retractions);
+  }
+  announced_.clear();
+  announced_folders_.clear();
+  announced_at_.reset();
 }
 
 void Session::Refused(const LogRecord& retraction) {
@@ -120,13 +177,32 @@ void Session::Refused(const LogRecord& retraction) {
   }
 }
 
-Outcome Session::Settle(Outcome outcome) const {
-  if (LogFailure().empty() || !outcome.ok()) return outcome;
-  Outcome failed = Outcome::Failed(outcome.message + ", but the install log stops there: " + LogFailure());
+namespace {
+
+// A step done all the same, which fails for `why` after it.
+Outcome FailedAfter(Outcome outcome, const std::string& why) {
+  Outcome failed = Outcome::Failed(outcome.message + ", but " + why);
   failed.json = std::move(outcome.json);
   failed.warnings = std::move(outcome.warnings);
-  failed.steps = std::move(outcome.steps);  // done all the same
+  failed.steps = std::move(outcome.steps);
   return failed;
+}
+
+}  // namespace
+
+Outcome Session::Settle(Outcome outcome) const {
+  if (LogFailure().empty() || !outcome.ok()) return outcome;
+  return FailedAfter(std::move(outcome), "the install log stops there: " + LogFailure());
+}
+
+Outcome Session::MakeDurable(Outcome outcome) const {
+  if (!prepared_) return outcome;  // the prefix was never locked: nothing was written
+  std::vector<std::string> written = MenuFolders(settings_);
+  written.push_back(sys::PrefixInUse());
+  if (!settings_.log_file.empty()) written.push_back(settings_.log_file);
+  written.erase(std::remove(written.begin(), written.end(), std::string()), written.end());
+  if (sys::FlushFileSystems(written) || !outcome.ok()) return outcome;
+  return FailedAfter(std::move(outcome), "what it wrote may not be on the disk: " + sys::LastSystemError());
 }
 
 void Session::BeginCommand() {
@@ -148,6 +224,7 @@ std::string Session::FailureReason() const {
 
 void Session::OnEvent(const HostEvent& event) {
   events_.push_back(event);
+  made_in_run_ = true;
   if (!logging_) return;
   switch (event.code) {
     case TAVLEK_EVENT_GROUP_CREATED: log_.Write({LogKind::kGroupCreated, {event.group}}); break;
@@ -161,6 +238,7 @@ void Session::OnEvent(const HostEvent& event) {
 
 void Session::OnFolderMade(const std::string& folder) {
   made_in_step_ = true;
+  made_in_run_ = true;
   if (logging_) log_.Write({LogKind::kFolderMade, {folder}});
 }
 

@@ -66,6 +66,17 @@ class Session {
   // Writes what the next library call may make to the log before the call.
   // False when the log cannot take it: the call must not be made then.
   bool Intend(const LogRecord& record);
+  // A script's intents, announced before its first line: between Begin and
+  // Announce, Intend only gathers them; Announce writes them in one write
+  // and flushes them once, after which a step's own intents need no flush
+  // of their own (a folder's still do: the script's intents do not name
+  // them). End retracts them once the script has run (a host killed before
+  // leaves intents of things never made, which uninstall finds missing), or
+  // takes them back when the run made nothing. False when the log fails.
+  void BeginAnnouncing() { announcing_ = true; }
+  bool Announcing() const { return announcing_; }
+  bool Announce();
+  void EndAnnounced();
   // Whether Intend records anything: what an intent says of the state before
   // a step need not be looked up when it is not written.
   bool Logging() const { return logging_ && log_.is_open(); }
@@ -79,6 +90,10 @@ class Session {
   Outcome Settle(Outcome outcome) const;
   // Closes the install log at the end of the run, checked.
   bool CloseLog() { return log_.Close(); }
+  // Before a run that may have written reports done: what it wrote (links,
+  // the log, the menu's files and the folders that changed) on the disk.
+  // The outcome, failed with the reason when that cannot be had.
+  Outcome MakeDurable(Outcome outcome) const;
 
   const std::string& ProgramsFolder() { return HostContext::Current().ProgramsFolder(); }
 
@@ -86,6 +101,7 @@ class Session {
   bool BindLibrary(std::string* error);
   std::string LogIsForAnother(const std::string& prefix);
   bool WriteLogHeading();
+  bool WasAnnounced(const std::string& folder) const;
   void OnEvent(const HostEvent& event);
   void OnFolderMade(const std::string& folder);
   bool OnFolderMaking(const std::string& folder);
@@ -98,8 +114,13 @@ class Session {
   bool logging_ = true;
   bool prepared_ = false;
   std::optional<long> step_start_;  // the log's size before the step's first intent
-  std::optional<long> heading_at_;  // where this run's prefix and Programs folder records begin
-  bool made_in_step_ = false;       // a folder made or an event reported during the step
+  std::vector<LogRecord> announced_;
+  std::vector<std::string> announced_folders_;
+  bool announcing_ = false;
+  bool made_in_run_ = false;
+  std::optional<long> announced_at_;  // where the script's intents (and their heading) begin
+  std::optional<long> heading_at_;    // where this run's prefix and Programs folder records begin
+  bool made_in_step_ = false;         // a folder made or an event reported during the step
 };
 
 }  // namespace tavlek::cli

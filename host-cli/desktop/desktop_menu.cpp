@@ -292,4 +292,11 @@ Outcome MenuList(const MenuSettings& settings) {
   return outcome;
 }
 
+std::vector<std::string> MenuFolders(const MenuSettings& settings) {
+  std::string why;
+  const auto place = settings.menu ? menu::PlaceFromEnvironment(&why) : std::nullopt;
+  if (!place) return {};
+  return {place->data_home, place->config_home};
+}
+
 }  // namespace tavlek::cli

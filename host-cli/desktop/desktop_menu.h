@@ -32,6 +32,10 @@ void MenuAfterRemoval(const MenuSettings& settings, const std::string& path, Out
 // The same for many paths, with one look at the menu.
 void MenuAfterRemovals(const MenuSettings& settings, const std::vector<std::string>& paths, Outcome& outcome);
 
+// The folders below which the menu writes, to put on the disk before a run
+// reports done; none without --menu.
+std::vector<std::string> MenuFolders(const MenuSettings& settings);
+
 Outcome MenuSync(const MenuSettings& settings, bool dry_run);
 Outcome MenuRemoveAll(const MenuSettings& settings, bool dry_run);
 Outcome MenuList(const MenuSettings& settings);

@@ -9,6 +9,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -274,6 +275,30 @@ bool WriteToFile(std::FILE* file, std::string_view bytes) {
 
 bool TruncateFile(std::FILE* file, long size) {
   return (std::fflush(file) == 0 && Calls().ftruncate(::fileno(file), size) == 0) || Fail();
+}
+
+bool FlushToDisk(std::FILE* file) {
+  return (std::fflush(file) == 0 && Calls().fsync(::fileno(file)) == 0) || Fail();
+}
+
+bool FlushFileSystems(const std::vector<std::string>& paths) {
+  std::vector<dev_t> flushed;
+  for (std::string path : paths) {
+    struct stat info;
+    while (Calls().stat(path.c_str(), &info) != 0) {
+      if (errno != ENOENT || path.rfind('/') == 0 || path.rfind('/') == std::string::npos) return Fail();
+      path.erase(path.rfind('/'));
+    }
+    if (std::find(flushed.begin(), flushed.end(), info.st_dev) != flushed.end()) continue;
+    const int descriptor = Calls().open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
+    if (descriptor < 0) return Fail();
+    const bool synced = Calls().syncfs(descriptor) == 0;
+    if (!synced) Fail();
+    Calls().close(descriptor);
+    if (!synced) return false;
+    flushed.push_back(info.st_dev);
+  }
+  return true;
 }
 
 std::FILE* OpenForAppending(const std::string& path) {

@@ -20,9 +20,9 @@ int OpenAt(int folder, const char* path, int flags, mode_t mode) {
 }
 
 constexpr SystemCalls kReal{
-    &Open,      &OpenAt,     &::read,  &::write, &::close,     &::mkdir,   &::rmdir,
-    &::unlink,  &::rename,   &::stat,  &::lstat, &::fstat,     &::opendir, &::fdopendir,
-    &::readdir, &::closedir, &::fsync, &::flock, &::ftruncate, &::fchmod,  &::mkstemp,
+    &Open,     &OpenAt,  &::read,      &::write,  &::close,   &::mkdir,     &::rmdir,   &::unlink,
+    &::rename, &::stat,  &::lstat,     &::fstat,  &::opendir, &::fdopendir, &::readdir, &::closedir,
+    &::fsync,  &::flock, &::ftruncate, &::fchmod, &::mkstemp, &::syncfs,
 };
 
 SystemCalls& InForce() {

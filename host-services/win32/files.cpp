@@ -158,6 +158,19 @@ bool WriteToFile(std::FILE* file, std::string_view bytes) {
   return false;
 }
 
+bool FlushToDisk(std::FILE* file) {
+  if (std::fflush(file) == 0 && FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)))) != 0) {
+    return true;
+  }
+  RememberError("cannot be flushed to the disk");
+  return false;
+}
+
+// The links are the shell's to write and flush here.
+bool FlushFileSystems(const std::vector<std::string>&) {
+  return true;
+}
+
 bool TruncateFile(std::FILE* file, long size) {
   if (std::fflush(file) == 0 && _chsize_s(_fileno(file), size) == 0) return true;
   RememberError("cannot be cut back");

@@ -139,7 +139,11 @@ bool ReadWholeFile(const char* path, std::vector<unsigned char>* content) {
 
 bool WriteWholeFile(const char* path, const std::vector<unsigned char>& content) {
   const auto host = HostFilePath(path);
-  return host && posix::ReplaceFileAtomically(*host, content) == kOk;
+  if (!host) return false;
+  if (posix::ReplaceFileAtomically(*host, content) == kOk) return true;
+  // Where the file system's renames and links fail, a name that is free
+  // can still be written in place.
+  return posix::CreateFileInPlace(*host, content);
 }
 
 }  // namespace tavlek::platform

@@ -113,7 +113,7 @@ NewFile SaveUnnamed(const std::string& host, int folder, const std::string& targ
 
 }  // namespace
 
-SaveSystemCalls save_system_calls{&OpenUnnamed};
+SaveSystemCalls save_system_calls{&OpenUnnamed, &::renameat};
 
 namespace {
 
@@ -221,18 +221,29 @@ ComResult ReplaceFileAtomically(const prefix::HostPath& given, const lnk::Bytes&
   if (descriptor < 0) return WriteResult(errno);
   int error = 0;
   // No fsync: the rename is what keeps a reader (or a crashed save) from ever
-  // seeing half a link, and flushing twice a link cost 15 to 40 times the
-  // write itself. The system's own link object does not flush either.
+  // seeing half a link, and an fsync before it costs about 1 ms, ten times a
+  // whole add. The system's own link object does not flush either; a host
+  // that must have its links on the disk syncs once when it is done (ours:
+  // one syncfs a run, host-services).
   if (!WriteAll(descriptor, bytes) || (replacing && ::fchmod(descriptor, old_file.st_mode & 07777) != 0)) {
     error = errno != 0 ? errno : EIO;
   }
   if (::close(descriptor) != 0 && error == 0) error = errno;
-  if (error == 0 && ::renameat(folder, temporary.c_str(), folder, target.c_str()) != 0) error = errno;
+  if (error == 0 && save_system_calls.rename(folder, temporary.c_str(), folder, target.c_str()) != 0) error = errno;
   if (error != 0) {
     ::unlinkat(folder, temporary.c_str(), 0);
     return WriteResult(error);
   }
   return kOk;
+}
+
+bool CreateFileInPlace(const std::string& host, const lnk::Bytes& bytes) {
+  const int descriptor = ::open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (descriptor < 0) return false;
+  const bool written = WriteAll(descriptor, bytes);
+  if (::close(descriptor) == 0 && written) return true;
+  ::unlink(host.c_str());
+  return false;
 }
 
 }  // namespace tavlek::platform::posix

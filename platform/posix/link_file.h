@@ -35,11 +35,12 @@ bool EndsInSeparator(const WideChar* path);
 // over `limit` bytes.
 ComResult ReadWholeFile(const std::string& host, std::size_t limit, lnk::Bytes& out);
 
-// The system calls of a save that some file systems lack, for tests that
-// stand for such a file system. open_unnamed opens a new file without a name
-// in the folder (O_TMPFILE).
+// The system calls of a save that some file systems lack or fail, for tests
+// that stand for such a file system. open_unnamed opens a new file without a
+// name in the folder (O_TMPFILE); rename is renameat.
 struct SaveSystemCalls {
   int (*open_unnamed)(int folder, const char* path, mode_t mode);
+  int (*rename)(int from_folder, const char* from, int to_folder, const char* to);
 };
 extern SaveSystemCalls save_system_calls;
 
@@ -53,5 +54,10 @@ extern SaveSystemCalls save_system_calls;
 ComResult ReplaceFileAtomically(const std::string& host, const lnk::Bytes& bytes);
 // The same, asking the file system only what the mapping did not learn.
 ComResult ReplaceFileAtomically(const prefix::HostPath& host, const lnk::Bytes& bytes);
+
+// Creates a file where nothing stands, writing it in place: no rename and no
+// link, for putting back a file just removed where a save's own way failed.
+// A file not written whole is removed again. False on any failure.
+bool CreateFileInPlace(const std::string& host, const lnk::Bytes& bytes);
 
 }  // namespace tavlek::platform::posix

@@ -24,4 +24,8 @@ Outcome MenuList(const MenuSettings&) {
   return NoDesktopMenu();
 }
 
+std::vector<std::string> MenuFolders(const MenuSettings&) {
+  return {};
+}
+
 }  // namespace tavlek::cli

@@ -51,15 +51,17 @@ sys::SystemCalls FailingCalls() {
   calls.ftruncate = [](int d, off_t n) { return Fails(K::kFtruncate) ? -1 : real.ftruncate(d, n); };
   calls.fchmod = [](int d, mode_t m) { return Fails(K::kFchmod) ? -1 : real.fchmod(d, m); };
   calls.mkstemp = [](char* t) { return Fails(K::kMkstemp) ? -1 : real.mkstemp(t); };
+  calls.syncfs = [](int d) { return Fails(K::kSyncfs) ? -1 : real.syncfs(d); };
   return calls;
 }
 
 }  // namespace
 
 const char* NameOf(CallKind kind) {
-  static const char* const kNames[] = {"open",    "openat",   "read",  "write", "close",     "mkdir",   "rmdir",
-                                       "unlink",  "rename",   "stat",  "lstat", "fstat",     "opendir", "fdopendir",
-                                       "readdir", "closedir", "fsync", "flock", "ftruncate", "fchmod",  "mkstemp"};
+  static const char* const kNames[] = {"open",      "openat",    "read",    "write",    "close", "mkdir",
+                                       "rmdir",     "unlink",    "rename",  "stat",     "lstat", "fstat",
+                                       "opendir",   "fdopendir", "readdir", "closedir", "fsync", "flock",
+                                       "ftruncate", "fchmod",    "mkstemp", "syncfs"};
   return kNames[static_cast<std::size_t>(kind)];
 }
 

@@ -31,6 +31,7 @@ enum class CallKind {
   kFtruncate,
   kFchmod,
   kMkstemp,
+  kSyncfs,
   kCount,
 };
 

@@ -349,6 +349,28 @@ TEST_P(HostUninstallFaultSweepOfOneKind, SucceedsOnlyWhenAllIsBackAndALaterOneFi
 INSTANTIATE_TEST_SUITE_P(EachKind, HostUninstallFaultSweepOfOneKind, ::testing::ValuesIn(AllKinds()),
                          [](const auto& info) { return std::string(testing::NameOf(info.param)); });
 
+// A script's intents, the folders its groups would make among them, are
+// flushed at once before its first line (the only fsync of the run: each
+// step's own intents then need none), and a run whose final sync fails has
+// done its work but reports no success.
+TEST(HostDurability, IntentsAreFlushedBeforeTheirChangesAndARunEndsSynced) {
+  HostProgram host;
+  HostFaultSweep::Prepare(host);
+  const InProcessRun run = RunInProcess(host, HostFaultSweep::RunWords(host), {});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string log = Read(HostFaultSweep::LogOf(host));
+  EXPECT_TRUE(Contains(log, "making-folder\t")) << log;
+  EXPECT_EQ(run.counts[static_cast<std::size_t>(CallKind::kFsync)], 1);
+  EXPECT_GE(run.counts[static_cast<std::size_t>(CallKind::kSyncfs)], 1);
+
+  HostFaultSweep::Reset(host);
+  HostFaultSweep::Prepare(host);
+  const InProcessRun unsynced = RunInProcess(host, HostFaultSweep::RunWords(host), Fault{CallKind::kSyncfs, 1, EIO});
+  EXPECT_EQ(unsynced.status, 1);
+  EXPECT_TRUE(Contains(unsynced.err, "may not be on the disk")) << unsynced.err;
+  EXPECT_TRUE(Contains(unsynced.err, std::strerror(EIO))) << unsynced.err;
+}
+
 TEST(HostFullOutput, AReportThatCannotBeWrittenIsAFailureWithTheReason) {
   const HostProgram host;
   for (const char* command : {"--json hotkey ctrl+alt+f5", "hotkey ctrl+alt+f5", "--help", "--json groups"}) {

@@ -70,29 +70,38 @@ class SmallDisk {
   std::string why_;
 };
 
+// A script's intents come first: a disk too small for them runs nothing, one
+// that fills up later stops the script where it fills.
 TEST(HostInstallLogFaults, AFullDiskFailsTheRunWithTheReasonAndUninstallStillTakesEverythingBack) {
-  HostProgram host;
-  const SmallDisk disk(host.root() + "/small");
-  if (!disk.mounted()) GTEST_SKIP() << "no small tmpfs can be mounted here (" << disk.why() << ")";
-  ASSERT_EQ(host.Run({"add-item", "Acme Studio", "Mine", "C:\\mine.exe"}).status, 0);
-  const std::string before = host.Listing();
-  const std::string log = host.root() + "/small/install.log";
-  const std::string script = host.WriteFile("long.tavlek", LongScript(120));
+  const struct {
+    int items;
+    const char* says;
+  } cases[] = {{30, "done so far: "}, {120, "nothing was done"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.items);
+    HostProgram host;
+    const SmallDisk disk(host.root() + "/small");
+    if (!disk.mounted()) GTEST_SKIP() << "no small tmpfs can be mounted here (" << disk.why() << ")";
+    ASSERT_EQ(host.Run({"add-item", "Acme Studio", "Mine", "C:\\mine.exe"}).status, 0);
+    const std::string before = host.Listing();
+    const std::string log = host.root() + "/small/install.log";
+    const std::string script = host.WriteFile("long.tavlek", LongScript(c.items));
 
-  ProgramRun run = host.Run({"--log", log, "run", script});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_TRUE(IsOneLine(run.err)) << run.err;
-  EXPECT_TRUE(Contains(run.err, "No space left on device")) << run.err;
-  EXPECT_TRUE(Contains(run.err, "done so far: ")) << run.err;
-  EXPECT_FALSE(Contains(run.out, "ran ")) << "a run whose log failed is no success";
+    ProgramRun run = host.Run({"--log", log, "run", script});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(IsOneLine(run.err)) << run.err;
+    EXPECT_TRUE(Contains(run.err, "No space left on device")) << run.err;
+    EXPECT_TRUE(Contains(run.err, c.says)) << run.err;
+    EXPECT_FALSE(Contains(run.out, "ran ")) << "a run whose log failed is no success";
 
-  run = host.Run({"--log", log, "create-group", "Later"});
-  EXPECT_NE(run.status, 0) << "a log with a hole is not written on";
-  EXPECT_FALSE(host.Exists("windows/Start Menu/Programs/Later"));
+    run = host.Run({"--log", log, "create-group", "Later"});
+    EXPECT_NE(run.status, 0) << "a log with a hole is not written on";
+    EXPECT_FALSE(host.Exists("windows/Start Menu/Programs/Later"));
 
-  run = host.Run({"uninstall", log});
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(host.Listing(), before);
+    run = host.Run({"uninstall", log});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(host.Listing(), before);
+  }
 }
 
 // The old link of a renaming replace that cannot be removed (a mount point
