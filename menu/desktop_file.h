@@ -13,6 +13,8 @@ namespace tavlek::menu {
 
 // The key that marks an entry as written by this host, and names its link.
 inline constexpr const char* kLinkKey = "X-Tavlek-Link";
+// The key that records an entry's shared icon (menu/icon_store.h).
+inline constexpr const char* kIconKey = "X-Tavlek-Icon";
 
 struct ApplicationEntry {
   std::string name;
@@ -22,6 +24,7 @@ struct ApplicationEntry {
   std::string icon;               // an icon name; "" for none
   std::string startup_wm_class;   // "" for none
   std::string link;               // the link's Windows path, for kLinkKey
+  std::string icon_record;        // for kIconKey; "" for none
 };
 
 // The text of the file; nullopt and `why` when a field cannot be carried

@@ -52,17 +52,18 @@ struct PlannedFile {
 };
 
 std::optional<std::vector<PlannedFile>> PlanShortcut(const Place& place, const ShortcutFiles& shortcut,
-                                                     std::string* why) {
+                                                     const ApplicationEntry& entry_fields,
+                                                     const std::map<int, std::string>& icons, std::string* why) {
   if (auto unfit = UnfitMenuPath(shortcut.path)) {
     *why = *unfit;
     return std::nullopt;
   }
-  auto entry = ApplicationEntryText(shortcut.entry, why);
+  auto entry = ApplicationEntryText(entry_fields, why);
   if (!entry) return std::nullopt;
   std::vector<PlannedFile> files;
   files.push_back({EntryFile(place, shortcut.path), *entry, PlannedFile::When::kDiffers});
-  for (const auto& [size, png] : shortcut.icons) {
-    files.push_back({IconFile(place, size, shortcut.entry.icon), png, PlannedFile::When::kDiffers});
+  for (const auto& [size, png] : icons) {
+    files.push_back({IconFile(place, size, entry_fields.icon), png, PlannedFile::When::kDiffers});
   }
   files.push_back({MenuFile(place, shortcut.path), MarkedMenuFileText(shortcut.path), PlannedFile::When::kDiffers});
   for (const MenuLevel& level : MenuLevels(shortcut.path)) {
@@ -108,6 +109,10 @@ std::vector<FoundEntry> EntriesOf(const Place& place, const std::vector<std::str
   return found;
 }
 
+bool IsOurIcon(const std::string& name) {
+  return name.compare(0, std::string(kIconPrefix).size(), kIconPrefix) == 0;
+}
+
 }  // namespace
 
 std::vector<FoundEntry> ScanEntries(const Place& place) {
@@ -123,13 +128,20 @@ std::vector<FoundEntry> ScanEntries(const Place& place, const std::vector<std::s
 }
 
 Change WriteShortcut(const Place& place, const ShortcutFiles& shortcut, const std::string& prefix, bool dry_run) {
+  MenuRun run(place);
+  return WriteShortcut(place, shortcut, prefix, dry_run, run);
+}
+
+Change WriteShortcut(const Place& place, const ShortcutFiles& shortcut, const std::string& prefix, bool dry_run,
+                     MenuRun& run) {
   Change change;
   std::string why;
-  const auto planned = PlanShortcut(place, shortcut, &why);
-  if (!planned) return {Change::Kind::kFailed, why};
-  const std::string& entry_file = planned->front().path;
-  if (const auto present = ReadRegularFile(entry_file, 1u << 20)) {
-    const auto keys = ReadDesktopEntryKeys(*present);
+  if (auto unfit = UnfitMenuPath(shortcut.path)) return {Change::Kind::kFailed, *unfit};
+  const std::string entry_file = EntryFile(place, shortcut.path);
+  const auto present = ReadRegularFile(entry_file, 1u << 20);
+  std::map<std::string, std::string> keys;
+  if (present) {
+    keys = ReadDesktopEntryKeys(*present);
     const auto owner = OwnerOfEntry(keys);
     if (!owner || !SamePrefix(owner->prefix, prefix)) {
       return {Change::Kind::kFailed, entry_file + " is there already and is not this prefix's entry"};
@@ -144,26 +156,64 @@ Change WriteShortcut(const Place& place, const ShortcutFiles& shortcut, const st
   } else {
     change.kind = Change::Kind::kCreated;
   }
+  ApplicationEntry entry = shortcut.entry;
+  SharedIcon icon;
+  if (shortcut.icon) {
+    icon = run.icons.IconOf(*shortcut.icon, keys.count(kIconKey) != 0 ? keys[kIconKey] : "");
+    if (!icon.sizes.empty()) entry.icon = icon.name;
+    if (!icon.name.empty()) entry.icon_record = icon.Record();
+  }
+  const auto planned = PlanShortcut(place, shortcut, entry, icon.unwritten, &why);
+  if (!planned) return {Change::Kind::kFailed, why};
   change.detail = entry_file;
   // The menu file goes in after the entry and its icons, so that a menu never
   // names an entry that is not there yet.
   for (const PlannedFile& file : *planned) {
-    if (!MayWrite(file, ReadRegularFile(file.path))) continue;
+    const bool is_entry = &file == &planned->front();
+    if (!is_entry && run.settled_files.count(file.path) != 0) continue;
+    const bool write = MayWrite(file, is_entry ? present : ReadRegularFile(file.path));
+    if (!is_entry) run.settled_files.insert(file.path);
+    if (!write) continue;
     if (change.kind == Change::Kind::kNone) change.kind = Change::Kind::kUpdated;
-    if (!dry_run && !WriteFileAtomically(file.path, file.bytes, &why)) return Failed(std::move(change), why);
+    if (!dry_run && !WriteFileAtomically(file.path, file.bytes, &why)) {
+      run.settled_files.erase(file.path);
+      return Failed(std::move(change), why);
+    }
     change.files.push_back(file.path);
   }
-  // Sizes that the icon no longer holds.
-  if (shortcut.entry.icon.compare(0, std::string(kIconPrefix).size(), kIconPrefix) == 0) {
-    for (int size : IconSizesPresent(place)) {
-      const std::string file = IconFile(place, size, shortcut.entry.icon);
-      if (shortcut.icons.count(size) != 0 || !Exists(file)) continue;
-      if (change.kind == Change::Kind::kNone) change.kind = Change::Kind::kUpdated;
-      if (!dry_run && !RemoveFile(file, &why)) return Failed(std::move(change), why);
-      change.files.push_back(file);
-    }
+  if (!icon.unwritten.empty()) run.icons.Written(icon.name);
+  const auto before = keys.find("Icon");
+  if (before != keys.end() && before->second != entry.icon && IsOurIcon(before->second)) {
+    change.displaced_icons.push_back(before->second);
   }
   return change;
+}
+
+void RemoveUnusedIcons(const Place& place, std::set<std::string> names, const std::set<std::string>& gone_files,
+                       bool dry_run, std::vector<std::string>* removed, std::vector<std::string>* failures) {
+  if (names.empty()) return;
+  // Every writer's entries count: one that Wine wrote may name our icon too.
+  for (const std::string& file : FilesBelow(place.data_home + "/applications", ".desktop")) {
+    if (gone_files.count(file) != 0) continue;
+    const auto text = ReadRegularFile(file, 1u << 20);
+    if (!text) continue;
+    const auto keys = ReadDesktopEntryKeys(*text);
+    const auto icon = keys.find("Icon");
+    if (icon != keys.end()) names.erase(icon->second);
+  }
+  std::string why;
+  const std::vector<int> sizes = IconSizesPresent(place);
+  for (const std::string& name : names) {
+    for (int size : sizes) {
+      const std::string file = IconFile(place, size, name);
+      if (!Exists(file)) continue;
+      if (dry_run || RemoveFile(file, &why)) {
+        removed->push_back(file);
+      } else {
+        failures->push_back(why);
+      }
+    }
+  }
 }
 
 void RemoveEntries(const Place& place, const std::vector<FoundEntry>& entries, bool dry_run,
@@ -211,21 +261,7 @@ void RemoveEntries(const Place& place, const std::vector<FoundEntry>& entries, b
     const std::string file = DirectoriesFolder(place) + "/" + name;
     if (named_directories.count(name) == 0 && name.find('/') == std::string::npos && Exists(file)) remove(file);
   }
-  if (icons.empty()) return;
-  for (const std::string& file : FilesBelow(place.data_home + "/applications", ".desktop")) {
-    if (gone_files.count(file) != 0) continue;
-    const auto text = ReadRegularFile(file, 1u << 20);
-    if (!text) continue;
-    const auto keys = ReadDesktopEntryKeys(*text);
-    const auto icon = keys.find("Icon");
-    if (icon != keys.end()) icons.erase(icon->second);
-  }
-  for (const std::string& icon : icons) {
-    for (int size : IconSizesPresent(place)) {
-      const std::string file = IconFile(place, size, icon);
-      if (Exists(file)) remove(file);
-    }
-  }
+  RemoveUnusedIcons(place, std::move(icons), gone_files, dry_run, removed, failures);
 }
 
 }  // namespace tavlek::menu

@@ -13,11 +13,13 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "menu/desktop_file.h"
+#include "menu/icon_store.h"
 #include "menu/layout.h"
 #include "menu/ownership.h"
 
@@ -28,7 +30,7 @@ inline constexpr const char* kIconPrefix = "tavlek-";
 struct ShortcutFiles {
   MenuPath path;
   ApplicationEntry entry;
-  std::map<int, std::string> icons;  // PNG by size, named entry.icon; none without an icon
+  std::optional<IconSource> icon;  // the entry's Icon and kIconKey come from it; none without
   // Whether an entry that another tool wrote in this one's place starts the
   // shortcut as this one would (its link, its Wine): such an entry is kept,
   // any other rewritten. Without it, any that a launcher reads back whole is kept.
@@ -52,13 +54,34 @@ struct Change {
   Change() = default;
   Change(Kind kind, std::string detail) : kind(kind), detail(std::move(detail)) {}
   Kind kind = Kind::kNone;
-  std::string detail;              // the entry's file, or why nothing was written
-  std::vector<std::string> files;  // each file written or removed (or that would be), in order
+  std::string detail;                        // the entry's file, or why nothing was written
+  std::vector<std::string> files;            // each file written or removed (or that would be), in order
+  std::vector<std::string> displaced_icons;  // ours that the entry named before, for RemoveUnusedIcons
+};
+
+// What one run has learnt of the menu: its icons, and the menu and folder
+// files it found or made as they should be, which need no second look.
+struct MenuRun {
+  explicit MenuRun(const Place& place) : icons(place) {}
+  IconStore icons;
+  std::set<std::string> settled_files;
+  // After files were removed, what was there is to be looked at again.
+  void FilesRemoved() {
+    settled_files.clear();
+    icons.ForgetFiles();
+  }
 };
 
 // Puts a shortcut's files in place for `prefix`, writing only what differs;
 // with `dry_run` it only says what it would do.
+Change WriteShortcut(const Place& place, const ShortcutFiles& shortcut, const std::string& prefix, bool dry_run,
+                     MenuRun& run);
 Change WriteShortcut(const Place& place, const ShortcutFiles& shortcut, const std::string& prefix, bool dry_run);
+
+// Removes the icons of `names` that no entry of the menu names any more,
+// whoever wrote it; `gone_files` are entries that count as gone already.
+void RemoveUnusedIcons(const Place& place, std::set<std::string> names, const std::set<std::string>& gone_files,
+                       bool dry_run, std::vector<std::string>* removed, std::vector<std::string>* failures);
 
 // Removes the entries and what only they used. One line per removed file in
 // `removed`, one per failure in `failures`. With `dry_run` nothing is removed.

@@ -41,7 +41,10 @@ void RemoveGoneEntries(const MenuContext& context, const std::string& path, Outc
   }
   std::vector<std::string> removed;
   std::vector<std::string> failures;
-  if (!gone.empty()) menu::RemoveEntries(context.place, gone, /*dry_run=*/false, &removed, &failures);
+  if (!gone.empty()) {
+    menu::RemoveEntries(context.place, gone, /*dry_run=*/false, &removed, &failures);
+    context.run->FilesRemoved();
+  }
   for (const std::string& file : removed) outcome.steps.push_back("removed desktop menu file " + Shown(file));
   for (const std::string& failure : failures) MenuTrouble("a menu file stays: " + failure, outcome);
   outcome.json.Extend("menu_removed", Strings(removed));
@@ -102,13 +105,22 @@ void MenuAfterWrite(const MenuSettings& settings, const std::string& link, const
   const auto programs = paths::Split(context->programs);
   if (!split || !programs || !paths::IsStrictlyBelow(*split, *programs)) return;  // outside the Start menu: no entry
   const auto files = fields ? ShortcutFilesOf(*context, link, *fields, &why) : std::nullopt;
-  const menu::Change change = files ? menu::WriteShortcut(context->place, *files, context->prefix, /*dry_run=*/false)
-                                    : menu::Change{Kind::kFailed, why};
+  const menu::Change change =
+      files ? menu::WriteShortcut(context->place, *files, context->prefix, /*dry_run=*/false, *context->run)
+            : menu::Change{Kind::kFailed, why};
   if (change.kind == Kind::kFailed) {
     MenuTrouble("no desktop menu entry for " + sys::Utf8FromAnsi(link) + ": " + change.detail, outcome);
     return;
   }
   outcome.json.Set("menu_entry", Shown(change.detail));
+  if (change.displaced_icons.empty()) return;
+  std::vector<std::string> removed;
+  std::vector<std::string> failures;
+  menu::RemoveUnusedIcons(context->place, {change.displaced_icons.begin(), change.displaced_icons.end()}, {},
+                          /*dry_run=*/false, &removed, &failures);
+  context->run->FilesRemoved();
+  for (const std::string& file : removed) outcome.steps.push_back("removed desktop menu file " + Shown(file));
+  for (const std::string& failure : failures) MenuTrouble("an icon stays: " + failure, outcome);
 }
 
 void MenuAfterRemoval(const MenuSettings& settings, const std::string& path, Outcome& outcome) {
@@ -126,6 +138,10 @@ Outcome MenuSync(const MenuSettings& settings, bool dry_run) {
   const auto context = MenuContextOf(settings, &why);
   if (!context) return Outcome::Failed("no desktop menu: " + Shown(why), Status::kEnvironment);
   SyncReport report;
+  // A dry run's files are not there to be counted on later in the run.
+  menu::MenuRun dry_run_memory(context->place);
+  menu::MenuRun& run = dry_run ? dry_run_memory : *context->run;
+  std::set<std::string> displaced_icons;
   std::set<std::string> entry_files;   // the entry each link has now
   std::set<std::string> links_served;  // the links that have it, as Linux paths
   for (const StartMenuShortcut& shortcut : StartMenuShortcuts(*context)) {
@@ -135,8 +151,9 @@ Outcome MenuSync(const MenuSettings& settings, bool dry_run) {
       continue;
     }
     const auto files = ShortcutFilesOf(*context, shortcut.link, shortcut.fields, &why);
-    const menu::Change change = files ? menu::WriteShortcut(context->place, *files, context->prefix, dry_run)
+    const menu::Change change = files ? menu::WriteShortcut(context->place, *files, context->prefix, dry_run, run)
                                       : menu::Change{Kind::kFailed, why};
+    displaced_icons.insert(change.displaced_icons.begin(), change.displaced_icons.end());
     if (change.kind != Kind::kFailed && files) {
       entry_files.insert(menu::EntryFile(context->place, files->path));
       links_served.insert(LinkFileKey(shortcut.link));
@@ -163,6 +180,10 @@ Outcome MenuSync(const MenuSettings& settings, bool dry_run) {
   }
   std::vector<std::string> removed;
   menu::RemoveEntries(context->place, stale, dry_run, &removed, &report.failures);
+  // Icons that rewritten entries (of this version or an earlier) named before.
+  const std::set<std::string> gone_files(removed.begin(), removed.end());
+  menu::RemoveUnusedIcons(context->place, std::move(displaced_icons), gone_files, dry_run, &removed, &report.failures);
+  if (!removed.empty() && !dry_run) run.FilesRemoved();
   for (const std::string& file : removed) report.Add("remove", "", file, "", {file});
 
   Outcome outcome;
@@ -187,6 +208,7 @@ Outcome MenuRemoveAll(const MenuSettings& settings, bool dry_run) {
   std::vector<std::string> removed;
   std::vector<std::string> failures;
   menu::RemoveEntries(context->place, EntriesOfPrefix(*context), dry_run, &removed, &failures);
+  if (!dry_run) context->run->FilesRemoved();
   Outcome outcome;
   std::vector<std::string>& lines = dry_run ? outcome.lines : outcome.steps;
   for (const std::string& file : removed) lines.push_back("remove " + Shown(file));
@@ -220,12 +242,14 @@ Outcome MenuList(const MenuSettings& settings) {
     outcome.lines.push_back(state + " " + Shown(link) + (file.empty() ? "" : " -> " + Shown(file)));
   };
   std::vector<std::string> seen;
+  menu::MenuRun run(context->place);
   for (const StartMenuShortcut& shortcut : StartMenuShortcuts(*context)) {
     const std::string link = sys::Utf8FromAnsi(shortcut.link);
     if (!shortcut.unreadable.empty()) continue;  // no shortcut to give an entry
     const auto files = ShortcutFilesOf(*context, shortcut.link, shortcut.fields, &why);
-    const menu::Change change = files ? menu::WriteShortcut(context->place, *files, context->prefix, /*dry_run=*/true)
-                                      : menu::Change{Kind::kFailed, why};
+    const menu::Change change =
+        files ? menu::WriteShortcut(context->place, *files, context->prefix, /*dry_run=*/true, run)
+              : menu::Change{Kind::kFailed, why};
     const std::string file = files ? menu::EntryFile(context->place, files->path) : "";
     seen.push_back(file);
     switch (change.kind) {

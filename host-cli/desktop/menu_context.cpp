@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 #include "config/user_configuration.h"
 #include "host-services/host_table.h"
@@ -15,7 +16,6 @@
 #include "host-services/windows_path.h"
 #include "menu/desktop_file.h"
 #include "menu/files.h"
-#include "menu/icons/icon_set.h"
 #include "prefixes/discovery.h"
 #include "prefixes/wine_choice.h"
 #include "report/tree_reading.h"
@@ -23,16 +23,9 @@
 namespace tavlek::cli {
 namespace {
 
-constexpr std::size_t kLargestIconFile = 64u << 20;
-
 std::string Resolved(const std::string& folder) {
   char resolved[PATH_MAX];
   return ::realpath(folder.c_str(), resolved) != nullptr ? resolved : folder;
-}
-
-// One name for one prefix's link: two shortcuts never share icon files.
-std::string IconName(const std::string& prefix, const std::string& link) {
-  return std::string(menu::kIconPrefix) + menu::KeyOf(prefix + '\n' + link);
 }
 
 std::string LastName(const std::string& path) {
@@ -40,14 +33,12 @@ std::string LastName(const std::string& path) {
   return backslash == std::string::npos ? path : path.substr(backslash + 1);
 }
 
-// The icon's sizes from the link's icon location, or without one its target.
-std::map<int, std::string> IconsOf(const LinkFileFields& fields) {
+// The link's icon location, or without one its target's first icon.
+std::optional<menu::IconSource> IconSourceOf(const LinkFileFields& fields) {
   const bool located = !fields.icon_file.empty();
   const auto file = sys::LinuxPathOf(located ? fields.icon_file : fields.target);
-  if (!file) return {};
-  const auto bytes = menu::ReadRegularFile(*file, kLargestIconFile);
-  if (!bytes) return {};
-  return menu::icons::IconSetOf(*bytes, located ? fields.icon_index : 0);
+  if (!file) return std::nullopt;
+  return menu::IconSource{*file, located ? fields.icon_index : 0};
 }
 
 void Walk(const std::string& folder, const std::vector<TreeEntry>& entries, std::vector<StartMenuShortcut>& found) {
@@ -135,6 +126,9 @@ std::optional<MenuContext> MenuContextOf(const MenuSettings& settings, std::stri
     return std::nullopt;
   }
   const std::string resolved = Resolved(prefix);
+  static std::map<std::vector<std::string>, MenuContext> known;
+  const std::vector<std::string> key = {settings.wine, resolved, place->data_home, place->config_home};
+  if (const auto found = known.find(key); found != known.end()) return found->second;
   MenuContext context{*place, resolved, {}, HostContext::Current().ProgramsFolder()};
   const char* home = std::getenv("HOME");
   context.default_prefix = home != nullptr && resolved == Resolved(std::string(home) + "/.wine");
@@ -143,6 +137,8 @@ std::optional<MenuContext> MenuContextOf(const MenuSettings& settings, std::stri
   const auto wine = prefixes::WineOfPrefix(settings.wine, resolved, EntriesOfPrefix(context), why);
   if (!wine) return std::nullopt;
   context.wine = wine->words;
+  context.run = std::make_shared<menu::MenuRun>(context.place);
+  known.emplace(key, context);
   return context;
 }
 
@@ -186,8 +182,7 @@ std::optional<menu::ShortcutFiles> ShortcutFilesOf(const MenuContext& context, c
   files.starts_right = [wine = context.wine, link = entry.link](const menu::EntryOwner& owner) {
     return owner.wine == wine && SameLinkFile(owner, link);
   };
-  files.icons = IconsOf(fields);
-  if (!files.icons.empty()) entry.icon = IconName(context.prefix, entry.link);
+  files.icon = IconSourceOf(fields);
   return files;
 }
 

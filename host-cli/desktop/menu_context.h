@@ -3,6 +3,7 @@
 // the files of its entry.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,8 +24,10 @@ struct MenuContext {
   bool default_prefix = false;
   std::string space;  // "tavlek-" and a key of the prefix's folder; ~/.wine's for names Wine would join
   std::string label;
+  std::shared_ptr<menu::MenuRun> run;  // what this run has learnt of the menu, shared by its commands
 };
 
+// Once a run for each prefix and menu: a script's thousand adds look once.
 std::optional<MenuContext> MenuContextOf(const MenuSettings& settings, std::string* why);
 
 // The prefix's entries, in Wine's layout and its own space (no other prefix's).
