@@ -53,8 +53,13 @@ void Walk(const std::string& folder, const std::string& suffix, int depth, std::
     const std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
     const std::string path = folder + "/" + name;
+    // The listing tells a file's kind on most file systems; a stat where it cannot.
     struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0) continue;
+    if (entry->d_type == DT_DIR || entry->d_type == DT_REG || entry->d_type == DT_LNK) {
+      status.st_mode = entry->d_type == DT_DIR ? S_IFDIR : entry->d_type == DT_REG ? S_IFREG : S_IFLNK;
+    } else if (::lstat(path.c_str(), &status) != 0) {
+      continue;
+    }
     if (S_ISDIR(status.st_mode)) {
       Walk(path, suffix, depth + 1, found);
     } else if (S_ISREG(status.st_mode) && name.size() > suffix.size() &&
@@ -86,13 +91,17 @@ std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t 
   std::optional<std::string> bytes;
   if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
       static_cast<std::size_t>(status.st_size) <= limit) {
+    // The size it has now is read; no second read to find the end of a file
+    // whose end is known.
+    const auto expected = static_cast<std::size_t>(status.st_size);
     std::string read_bytes;
     char block[65536];
-    ssize_t got;
-    while ((got = ::read(descriptor, block, sizeof block)) > 0 && read_bytes.size() <= limit) {
+    ssize_t got = 1;
+    while (read_bytes.size() != expected && (got = ::read(descriptor, block, sizeof block)) > 0 &&
+           read_bytes.size() <= limit) {
       read_bytes.append(block, static_cast<std::size_t>(got));
     }
-    if (got == 0 && read_bytes.size() <= limit) bytes = std::move(read_bytes);
+    if (got >= 0 && read_bytes.size() <= limit) bytes = std::move(read_bytes);
   }
   ::close(descriptor);
   return bytes;

@@ -102,7 +102,7 @@ std::vector<FoundEntry> EntriesOf(const Place& place, const std::vector<std::str
     const auto path = MenuPathOfEntryFile(place, file);
     const auto text = ReadRegularFile(file, 1u << 20);
     if (!path || !text) continue;
-    FoundEntry entry{file, *path, ReadDesktopEntryKeys(*text), std::nullopt};
+    FoundEntry entry{file, *path, ReadDesktopEntryKeys(*text), std::nullopt, std::move(*text)};
     entry.owner = OwnerOfEntry(entry.keys);
     found.push_back(std::move(entry));
   }
@@ -138,7 +138,13 @@ Change WriteShortcut(const Place& place, const ShortcutFiles& shortcut, const st
   std::string why;
   if (auto unfit = UnfitMenuPath(shortcut.path)) return {Change::Kind::kFailed, *unfit};
   const std::string entry_file = EntryFile(place, shortcut.path);
-  const auto present = ReadRegularFile(entry_file, 1u << 20);
+  std::optional<std::string> present;
+  if (auto scanned = run.scanned_entries.find(entry_file); scanned != run.scanned_entries.end()) {
+    present = std::move(scanned->second);
+    run.scanned_entries.erase(scanned);
+  } else {
+    present = ReadRegularFile(entry_file, 1u << 20);
+  }
   std::map<std::string, std::string> keys;
   if (present) {
     keys = ReadDesktopEntryKeys(*present);

@@ -42,6 +42,7 @@ struct FoundEntry {
   MenuPath path;
   std::map<std::string, std::string> keys;
   std::optional<EntryOwner> owner;
+  std::string text;  // the file's bytes as scanned
   bool BelongsTo(const std::string& prefix) const { return owner && SamePrefix(owner->prefix, prefix); }
 };
 // Every entry of Wine's folder; or of Wine's layout and these spaces only,
@@ -65,6 +66,8 @@ struct MenuRun {
   explicit MenuRun(const Place& place) : icons(place) {}
   IconStore icons;
   std::set<std::string> settled_files;
+  // Entries read by a scan just before (their text by file), read no second time.
+  std::map<std::string, std::string> scanned_entries;
   // After files were removed, what was there is to be looked at again.
   void FilesRemoved() {
     settled_files.clear();

@@ -135,28 +135,32 @@ void MenuAfterRemoval(const MenuSettings& settings, const std::string& path, Out
 
 Outcome MenuSync(const MenuSettings& settings, bool dry_run) {
   std::string why;
-  const auto context = MenuContextOf(settings, &why);
+  // As they were before the sync: it changes only those it writes, which stay.
+  std::vector<menu::FoundEntry> entries;
+  const auto context = MenuContextOf(settings, &why, &entries);
   if (!context) return Outcome::Failed("no desktop menu: " + Shown(why), Status::kEnvironment);
   SyncReport report;
   // A dry run's files are not there to be counted on later in the run.
   menu::MenuRun dry_run_memory(context->place);
   menu::MenuRun& run = dry_run ? dry_run_memory : *context->run;
+  for (menu::FoundEntry& entry : entries) run.scanned_entries[entry.file] = std::move(entry.text);
   std::set<std::string> displaced_icons;
-  std::set<std::string> entry_files;   // the entry each link has now
-  std::set<std::string> links_served;  // the links that have it, as Linux paths
+  std::set<std::string> entry_files;                                    // the entry each link has now
+  std::vector<std::pair<std::string, std::string>> links_with_entries;  // Windows path, Linux path or ""
   for (const StartMenuShortcut& shortcut : StartMenuShortcuts(*context)) {
     const std::string link = sys::Utf8FromAnsi(shortcut.link);
     if (!shortcut.unreadable.empty()) {
       report.Add("skip", link, "", sys::Utf8FromAnsi(shortcut.unreadable));
       continue;
     }
-    const auto files = ShortcutFilesOf(*context, shortcut.link, shortcut.fields, &why);
+    std::string on_disk;
+    const auto files = ShortcutFilesOf(*context, shortcut.link, shortcut.fields, &why, &on_disk);
     const menu::Change change = files ? menu::WriteShortcut(context->place, *files, context->prefix, dry_run, run)
                                       : menu::Change{Kind::kFailed, why};
     displaced_icons.insert(change.displaced_icons.begin(), change.displaced_icons.end());
     if (change.kind != Kind::kFailed && files) {
       entry_files.insert(menu::EntryFile(context->place, files->path));
-      links_served.insert(LinkFileKey(shortcut.link));
+      links_with_entries.emplace_back(shortcut.link, std::move(on_disk));
     }
     if (change.kind == Kind::kNone) continue;
     if (change.kind == Kind::kFailed) {
@@ -171,9 +175,16 @@ Outcome MenuSync(const MenuSettings& settings, bool dry_run) {
   }
   // Entries of gone links; and of links that have their entry elsewhere now:
   // ours of an earlier layout, and, but in ~/.wine, Wine's in its layout.
+  run.scanned_entries.clear();
   std::vector<menu::FoundEntry> stale;
-  for (menu::FoundEntry& entry : EntriesOfPrefix(*context)) {
+  std::set<std::string> links_served;  // the links that have an entry, resolved; made when needed
+  for (menu::FoundEntry& entry : entries) {
     if (entry_files.count(entry.file) != 0) continue;
+    if (links_served.empty()) {
+      for (const auto& [link, on_disk] : links_with_entries) {
+        links_served.insert(on_disk.empty() ? LinkFileKey(link) : LinkFileKeyOfPath(on_disk));
+      }
+    }
     const bool moved =
         (entry.owner->written_here || !context->default_prefix) && links_served.count(OwnerLinkKey(*entry.owner)) != 0;
     if (moved || LinkGone(*entry.owner)) stale.push_back(std::move(entry));

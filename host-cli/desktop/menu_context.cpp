@@ -28,6 +28,30 @@ std::string Resolved(const std::string& folder) {
   return ::realpath(folder.c_str(), resolved) != nullptr ? resolved : folder;
 }
 
+// A file's path resolved, its folder's once a run: a sync of 10,000 links
+// resolves their few folders, not every folder of every path again.
+std::string ResolvedFile(const std::string& path) {
+  const auto slash = path.rfind('/');
+  struct stat status {};
+  if (slash == std::string::npos || slash == 0 || ::lstat(path.c_str(), &status) != 0 || S_ISLNK(status.st_mode)) {
+    return Resolved(path);
+  }
+  static std::map<std::string, std::string> folders;
+  const std::string folder = path.substr(0, slash);
+  auto found = folders.find(folder);
+  if (found == folders.end()) found = folders.emplace(folder, Resolved(folder)).first;
+  return found->second + path.substr(slash);
+}
+
+// A program's or folder's Linux path, once a run: a thousand links of a few
+// programs map each program once.
+std::optional<std::string> MappedOnce(const std::string& windows_path) {
+  static std::map<std::string, std::optional<std::string>> mapped;
+  auto found = mapped.find(windows_path);
+  if (found == mapped.end()) found = mapped.emplace(windows_path, sys::LinuxPathOf(windows_path)).first;
+  return found->second;
+}
+
 std::string LastName(const std::string& path) {
   const auto backslash = path.find_last_of("\\/");
   return backslash == std::string::npos ? path : path.substr(backslash + 1);
@@ -36,7 +60,7 @@ std::string LastName(const std::string& path) {
 // The link's icon location, or without one its target's first icon.
 std::optional<menu::IconSource> IconSourceOf(const LinkFileFields& fields) {
   const bool located = !fields.icon_file.empty();
-  const auto file = sys::LinuxPathOf(located ? fields.icon_file : fields.target);
+  const auto file = MappedOnce(located ? fields.icon_file : fields.target);
   if (!file) return std::nullopt;
   return menu::IconSource{*file, located ? fields.icon_index : 0};
 }
@@ -78,8 +102,10 @@ bool SameLinkFile(const menu::EntryOwner& owner, const std::string& link) {
 }
 
 // The names of a link below the Programs folder (UTF-8), spelt as the file
-// system holds them: "wine tools\NOTEPAD" is "Wine Tools\Notepad.lnk".
-std::optional<std::vector<std::string>> NamesOf(const MenuContext& context, const std::string& link, std::string* why) {
+// system holds them: "wine tools\NOTEPAD" is "Wine Tools\Notepad.lnk"; and
+// in `on_disk_path`, when given, the link's Linux path ("" when it has none).
+std::optional<std::vector<std::string>> NamesOf(const MenuContext& context, const std::string& link, std::string* why,
+                                                std::string* on_disk_path = nullptr) {
   const auto split = paths::Split(link);
   const auto programs = paths::Split(context.programs);
   if (!split || !programs || !paths::IsStrictlyBelow(*split, *programs)) {
@@ -91,7 +117,9 @@ std::optional<std::vector<std::string>> NamesOf(const MenuContext& context, cons
     names.push_back(sys::Utf8FromAnsi(split->components[i]));
   }
   const auto on_disk = sys::LinuxPathOf(link);
-  const auto programs_on_disk = sys::LinuxPathOf(context.programs);
+  if (on_disk_path != nullptr) *on_disk_path = on_disk.value_or("");
+  const auto programs_on_disk =
+      context.programs_on_disk.empty() ? sys::LinuxPathOf(context.programs) : context.programs_on_disk;
   if (on_disk && programs_on_disk) {
     std::vector<std::string> spelt = NamesBelow(*programs_on_disk, *on_disk);
     if (spelt.size() == names.size()) names = std::move(spelt);
@@ -117,7 +145,8 @@ std::vector<menu::FoundEntry> EntriesOfPrefix(const MenuContext& context) {
   return mine;
 }
 
-std::optional<MenuContext> MenuContextOf(const MenuSettings& settings, std::string* why) {
+std::optional<MenuContext> MenuContextOf(const MenuSettings& settings, std::string* why,
+                                         std::vector<menu::FoundEntry>* entries_now) {
   const auto place = menu::PlaceFromEnvironment(why);
   if (!place) return std::nullopt;
   const std::string prefix = sys::PrefixInUse();
@@ -128,24 +157,29 @@ std::optional<MenuContext> MenuContextOf(const MenuSettings& settings, std::stri
   const std::string resolved = Resolved(prefix);
   static std::map<std::vector<std::string>, MenuContext> known;
   const std::vector<std::string> key = {settings.wine, resolved, place->data_home, place->config_home};
-  if (const auto found = known.find(key); found != known.end()) return found->second;
+  if (const auto found = known.find(key); found != known.end()) {
+    if (entries_now != nullptr) *entries_now = EntriesOfPrefix(found->second);
+    return found->second;
+  }
   MenuContext context{*place, resolved, {}, HostContext::Current().ProgramsFolder()};
   const char* home = std::getenv("HOME");
   context.default_prefix = home != nullptr && resolved == Resolved(std::string(home) + "/.wine");
   context.space = context.default_prefix ? DefaultSpace() : std::string(menu::kSpacePrefix) + menu::KeyOf(resolved);
   context.label = prefixes::LabelOf(resolved, config::UserConfiguration());
-  const auto wine = prefixes::WineOfPrefix(settings.wine, resolved, EntriesOfPrefix(context), why);
+  std::vector<menu::FoundEntry> entries = EntriesOfPrefix(context);
+  const auto wine = prefixes::WineOfPrefix(settings.wine, resolved, entries, why);
   if (!wine) return std::nullopt;
+  if (entries_now != nullptr) *entries_now = std::move(entries);
   context.wine = wine->words;
   context.run = std::make_shared<menu::MenuRun>(context.place);
+  context.programs_on_disk = sys::LinuxPathOf(context.programs).value_or("");
   known.emplace(key, context);
   return context;
 }
 
-std::optional<menu::MenuPath> MenuPathOf(const MenuContext& context, const std::string& link, std::string* why) {
-  auto spelt = NamesOf(context, link, why);
-  if (!spelt) return std::nullopt;
-  std::vector<std::string> names = std::move(*spelt);
+namespace {
+
+menu::MenuPath MenuPathOfNames(const MenuContext& context, std::vector<std::string> names) {
   std::string item = names.back();
   names.pop_back();
   if (item.size() > 4 && paths::SameName(item.substr(item.size() - 4), ".lnk")) item.resize(item.size() - 4);
@@ -160,22 +194,30 @@ std::optional<menu::MenuPath> MenuPathOf(const MenuContext& context, const std::
   return menu::KeyedPath(names, item, context.space, "");
 }
 
+}  // namespace
+
+std::optional<menu::MenuPath> MenuPathOf(const MenuContext& context, const std::string& link, std::string* why) {
+  auto names = NamesOf(context, link, why);
+  if (!names) return std::nullopt;
+  return MenuPathOfNames(context, std::move(*names));
+}
+
 std::optional<menu::ShortcutFiles> ShortcutFilesOf(const MenuContext& context, const std::string& link,
-                                                   const LinkFileFields& fields, std::string* why) {
-  auto path = MenuPathOf(context, link, why);
-  if (!path) return std::nullopt;
+                                                   const LinkFileFields& fields, std::string* why,
+                                                   std::string* link_on_disk) {
+  const auto names = NamesOf(context, link, why, link_on_disk);
+  if (!names) return std::nullopt;
   menu::ShortcutFiles files;
-  files.path = *path;
+  files.path = MenuPathOfNames(context, *names);
   menu::ApplicationEntry& entry = files.entry;
-  entry.name = path->item;
-  const auto names = NamesOf(context, link, why);
+  entry.name = files.path.item;
   entry.link = sys::Utf8FromAnsi(paths::WithoutTrailingBackslash(context.programs));
   for (const std::string& name : *names) entry.link += "\\" + name;
   entry.exec = {"env", "WINEPREFIX=" + context.prefix};
   entry.exec.insert(entry.exec.end(), context.wine.begin(), context.wine.end());
   entry.exec.push_back(entry.link);
   if (!fields.working_directory.empty()) {
-    if (auto folder = sys::LinuxPathOf(fields.working_directory)) entry.working_directory = *folder;
+    if (auto folder = MappedOnce(fields.working_directory)) entry.working_directory = *folder;
   }
   entry.comment = sys::Utf8FromAnsi(fields.description);
   entry.startup_wm_class = sys::Utf8FromAnsi(LastName(fields.target));
@@ -188,11 +230,15 @@ std::optional<menu::ShortcutFiles> ShortcutFilesOf(const MenuContext& context, c
 
 std::string LinkFileKey(const std::string& windows_link) {
   const auto file = sys::LinuxPathOf(windows_link);
-  return file ? Resolved(*file) : "";
+  return file ? ResolvedFile(*file) : "";
+}
+
+std::string LinkFileKeyOfPath(const std::string& linux_path) {
+  return ResolvedFile(linux_path);
 }
 
 std::string OwnerLinkKey(const menu::EntryOwner& owner) {
-  return owner.link_is_linux_path ? Resolved(owner.link) : LinkFileKey(sys::AnsiFromUtf8(owner.link));
+  return owner.link_is_linux_path ? ResolvedFile(owner.link) : LinkFileKey(sys::AnsiFromUtf8(owner.link));
 }
 
 bool LinkGone(const menu::EntryOwner& owner) {

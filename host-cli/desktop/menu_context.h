@@ -19,6 +19,7 @@ struct MenuContext {
   std::string prefix;             // the prefix's folder, resolved
   std::vector<std::string> wine;  // the program and its arguments (prefixes/wine_choice.h)
   std::string programs;           // the Programs folder, a Windows path ending in "\"
+  std::string programs_on_disk;   // its Linux path; "" when it has none
   // ~/.wine keeps Wine's layout; every other prefix has a space of its own,
   // a submenu of Wine's named by its label.
   bool default_prefix = false;
@@ -28,7 +29,9 @@ struct MenuContext {
 };
 
 // Once a run for each prefix and menu: a script's thousand adds look once.
-std::optional<MenuContext> MenuContextOf(const MenuSettings& settings, std::string* why);
+// `entries_now`, when given, gets EntriesOfPrefix as they are now.
+std::optional<MenuContext> MenuContextOf(const MenuSettings& settings, std::string* why,
+                                         std::vector<menu::FoundEntry>* entries_now = nullptr);
 
 // The prefix's entries, in Wine's layout and its own space (no other prefix's).
 std::vector<menu::FoundEntry> EntriesOfPrefix(const MenuContext& context);
@@ -38,13 +41,16 @@ std::vector<menu::FoundEntry> EntriesOfPrefix(const MenuContext& context);
 std::optional<menu::MenuPath> MenuPathOf(const MenuContext& context, const std::string& link, std::string* why);
 
 // The entry, menu and icon files of the shortcut at `link` (a Windows path)
-// with these fields; nullopt and `why` when it gets none.
+// with these fields; nullopt and `why` when it gets none. `link_on_disk`,
+// when given, gets the link's Linux path ("" for none).
 std::optional<menu::ShortcutFiles> ShortcutFilesOf(const MenuContext& context, const std::string& link,
-                                                   const LinkFileFields& fields, std::string* why);
+                                                   const LinkFileFields& fields, std::string* why,
+                                                   std::string* link_on_disk = nullptr);
 
 // One text for one link file (its Linux path, resolved), whatever spelling
 // names it: a Windows path (ANSI), or an entry's link.
 std::string LinkFileKey(const std::string& windows_link);
+std::string LinkFileKeyOfPath(const std::string& linux_path);
 std::string OwnerLinkKey(const menu::EntryOwner& owner);
 
 // True when the link an entry runs is not there (any more).
