@@ -108,9 +108,15 @@ std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t 
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* why) {
-  if (!MakeFolders(ParentOf(path), why)) return false;
-  std::string temporary = ParentOf(path) + "/." + FileNameOf(path) + ".XXXXXX";
-  const int descriptor = ::mkstemp(temporary.data());
+  const std::string pattern = ParentOf(path) + "/." + FileNameOf(path) + ".XXXXXX";
+  std::string temporary = pattern;
+  int descriptor = ::mkstemp(temporary.data());
+  // The folders are made when the first file finds them missing.
+  if (descriptor < 0 && (errno == ENOENT || errno == ENOTDIR)) {
+    if (!MakeFolders(ParentOf(path), why)) return false;
+    temporary = pattern;
+    descriptor = ::mkstemp(temporary.data());
+  }
   if (descriptor < 0) {
     *why = Reason("write in", ParentOf(path));
     return false;

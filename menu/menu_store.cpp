@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 
 #include "menu/entry_text.h"
@@ -51,6 +52,22 @@ struct PlannedFile {
   enum class When { kDiffers, kMissing } when;
 };
 
+// The menu file and the folder files of a path, appended; false and `why`
+// when a folder's name is unfit.
+bool PlanMenuFiles(const Place& place, const MenuPath& path, std::vector<PlannedFile>& files, std::string* why) {
+  files.push_back({MenuFile(place, path), MarkedMenuFileText(path), PlannedFile::When::kDiffers});
+  for (const MenuLevel& level : MenuLevels(path)) {
+    const std::string file = DirectoriesFolder(place) + "/" + level.name + ".directory";
+    auto directory = DirectoryEntryText(level.shown, level.name == "wine-wine" ? "wine" : "folder", why);
+    if (!directory) return false;
+    // A space's folder files are ours, and follow its label; Wine's are shared.
+    const bool ours =
+        level.name.compare(0, 5 + std::string(kSpacePrefix).size(), std::string("wine-") + kSpacePrefix) == 0;
+    files.push_back({file, *directory, ours ? PlannedFile::When::kDiffers : PlannedFile::When::kMissing});
+  }
+  return true;
+}
+
 std::optional<std::vector<PlannedFile>> PlanShortcut(const Place& place, const ShortcutFiles& shortcut,
                                                      const ApplicationEntry& entry_fields,
                                                      const std::map<int, std::string>& icons, std::string* why) {
@@ -65,16 +82,7 @@ std::optional<std::vector<PlannedFile>> PlanShortcut(const Place& place, const S
   for (const auto& [size, png] : icons) {
     files.push_back({IconFile(place, size, entry_fields.icon), png, PlannedFile::When::kDiffers});
   }
-  files.push_back({MenuFile(place, shortcut.path), MarkedMenuFileText(shortcut.path), PlannedFile::When::kDiffers});
-  for (const MenuLevel& level : MenuLevels(shortcut.path)) {
-    auto directory = DirectoryEntryText(level.shown, level.name == "wine-wine" ? "wine" : "folder", why);
-    if (!directory) return std::nullopt;
-    // A space's folder files are ours, and follow its label; Wine's are shared.
-    const bool ours =
-        level.name.compare(0, 5 + std::string(kSpacePrefix).size(), std::string("wine-") + kSpacePrefix) == 0;
-    files.push_back({DirectoriesFolder(place) + "/" + level.name + ".directory", *directory,
-                     ours ? PlannedFile::When::kDiffers : PlannedFile::When::kMissing});
-  }
+  if (!PlanMenuFiles(place, shortcut.path, files, why)) return std::nullopt;
   return files;
 }
 
@@ -109,6 +117,31 @@ std::vector<FoundEntry> EntriesOf(const Place& place, const std::vector<std::str
   return found;
 }
 
+// The entry file's bytes now: as a scan just read them, or read.
+std::optional<std::string> PresentEntry(const std::string& file, MenuRun& run) {
+  if (auto scanned = run.scanned_entries.find(file); scanned != run.scanned_entries.end()) {
+    std::optional<std::string> text = std::move(scanned->second);
+    run.scanned_entries.erase(scanned);
+    return text;
+  }
+  return ReadRegularFile(file, 1u << 20);
+}
+
+// Whether the icon an entry records is the one its source gives now, all there.
+bool RecordedIconCurrent(const std::map<std::string, std::string>& keys, MenuRun& run) {
+  const auto record = keys.find(kIconKey);
+  const auto source = keys.find(kIconSourceKey);
+  if (source == keys.end()) return record == keys.end();
+  const auto space = source->second.find(' ');
+  if (record == keys.end() || space == std::string::npos) return false;
+  char* end = nullptr;
+  const long index = std::strtol(source->second.c_str(), &end, 10);
+  if (end != source->second.c_str() + space) return false;
+  const SharedIcon icon =
+      run.icons.IconOf({source->second.substr(space + 1), static_cast<std::int32_t>(index)}, record->second);
+  return icon.unwritten.empty() && icon.Record() == record->second;
+}
+
 bool IsOurIcon(const std::string& name) {
   return name.compare(0, std::string(kIconPrefix).size(), kIconPrefix) == 0;
 }
@@ -138,13 +171,7 @@ Change WriteShortcut(const Place& place, const ShortcutFiles& shortcut, const st
   std::string why;
   if (auto unfit = UnfitMenuPath(shortcut.path)) return {Change::Kind::kFailed, *unfit};
   const std::string entry_file = EntryFile(place, shortcut.path);
-  std::optional<std::string> present;
-  if (auto scanned = run.scanned_entries.find(entry_file); scanned != run.scanned_entries.end()) {
-    present = std::move(scanned->second);
-    run.scanned_entries.erase(scanned);
-  } else {
-    present = ReadRegularFile(entry_file, 1u << 20);
-  }
+  const std::optional<std::string> present = PresentEntry(entry_file, run);
   std::map<std::string, std::string> keys;
   if (present) {
     keys = ReadDesktopEntryKeys(*present);
@@ -167,7 +194,13 @@ Change WriteShortcut(const Place& place, const ShortcutFiles& shortcut, const st
   if (shortcut.icon) {
     icon = run.icons.IconOf(*shortcut.icon, keys.count(kIconKey) != 0 ? keys[kIconKey] : "");
     if (!icon.sizes.empty()) entry.icon = icon.name;
-    if (!icon.name.empty()) entry.icon_record = icon.Record();
+    if (!icon.name.empty()) {
+      entry.icon_record = icon.Record();
+      // A path no entry can carry is not recorded: such an entry is rebuilt each sync.
+      if (!UnfitText(shortcut.icon->file)) {
+        entry.icon_source = std::to_string(shortcut.icon->index) + " " + shortcut.icon->file;
+      }
+    }
   }
   const auto planned = PlanShortcut(place, shortcut, entry, icon.unwritten, &why);
   if (!planned) return {Change::Kind::kFailed, why};
@@ -193,6 +226,28 @@ Change WriteShortcut(const Place& place, const ShortcutFiles& shortcut, const st
     change.displaced_icons.push_back(before->second);
   }
   return change;
+}
+
+bool ShortcutCurrent(const Place& place, const MenuPath& path, const std::string& stamp, MenuRun& run) {
+  if (stamp.empty() || UnfitMenuPath(path)) return false;
+  const std::string entry_file = EntryFile(place, path);
+  const auto scanned = run.scanned_entries.find(entry_file);
+  const auto present = scanned != run.scanned_entries.end() ? std::optional<std::string>(scanned->second)
+                                                            : ReadRegularFile(entry_file, 1u << 20);
+  if (!present) return false;
+  const auto keys = ReadDesktopEntryKeys(*present);
+  const auto written_from = keys.find(kStampKey);
+  if (written_from == keys.end() || written_from->second != stamp || !RecordedIconCurrent(keys, run)) return false;
+  std::vector<PlannedFile> files;
+  std::string why;
+  if (!PlanMenuFiles(place, path, files, &why)) return false;
+  for (const PlannedFile& file : files) {
+    if (run.settled_files.count(file.path) != 0) continue;
+    if (MayWrite(file, ReadRegularFile(file.path))) return false;
+    run.settled_files.insert(file.path);
+  }
+  if (scanned != run.scanned_entries.end()) run.scanned_entries.erase(scanned);
+  return true;
 }
 
 void RemoveUnusedIcons(const Place& place, std::set<std::string> names, const std::set<std::string>& gone_files,

@@ -81,6 +81,12 @@ Change WriteShortcut(const Place& place, const ShortcutFiles& shortcut, const st
                      MenuRun& run);
 Change WriteShortcut(const Place& place, const ShortcutFiles& shortcut, const std::string& prefix, bool dry_run);
 
+// Whether the entry at `path` was written from what `stamp` names (kStampKey:
+// the link as it is now, and all else its entry is made of) and its icon, menu
+// file and folder files are as they would be written: then there is nothing
+// to write, told without reading the link or rebuilding the entry.
+bool ShortcutCurrent(const Place& place, const MenuPath& path, const std::string& stamp, MenuRun& run);
+
 // Removes the icons of `names` that no entry of the menu names any more,
 // whoever wrote it; `gone_files` are entries that count as gone already.
 void RemoveUnusedIcons(const Place& place, std::set<std::string> names, const std::set<std::string>& gone_files,

@@ -147,20 +147,29 @@ Outcome MenuSync(const MenuSettings& settings, bool dry_run) {
   std::set<std::string> displaced_icons;
   std::set<std::string> entry_files;                                    // the entry each link has now
   std::vector<std::pair<std::string, std::string>> links_with_entries;  // Windows path, Linux path or ""
-  for (const StartMenuShortcut& shortcut : StartMenuShortcuts(*context)) {
-    const std::string link = sys::Utf8FromAnsi(shortcut.link);
-    if (!shortcut.unreadable.empty()) {
-      report.Add("skip", link, "", sys::Utf8FromAnsi(shortcut.unreadable));
+  for (const std::string& windows_link : StartMenuLinks(*context)) {
+    const std::string link = sys::Utf8FromAnsi(windows_link);
+    // An entry made from the link as it is now, with all else in place: nothing to read.
+    std::string on_disk;
+    const auto path = MenuPathOf(*context, windows_link, &why, &on_disk);
+    if (path && menu::ShortcutCurrent(context->place, *path, LinkStamp(*context, on_disk), run)) {
+      entry_files.insert(menu::EntryFile(context->place, *path));
+      links_with_entries.emplace_back(windows_link, std::move(on_disk));
       continue;
     }
-    std::string on_disk;
-    const auto files = ShortcutFilesOf(*context, shortcut.link, shortcut.fields, &why, &on_disk);
+    std::string unreadable;
+    const auto fields = ReadLinkFile(windows_link, &unreadable);
+    if (!fields) {
+      report.Add("skip", link, "", sys::Utf8FromAnsi(unreadable));
+      continue;
+    }
+    const auto files = ShortcutFilesOf(*context, windows_link, *fields, &why, &on_disk);
     const menu::Change change = files ? menu::WriteShortcut(context->place, *files, context->prefix, dry_run, run)
                                       : menu::Change{Kind::kFailed, why};
     displaced_icons.insert(change.displaced_icons.begin(), change.displaced_icons.end());
     if (change.kind != Kind::kFailed && files) {
       entry_files.insert(menu::EntryFile(context->place, files->path));
-      links_with_entries.emplace_back(shortcut.link, std::move(on_disk));
+      links_with_entries.emplace_back(windows_link, std::move(on_disk));
     }
     if (change.kind == Kind::kNone) continue;
     if (change.kind == Kind::kFailed) {

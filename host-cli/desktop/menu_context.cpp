@@ -196,8 +196,9 @@ menu::MenuPath MenuPathOfNames(const MenuContext& context, std::vector<std::stri
 
 }  // namespace
 
-std::optional<menu::MenuPath> MenuPathOf(const MenuContext& context, const std::string& link, std::string* why) {
-  auto names = NamesOf(context, link, why);
+std::optional<menu::MenuPath> MenuPathOf(const MenuContext& context, const std::string& link, std::string* why,
+                                         std::string* on_disk) {
+  auto names = NamesOf(context, link, why, on_disk);
   if (!names) return std::nullopt;
   return MenuPathOfNames(context, std::move(*names));
 }
@@ -205,6 +206,8 @@ std::optional<menu::MenuPath> MenuPathOf(const MenuContext& context, const std::
 std::optional<menu::ShortcutFiles> ShortcutFilesOf(const MenuContext& context, const std::string& link,
                                                    const LinkFileFields& fields, std::string* why,
                                                    std::string* link_on_disk) {
+  std::string on_disk;
+  if (link_on_disk == nullptr) link_on_disk = &on_disk;
   const auto names = NamesOf(context, link, why, link_on_disk);
   if (!names) return std::nullopt;
   menu::ShortcutFiles files;
@@ -225,7 +228,20 @@ std::optional<menu::ShortcutFiles> ShortcutFilesOf(const MenuContext& context, c
     return owner.wine == wine && SameLinkFile(owner, link);
   };
   files.icon = IconSourceOf(fields);
+  entry.stamp = LinkStamp(context, *link_on_disk);
   return files;
+}
+
+std::string LinkStamp(const MenuContext& context, const std::string& linux_path) {
+  struct stat status {};
+  if (linux_path.empty() || ::lstat(linux_path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return "";
+  // The entry's text follows from the link and these; its format's version is the first word.
+  std::string made_of = "1\n" + context.prefix + '\n' + context.programs + '\n' + context.space + '\n' + context.label +
+                        '\n' + (context.default_prefix ? "default" : "") + '\n';
+  for (const std::string& word : context.wine) made_of += word + '\n';
+  return std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino) + ":" + std::to_string(status.st_size) +
+         ":" + std::to_string(status.st_mtim.tv_sec) + "." + std::to_string(status.st_mtim.tv_nsec) + ":" +
+         menu::KeyOf(made_of);
 }
 
 std::string LinkFileKey(const std::string& windows_link) {
@@ -256,6 +272,30 @@ bool LinkAtOrBelow(const menu::EntryOwner& owner, const std::string& path) {
   const auto link = paths::Split(sys::AnsiFromUtf8(owner.link));
   const auto outer = paths::Split(path);
   return link && outer && paths::IsAtOrBelow(*link, *outer);
+}
+
+namespace {
+
+void ListLinks(const std::string& folder, int depth, std::vector<std::string>& found) {
+  constexpr int kDeepestFolder = 64;
+  const auto entries = sys::ListFolder(folder);
+  if (!entries || depth > kDeepestFolder) return;
+  for (const sys::Entry& entry : *entries) {
+    const std::string path = paths::Child(folder, entry.name);
+    if (entry.kind == sys::EntryKind::kFolder) ListLinks(path, depth + 1, found);
+    if (entry.kind == sys::EntryKind::kFile && paths::SameName(paths::ExtensionOf(entry.name), "lnk")) {
+      found.push_back(path);
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> StartMenuLinks(const MenuContext& context) {
+  std::vector<std::string> found;
+  ListLinks(paths::WithoutTrailingBackslash(context.programs), 0, found);
+  std::sort(found.begin(), found.end());
+  return found;
 }
 
 std::vector<StartMenuShortcut> StartMenuShortcuts(const MenuContext& context) {

@@ -38,7 +38,12 @@ std::vector<menu::FoundEntry> EntriesOfPrefix(const MenuContext& context);
 
 // A link's place in the menu, its names spelt as the file system holds them;
 // nullopt (and `why`) for a link that is not below the Programs folder.
-std::optional<menu::MenuPath> MenuPathOf(const MenuContext& context, const std::string& link, std::string* why);
+// `on_disk`, when given, gets the link's Linux path ("" for none).
+std::optional<menu::MenuPath> MenuPathOf(const MenuContext& context, const std::string& link, std::string* why,
+                                         std::string* on_disk = nullptr);
+// What an entry of the link at `linux_path` is made from (menu::kStampKey):
+// the link file's identity and the context's; "" when the link is not there.
+std::string LinkStamp(const MenuContext& context, const std::string& linux_path);
 
 // The entry, menu and icon files of the shortcut at `link` (a Windows path)
 // with these fields; nullopt and `why` when it gets none. `link_on_disk`,
@@ -65,5 +70,7 @@ struct StartMenuShortcut {
 };
 // Every shortcut below the Programs folder.
 std::vector<StartMenuShortcut> StartMenuShortcuts(const MenuContext& context);
+// The Windows path of every link file below the Programs folder, none read.
+std::vector<std::string> StartMenuLinks(const MenuContext& context);
 
 }  // namespace tavlek::cli

@@ -134,5 +134,22 @@ TEST_F(HostMenuIcons, ASyncWithNothingToDoWritesNothing) {
   EXPECT_EQ(Stamps(roots), before);
 }
 
+// The links stay as they are; the program they show the icon of is replaced.
+TEST_F(HostMenuIcons, AReplacedProgramGivesItsEntriesItsNewIconAtTheNextSync) {
+  Add("Acme", "Draw");
+  const std::string entry = EntryOf("Draw");
+  const std::string icon = KeyOf(entry, "Icon");
+  const std::string program = host_.DrivePath("app/icons.dll");
+  fs::copy_file(program, program + ".new");
+  fs::rename(program + ".new", program);
+
+  const auto run = host_.Run({"menu", "sync"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string now = KeyOf(entry, "Icon");
+  EXPECT_NE(now, icon);
+  EXPECT_FALSE(IconFiles(now).empty());
+  EXPECT_TRUE(IconFiles(icon).empty()) << "the set of the program that is gone goes";
+}
+
 }  // namespace
 }  // namespace tavlek::cli
