@@ -93,13 +93,12 @@ struct Plan {
   void Write(const std::string& file, const std::string& bytes) {
     text += "W " + file + " " + std::to_string(bytes.size()) + "\n" + bytes;
   }
-  void ListTree(const std::string& root, const char* read_suffix) {
+  // Every folder listed; the files of `suffix` read, or only stat'ed.
+  void ListTree(const std::string& root, const char* suffix, bool read) {
     List(root);
     for (const auto& item : fs::recursive_directory_iterator(root)) {
       if (item.is_directory()) List(item.path());
-      if (read_suffix != nullptr && item.is_regular_file() && item.path().extension() == read_suffix) {
-        Read(item.path());
-      }
+      if (item.is_regular_file() && item.path().extension() == suffix) read ? Read(item.path()) : Stat(item.path());
     }
   }
   bool Run(const Home& home, const std::string& file) const {
@@ -167,7 +166,7 @@ void BM_FloorMenuSync(benchmark::State& state) {
     return state.SkipWithError("no menu");
   }
   Plan plan;
-  plan.ListTree(menu.programs, ".lnk");
+  plan.ListTree(menu.programs, ".lnk", true);
   for (const std::string& source : menu.sources) plan.Read(source);
   for (const auto& [path, bytes] : FilesBelow(MenuRoots(menu.home))) plan.Write(path, bytes);
   for (auto _ : state) {
@@ -190,17 +189,18 @@ void BM_MenuSyncNothing(benchmark::State& state) {
   ReportItems(state, state.range(0));
 }
 
-// What a sync with nothing to do looks at: the Start menu's folders and links,
-// the entries' folders and entries, each menu file, each folder file, the
-// program of each link (a stat) and each icon file (a stat).
+// What a sync with nothing to do looks at: the Start menu's folders, each link
+// (a stat: an entry records what it was made from), the entries' folders and
+// entries, each menu file, each folder file, the program of each link (a stat)
+// and each icon file (a stat).
 void BM_FloorMenuSyncNothing(benchmark::State& state) {
   const MenuPrefix menu = MakeMenuPrefix(static_cast<int>(state.range(0)), true);
   if (menu.home.root.empty() || !RunTavlek(menu.home, {"--prefix", menu.prefix, "menu", "sync"})) {
     return state.SkipWithError("no menu");
   }
   Plan plan;
-  plan.ListTree(menu.programs, ".lnk");
-  plan.ListTree(menu.home.data() + "/applications/wine", ".desktop");
+  plan.ListTree(menu.programs, ".lnk", false);
+  plan.ListTree(menu.home.data() + "/applications/wine", ".desktop", true);
   for (int i = 0; i < state.range(0); ++i) plan.Stat(menu.sources[static_cast<std::size_t>(i % kPrograms)]);
   for (const auto& [path, bytes] : FilesBelow({menu.home.config() + "/menus"})) plan.Read(path);
   for (const auto& [path, bytes] : FilesBelow({menu.home.data() + "/desktop-directories"})) plan.Read(path);

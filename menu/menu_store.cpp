@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <set>
+#include <unordered_set>
 
 #include "menu/entry_text.h"
 #include "menu/files.h"
@@ -54,10 +55,16 @@ struct PlannedFile {
 
 // The menu file and the folder files of a path, appended; false and `why`
 // when a folder's name is unfit.
-bool PlanMenuFiles(const Place& place, const MenuPath& path, std::vector<PlannedFile>& files, std::string* why) {
-  files.push_back({MenuFile(place, path), MarkedMenuFileText(path), PlannedFile::When::kDiffers});
+// Those in `settled`, when given, are left out.
+bool PlanMenuFiles(const Place& place, const MenuPath& path, std::vector<PlannedFile>& files, std::string* why,
+                   const std::unordered_set<std::string>* settled = nullptr) {
+  std::string menu_file = MenuFile(place, path);
+  if (settled == nullptr || settled->count(menu_file) == 0) {
+    files.push_back({std::move(menu_file), MarkedMenuFileText(path), PlannedFile::When::kDiffers});
+  }
   for (const MenuLevel& level : MenuLevels(path)) {
     const std::string file = DirectoriesFolder(place) + "/" + level.name + ".directory";
+    if (settled != nullptr && settled->count(file) != 0) continue;
     auto directory = DirectoryEntryText(level.shown, level.name == "wine-wine" ? "wine" : "folder", why);
     if (!directory) return false;
     // A space's folder files are ours, and follow its label; Wine's are shared.
@@ -117,14 +124,20 @@ std::vector<FoundEntry> EntriesOf(const Place& place, const std::vector<std::str
   return found;
 }
 
-// The entry file's bytes now: as a scan just read them, or read.
-std::optional<std::string> PresentEntry(const std::string& file, MenuRun& run) {
+// The entry file now, its bytes and keys: as a scan just read it (once), or
+// read into `read`; nullptr when there is no such regular file.
+const FoundEntry* PresentEntry(const std::string& file, MenuRun& run, FoundEntry& read) {
   if (auto scanned = run.scanned_entries.find(file); scanned != run.scanned_entries.end()) {
-    std::optional<std::string> text = std::move(scanned->second);
+    const FoundEntry* entry = scanned->second;
     run.scanned_entries.erase(scanned);
-    return text;
+    return entry;
   }
-  return ReadRegularFile(file, 1u << 20);
+  auto text = ReadRegularFile(file, 1u << 20);
+  if (!text) return nullptr;
+  read.file = file;
+  read.keys = ReadDesktopEntryKeys(*text);
+  read.text = std::move(*text);
+  return &read;
 }
 
 // Whether the icon an entry records is the one its source gives now, all there.
@@ -171,10 +184,12 @@ Change WriteShortcut(const Place& place, const ShortcutFiles& shortcut, const st
   std::string why;
   if (auto unfit = UnfitMenuPath(shortcut.path)) return {Change::Kind::kFailed, *unfit};
   const std::string entry_file = EntryFile(place, shortcut.path);
-  const std::optional<std::string> present = PresentEntry(entry_file, run);
-  std::map<std::string, std::string> keys;
+  FoundEntry read;
+  const FoundEntry* found = PresentEntry(entry_file, run, read);
+  const auto present = found != nullptr ? std::optional<std::string>(found->text) : std::nullopt;
+  static const std::map<std::string, std::string> kNoKeys;
+  const std::map<std::string, std::string>& keys = found != nullptr ? found->keys : kNoKeys;
   if (present) {
-    keys = ReadDesktopEntryKeys(*present);
     const auto owner = OwnerOfEntry(keys);
     if (!owner || !SamePrefix(owner->prefix, prefix)) {
       return {Change::Kind::kFailed, entry_file + " is there already and is not this prefix's entry"};
@@ -192,7 +207,8 @@ Change WriteShortcut(const Place& place, const ShortcutFiles& shortcut, const st
   ApplicationEntry entry = shortcut.entry;
   SharedIcon icon;
   if (shortcut.icon) {
-    icon = run.icons.IconOf(*shortcut.icon, keys.count(kIconKey) != 0 ? keys[kIconKey] : "");
+    const auto recorded = keys.find(kIconKey);
+    icon = run.icons.IconOf(*shortcut.icon, recorded != keys.end() ? recorded->second : "");
     if (!icon.sizes.empty()) entry.icon = icon.name;
     if (!icon.name.empty()) {
       entry.icon_record = icon.Record();
@@ -232,17 +248,22 @@ bool ShortcutCurrent(const Place& place, const MenuPath& path, const std::string
   if (stamp.empty() || UnfitMenuPath(path)) return false;
   const std::string entry_file = EntryFile(place, path);
   const auto scanned = run.scanned_entries.find(entry_file);
-  const auto present = scanned != run.scanned_entries.end() ? std::optional<std::string>(scanned->second)
-                                                            : ReadRegularFile(entry_file, 1u << 20);
-  if (!present) return false;
-  const auto keys = ReadDesktopEntryKeys(*present);
+  FoundEntry read;
+  const FoundEntry* present = scanned != run.scanned_entries.end() ? scanned->second : nullptr;
+  if (present == nullptr) {
+    if (auto text = ReadRegularFile(entry_file, 1u << 20)) {
+      read.keys = ReadDesktopEntryKeys(*text);
+      present = &read;
+    }
+  }
+  if (present == nullptr) return false;
+  const auto& keys = present->keys;
   const auto written_from = keys.find(kStampKey);
   if (written_from == keys.end() || written_from->second != stamp || !RecordedIconCurrent(keys, run)) return false;
   std::vector<PlannedFile> files;
   std::string why;
-  if (!PlanMenuFiles(place, path, files, &why)) return false;
+  if (!PlanMenuFiles(place, path, files, &why, &run.settled_files)) return false;
   for (const PlannedFile& file : files) {
-    if (run.settled_files.count(file.path) != 0) continue;
     if (MayWrite(file, ReadRegularFile(file.path))) return false;
     run.settled_files.insert(file.path);
   }

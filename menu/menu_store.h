@@ -15,6 +15,8 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -65,9 +67,10 @@ struct Change {
 struct MenuRun {
   explicit MenuRun(const Place& place) : icons(place) {}
   IconStore icons;
-  std::set<std::string> settled_files;
-  // Entries read by a scan just before (their text by file), read no second time.
-  std::map<std::string, std::string> scanned_entries;
+  std::unordered_set<std::string> settled_files;
+  // Entries a scan read just before, by file, read no second time; they
+  // stay the caller's, alive while this names them.
+  std::unordered_map<std::string, const FoundEntry*> scanned_entries;
   // After files were removed, what was there is to be looked at again.
   void FilesRemoved() {
     settled_files.clear();

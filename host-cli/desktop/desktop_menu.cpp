@@ -143,16 +143,20 @@ Outcome MenuSync(const MenuSettings& settings, bool dry_run) {
   // A dry run's files are not there to be counted on later in the run.
   menu::MenuRun dry_run_memory(context->place);
   menu::MenuRun& run = dry_run ? dry_run_memory : *context->run;
-  for (menu::FoundEntry& entry : entries) run.scanned_entries[entry.file] = std::move(entry.text);
+  for (const menu::FoundEntry& entry : entries) run.scanned_entries[entry.file] = &entry;
   std::set<std::string> displaced_icons;
   std::set<std::string> entry_files;                                    // the entry each link has now
   std::vector<std::pair<std::string, std::string>> links_with_entries;  // Windows path, Linux path or ""
-  for (const std::string& windows_link : StartMenuLinks(*context)) {
+  for (const ListedLink& listed : StartMenuLinks(*context)) {
+    const std::string& windows_link = listed.link;
     const std::string link = sys::Utf8FromAnsi(windows_link);
     // An entry made from the link as it is now, with all else in place: nothing to read.
-    std::string on_disk;
+    std::string on_disk = listed.on_disk;
+    std::string stamp = LinkStamp(*context, on_disk);
+    if (stamp.empty()) on_disk.clear();  // not found as listed: mapped instead
     const auto path = MenuPathOf(*context, windows_link, &why, &on_disk);
-    if (path && menu::ShortcutCurrent(context->place, *path, LinkStamp(*context, on_disk), run)) {
+    if (stamp.empty()) stamp = LinkStamp(*context, on_disk);
+    if (path && menu::ShortcutCurrent(context->place, *path, stamp, run)) {
       entry_files.insert(menu::EntryFile(context->place, *path));
       links_with_entries.emplace_back(windows_link, std::move(on_disk));
       continue;

@@ -103,7 +103,8 @@ bool SameLinkFile(const menu::EntryOwner& owner, const std::string& link) {
 
 // The names of a link below the Programs folder (UTF-8), spelt as the file
 // system holds them: "wine tools\NOTEPAD" is "Wine Tools\Notepad.lnk"; and
-// in `on_disk_path`, when given, the link's Linux path ("" when it has none).
+// in `on_disk_path`, when given, the link's Linux path ("" when it has none);
+// a path it holds already, from a listing, is taken as the link's.
 std::optional<std::vector<std::string>> NamesOf(const MenuContext& context, const std::string& link, std::string* why,
                                                 std::string* on_disk_path = nullptr) {
   const auto split = paths::Split(link);
@@ -116,7 +117,8 @@ std::optional<std::vector<std::string>> NamesOf(const MenuContext& context, cons
   for (std::size_t i = programs->components.size(); i < split->components.size(); ++i) {
     names.push_back(sys::Utf8FromAnsi(split->components[i]));
   }
-  const auto on_disk = sys::LinuxPathOf(link);
+  const auto on_disk = on_disk_path != nullptr && !on_disk_path->empty() ? std::optional<std::string>(*on_disk_path)
+                                                                         : sys::LinuxPathOf(link);
   if (on_disk_path != nullptr) *on_disk_path = on_disk.value_or("");
   const auto programs_on_disk =
       context.programs_on_disk.empty() ? sys::LinuxPathOf(context.programs) : context.programs_on_disk;
@@ -276,25 +278,28 @@ bool LinkAtOrBelow(const menu::EntryOwner& owner, const std::string& path) {
 
 namespace {
 
-void ListLinks(const std::string& folder, int depth, std::vector<std::string>& found) {
+// `on_disk` is the folder's Linux path, "" when unknown.
+void ListLinks(const std::string& folder, const std::string& on_disk, int depth, std::vector<ListedLink>& found) {
   constexpr int kDeepestFolder = 64;
   const auto entries = sys::ListFolder(folder);
   if (!entries || depth > kDeepestFolder) return;
   for (const sys::Entry& entry : *entries) {
     const std::string path = paths::Child(folder, entry.name);
-    if (entry.kind == sys::EntryKind::kFolder) ListLinks(path, depth + 1, found);
+    const std::string linux_path = on_disk.empty() ? "" : on_disk + "/" + sys::Utf8FromAnsi(entry.name);
+    if (entry.kind == sys::EntryKind::kFolder) ListLinks(path, linux_path, depth + 1, found);
     if (entry.kind == sys::EntryKind::kFile && paths::SameName(paths::ExtensionOf(entry.name), "lnk")) {
-      found.push_back(path);
+      found.push_back({path, linux_path});
     }
   }
 }
 
 }  // namespace
 
-std::vector<std::string> StartMenuLinks(const MenuContext& context) {
-  std::vector<std::string> found;
-  ListLinks(paths::WithoutTrailingBackslash(context.programs), 0, found);
-  std::sort(found.begin(), found.end());
+std::vector<ListedLink> StartMenuLinks(const MenuContext& context) {
+  std::vector<ListedLink> found;
+  ListLinks(paths::WithoutTrailingBackslash(context.programs), context.programs_on_disk, 0, found);
+  std::sort(found.begin(), found.end(),
+            [](const ListedLink& left, const ListedLink& right) { return left.link < right.link; });
   return found;
 }
 

@@ -70,7 +70,13 @@ struct StartMenuShortcut {
 };
 // Every shortcut below the Programs folder.
 std::vector<StartMenuShortcut> StartMenuShortcuts(const MenuContext& context);
-// The Windows path of every link file below the Programs folder, none read.
-std::vector<std::string> StartMenuLinks(const MenuContext& context);
+// Every link file below the Programs folder, none read: its Windows path, and
+// its Linux path as listed ("" where the Programs folder has none). A name
+// the listing could not give back as it is on disk finds no file there.
+struct ListedLink {
+  std::string link;
+  std::string on_disk;
+};
+std::vector<ListedLink> StartMenuLinks(const MenuContext& context);
 
 }  // namespace tavlek::cli
