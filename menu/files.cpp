@@ -91,17 +91,17 @@ std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t 
   std::optional<std::string> bytes;
   if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
       static_cast<std::size_t>(status.st_size) <= limit) {
-    // The size it has now is read; no second read to find the end of a file
-    // whose end is known.
+    // The size it has now is read, no second read to find an end that is
+    // known: a file that grows meanwhile is read as it was.
     const auto expected = static_cast<std::size_t>(status.st_size);
-    std::string read_bytes;
-    char block[65536];
+    std::string read_bytes(expected, '\0');
+    std::size_t done = 0;
     ssize_t got = 1;
-    while (read_bytes.size() != expected && (got = ::read(descriptor, block, sizeof block)) > 0 &&
-           read_bytes.size() <= limit) {
-      read_bytes.append(block, static_cast<std::size_t>(got));
+    while (done != expected && (got = ::read(descriptor, read_bytes.data() + done, expected - done)) > 0) {
+      done += static_cast<std::size_t>(got);
     }
-    if (got >= 0 && read_bytes.size() <= limit) bytes = std::move(read_bytes);
+    read_bytes.resize(done);  // one that shrank since
+    if (got >= 0) bytes = std::move(read_bytes);
   }
   ::close(descriptor);
   return bytes;

@@ -174,6 +174,11 @@ std::optional<MenuContext> MenuContextOf(const MenuSettings& settings, std::stri
   if (entries_now != nullptr) *entries_now = std::move(entries);
   context.wine = wine->words;
   context.run = std::make_shared<menu::MenuRun>(context.place);
+  // An entry's text follows from its link and these; the format's version is the first word.
+  std::string made_of = "1\n" + context.prefix + '\n' + context.programs + '\n' + context.space + '\n' + context.label +
+                        '\n' + (context.default_prefix ? "default" : "") + '\n';
+  for (const std::string& word : context.wine) made_of += word + '\n';
+  context.made_of = menu::KeyOf(made_of);
   context.programs_on_disk = sys::LinuxPathOf(context.programs).value_or("");
   known.emplace(key, context);
   return context;
@@ -237,13 +242,11 @@ std::optional<menu::ShortcutFiles> ShortcutFilesOf(const MenuContext& context, c
 std::string LinkStamp(const MenuContext& context, const std::string& linux_path) {
   struct stat status {};
   if (linux_path.empty() || ::lstat(linux_path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return "";
-  // The entry's text follows from the link and these; its format's version is the first word.
-  std::string made_of = "1\n" + context.prefix + '\n' + context.programs + '\n' + context.space + '\n' + context.label +
-                        '\n' + (context.default_prefix ? "default" : "") + '\n';
-  for (const std::string& word : context.wine) made_of += word + '\n';
-  return std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino) + ":" + std::to_string(status.st_size) +
-         ":" + std::to_string(status.st_mtim.tv_sec) + "." + std::to_string(status.st_mtim.tv_nsec) + ":" +
-         menu::KeyOf(made_of);
+  char stamp[128];
+  std::snprintf(stamp, sizeof stamp, "%llu:%llu:%lld:%lld.%09ld:", static_cast<unsigned long long>(status.st_dev),
+                static_cast<unsigned long long>(status.st_ino), static_cast<long long>(status.st_size),
+                static_cast<long long>(status.st_mtim.tv_sec), status.st_mtim.tv_nsec);
+  return stamp + context.made_of;
 }
 
 std::string LinkFileKey(const std::string& windows_link) {

@@ -25,6 +25,7 @@ struct MenuContext {
   bool default_prefix = false;
   std::string space;  // "tavlek-" and a key of the prefix's folder; ~/.wine's for names Wine would join
   std::string label;
+  std::string made_of;                 // a key of all but the link that its entries are made of (LinkStamp)
   std::shared_ptr<menu::MenuRun> run;  // what this run has learnt of the menu, shared by its commands
 };
 
