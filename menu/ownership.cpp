@@ -68,7 +68,7 @@ std::optional<EntryOwner> OwnerOfEntry(const std::map<std::string, std::string>&
 }
 
 bool SamePrefix(const std::string& left, const std::string& right) {
-  return ResolvedOnce(left) == ResolvedOnce(right);
+  return left == right || ResolvedOnce(left) == ResolvedOnce(right);
 }
 
 }  // namespace tavlek::menu

@@ -108,7 +108,7 @@ bool SameLinkFile(const menu::EntryOwner& owner, const std::string& link) {
 std::optional<std::vector<std::string>> NamesOf(const MenuContext& context, const std::string& link, std::string* why,
                                                 std::string* on_disk_path = nullptr) {
   const auto split = paths::Split(link);
-  const auto programs = paths::Split(context.programs);
+  const auto& programs = context.programs_split;
   if (!split || !programs || !paths::IsStrictlyBelow(*split, *programs)) {
     *why = link + " is not below the Programs folder";
     return std::nullopt;
@@ -180,6 +180,7 @@ std::optional<MenuContext> MenuContextOf(const MenuSettings& settings, std::stri
   for (const std::string& word : context.wine) made_of += word + '\n';
   context.made_of = menu::KeyOf(made_of);
   context.programs_on_disk = sys::LinuxPathOf(context.programs).value_or("");
+  context.programs_split = paths::Split(context.programs);
   known.emplace(key, context);
   return context;
 }

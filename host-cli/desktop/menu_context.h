@@ -10,16 +10,18 @@
 
 #include "desktop/desktop_menu.h"
 #include "host-services/link_reader.h"
+#include "host-services/windows_path.h"
 #include "menu/menu_store.h"
 
 namespace tavlek::cli {
 
 struct MenuContext {
   menu::Place place;
-  std::string prefix;             // the prefix's folder, resolved
-  std::vector<std::string> wine;  // the program and its arguments (prefixes/wine_choice.h)
-  std::string programs;           // the Programs folder, a Windows path ending in "\"
-  std::string programs_on_disk;   // its Linux path; "" when it has none
+  std::string prefix;                              // the prefix's folder, resolved
+  std::vector<std::string> wine;                   // the program and its arguments (prefixes/wine_choice.h)
+  std::string programs;                            // the Programs folder, a Windows path ending in "\"
+  std::string programs_on_disk;                    // its Linux path; "" when it has none
+  std::optional<paths::SplitPath> programs_split;  // its names
   // ~/.wine keeps Wine's layout; every other prefix has a space of its own,
   // a submenu of Wine's named by its label.
   bool default_prefix = false;
