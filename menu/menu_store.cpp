@@ -226,7 +226,8 @@ Change WriteShortcut(const Place& place, const ShortcutFiles& shortcut, const st
   for (const PlannedFile& file : *planned) {
     const bool is_entry = &file == &planned->front();
     if (!is_entry && run.settled_files.count(file.path) != 0) continue;
-    const bool write = MayWrite(file, is_entry ? present : ReadRegularFile(file.path));
+    // The entry's place was looked at above: missing, or this prefix's.
+    const bool write = is_entry ? !present || *present != file.bytes : MayWrite(file, ReadRegularFile(file.path));
     if (!is_entry) run.settled_files.insert(file.path);
     if (!write) continue;
     if (change.kind == Change::Kind::kNone) change.kind = Change::Kind::kUpdated;
@@ -250,6 +251,8 @@ bool ShortcutCurrent(const Place& place, const MenuPath& path, const std::string
   const auto scanned = run.scanned_entries.find(entry_file);
   FoundEntry read;
   const FoundEntry* present = scanned != run.scanned_entries.end() ? scanned->second : nullptr;
+  // A scan of every entry of the prefix just before did not find it: not current.
+  if (present == nullptr && run.entries_scanned) return false;
   if (present == nullptr) {
     if (auto text = ReadRegularFile(entry_file, 1u << 20)) {
       read.keys = ReadDesktopEntryKeys(*text);

@@ -71,6 +71,7 @@ struct MenuRun {
   // Entries a scan read just before, by file, read no second time; they
   // stay the caller's, alive while this names them.
   std::unordered_map<std::string, const FoundEntry*> scanned_entries;
+  bool entries_scanned = false;  // scanned_entries holds every entry of the prefix
   // After files were removed, what was there is to be looked at again.
   void FilesRemoved() {
     settled_files.clear();

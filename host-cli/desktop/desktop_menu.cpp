@@ -144,6 +144,7 @@ Outcome MenuSync(const MenuSettings& settings, bool dry_run) {
   menu::MenuRun dry_run_memory(context->place);
   menu::MenuRun& run = dry_run ? dry_run_memory : *context->run;
   for (const menu::FoundEntry& entry : entries) run.scanned_entries[entry.file] = &entry;
+  run.entries_scanned = true;
   std::set<std::string> displaced_icons;
   std::set<std::string> entry_files;                                    // the entry each link has now
   std::vector<std::pair<std::string, std::string>> links_with_entries;  // Windows path, Linux path or ""
@@ -189,6 +190,7 @@ Outcome MenuSync(const MenuSettings& settings, bool dry_run) {
   // Entries of gone links; and of links that have their entry elsewhere now:
   // ours of an earlier layout, and, but in ~/.wine, Wine's in its layout.
   run.scanned_entries.clear();
+  run.entries_scanned = false;
   std::vector<menu::FoundEntry> stale;
   std::set<std::string> links_served;  // the links that have an entry, resolved; made when needed
   for (menu::FoundEntry& entry : entries) {
