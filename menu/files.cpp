@@ -84,8 +84,14 @@ std::string FileNameOf(const std::string& path) {
 }
 
 std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t limit) {
+  bool missing = false;
+  return ReadRegularFile(path, limit, &missing);
+}
+
+std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t limit, bool* missing) {
   // Without blocking: a FIFO with no writer is seen for what it is at once.
   const int descriptor = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  *missing = descriptor < 0 && (errno == ENOENT || errno == ENOTDIR);
   if (descriptor < 0) return std::nullopt;
   struct stat status {};
   std::optional<std::string> bytes;

@@ -13,6 +13,9 @@ namespace tavlek::menu {
 // A whole regular file of at most `limit` bytes; nullopt for anything else
 // (missing, a folder, a link, larger).
 std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t limit = 16u << 20);
+// The same; `missing` says whether nothing at all is at `path` (it or a
+// folder on the way is not there).
+std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t limit, bool* missing);
 
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* why);
 // Removes a file or a link itself; a missing one is no failure.

@@ -101,8 +101,10 @@ Change Failed(Change change, const std::string& why) {
 }
 
 // A menu file may be rewritten when it is missing or ours.
-bool MayWrite(const PlannedFile& file, const std::optional<std::string>& present) {
-  if (!present) return !Exists(file.path);  // something that is no regular file stays
+bool MayWrite(const PlannedFile& file) {
+  bool missing = false;
+  const auto present = ReadRegularFile(file.path, 16u << 20, &missing);
+  if (!present) return missing || !Exists(file.path);  // something that is no regular file stays
   if (*present == file.bytes) return false;
   if (file.when == PlannedFile::When::kMissing) return false;
   if (file.path.size() > 5 && file.path.compare(file.path.size() - 5, 5, ".menu") == 0) {
@@ -125,14 +127,16 @@ std::vector<FoundEntry> EntriesOf(const Place& place, const std::vector<std::str
 }
 
 // The entry file now, its bytes and keys: as a scan just read it (once), or
-// read into `read`; nullptr when there is no such regular file.
-const FoundEntry* PresentEntry(const std::string& file, MenuRun& run, FoundEntry& read) {
+// read into `read`; nullptr when there is no such regular file, and then
+// `missing` says whether nothing at all is there.
+const FoundEntry* PresentEntry(const std::string& file, MenuRun& run, FoundEntry& read, bool* missing) {
+  *missing = false;
   if (auto scanned = run.scanned_entries.find(file); scanned != run.scanned_entries.end()) {
     const FoundEntry* entry = scanned->second;
     run.scanned_entries.erase(scanned);
     return entry;
   }
-  auto text = ReadRegularFile(file, 1u << 20);
+  auto text = ReadRegularFile(file, 1u << 20, missing);
   if (!text) return nullptr;
   read.file = file;
   read.keys = ReadDesktopEntryKeys(*text);
@@ -185,7 +189,8 @@ Change WriteShortcut(const Place& place, const ShortcutFiles& shortcut, const st
   if (auto unfit = UnfitMenuPath(shortcut.path)) return {Change::Kind::kFailed, *unfit};
   const std::string entry_file = EntryFile(place, shortcut.path);
   FoundEntry read;
-  const FoundEntry* found = PresentEntry(entry_file, run, read);
+  bool missing = false;
+  const FoundEntry* found = PresentEntry(entry_file, run, read, &missing);
   const auto present = found != nullptr ? std::optional<std::string>(found->text) : std::nullopt;
   static const std::map<std::string, std::string> kNoKeys;
   const std::map<std::string, std::string>& keys = found != nullptr ? found->keys : kNoKeys;
@@ -199,7 +204,7 @@ Change WriteShortcut(const Place& place, const ShortcutFiles& shortcut, const st
                               (!shortcut.starts_right || shortcut.starts_right(*owner));
     if (!owner->written_here && starts_right) return {Change::Kind::kKeptForeign, entry_file};
     change.kind = Change::Kind::kNone;  // ours, or another's that does not start its link: rewritten
-  } else if (Exists(entry_file)) {
+  } else if (!missing && Exists(entry_file)) {
     return {Change::Kind::kFailed, entry_file + " is there already and is no regular file"};
   } else {
     change.kind = Change::Kind::kCreated;
@@ -227,7 +232,7 @@ Change WriteShortcut(const Place& place, const ShortcutFiles& shortcut, const st
     const bool is_entry = &file == &planned->front();
     if (!is_entry && run.settled_files.count(file.path) != 0) continue;
     // The entry's place was looked at above: missing, or this prefix's.
-    const bool write = is_entry ? !present || *present != file.bytes : MayWrite(file, ReadRegularFile(file.path));
+    const bool write = is_entry ? !present || *present != file.bytes : MayWrite(file);
     if (!is_entry) run.settled_files.insert(file.path);
     if (!write) continue;
     if (change.kind == Change::Kind::kNone) change.kind = Change::Kind::kUpdated;
@@ -267,7 +272,7 @@ bool ShortcutCurrent(const Place& place, const MenuPath& path, const std::string
   std::string why;
   if (!PlanMenuFiles(place, path, files, &why, &run.settled_files)) return false;
   for (const PlannedFile& file : files) {
-    if (MayWrite(file, ReadRegularFile(file.path))) return false;
+    if (MayWrite(file)) return false;
     run.settled_files.insert(file.path);
   }
   if (scanned != run.scanned_entries.end()) run.scanned_entries.erase(scanned);

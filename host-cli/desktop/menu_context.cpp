@@ -156,13 +156,13 @@ std::optional<MenuContext> MenuContextOf(const MenuSettings& settings, std::stri
     *why = "there is no Wine prefix";
     return std::nullopt;
   }
-  const std::string resolved = Resolved(prefix);
   static std::map<std::vector<std::string>, MenuContext> known;
-  const std::vector<std::string> key = {settings.wine, resolved, place->data_home, place->config_home};
+  const std::vector<std::string> key = {settings.wine, prefix, place->data_home, place->config_home};
   if (const auto found = known.find(key); found != known.end()) {
     if (entries_now != nullptr) *entries_now = EntriesOfPrefix(found->second);
     return found->second;
   }
+  const std::string resolved = Resolved(prefix);
   MenuContext context{*place, resolved, {}, HostContext::Current().ProgramsFolder()};
   const char* home = std::getenv("HOME");
   context.default_prefix = home != nullptr && resolved == Resolved(std::string(home) + "/.wine");
