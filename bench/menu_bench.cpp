@@ -6,23 +6,18 @@
 // with the count of entries: bench/ratios compares the cost per entry.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/item_count.h"
+#include "bench/menu_home.h"
 #include "bench/scratch_prefix.h"
-#include "tests/support/scratch_prefix.h"
-
-extern char** environ;
 
 namespace tavlek::bench {
 
@@ -33,58 +28,6 @@ namespace fs = std::filesystem;
 constexpr int kLinksPerPrefix = 500;
 constexpr int kItemsPerGroup = 25;
 
-// A home of its own: HOME, XDG_DATA_HOME and XDG_CONFIG_HOME below one folder.
-struct Home {
-  std::string root;
-  std::string data() const { return root + "/data"; }
-  std::string config() const { return root + "/config"; }
-};
-
-// Removed when the program ends, with the rest of what it made.
-Home MakeHome(const std::string& tag) {
-  static std::vector<std::unique_ptr<testing::ScratchPrefix>> homes;
-  testing::PrefixLayout layout;
-  layout.in_force = false;
-  homes.push_back(std::make_unique<testing::ScratchPrefix>("menu-bench-" + tag, layout, "unused-prefix"));
-  return {homes.back()->ok() ? homes.back()->root() : ""};
-}
-
-// The program with the home's environment; its output goes nowhere.
-bool RunTavlek(const Home& home, std::vector<std::string> arguments) {
-  std::vector<std::string> words = {"env",
-                                    "HOME=" + home.root,
-                                    "XDG_DATA_HOME=" + home.data(),
-                                    "XDG_CONFIG_HOME=" + home.config(),
-                                    "WINEPREFIX=",
-                                    "TAVLEK_WINE=",
-                                    TAVLEK_HOST_PROGRAM};
-  words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t quiet;
-  posix_spawn_file_actions_init(&quiet);
-  posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t child = 0;
-  const bool started = ::posix_spawnp(&child, argv[0], &quiet, nullptr, argv.data(), environ) == 0;
-  posix_spawn_file_actions_destroy(&quiet);
-  int status = 0;
-  return started && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-// Every regular file below the folders, with its bytes.
-std::map<std::string, std::string> FilesBelow(const std::vector<std::string>& roots) {
-  std::map<std::string, std::string> files;
-  for (const std::string& root : roots) {
-    if (!fs::exists(root)) continue;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-      if (entry.is_regular_file()) files[entry.path().string()] = ReadWholeFile(entry.path().string());
-    }
-  }
-  return files;
-}
-
 // The floor of a write: beside its place, then renamed over it.
 void WriteAsTheMenuDoes(const std::string& path, const std::string& bytes) {
   const std::string temporary = path + ".new";
@@ -92,12 +35,6 @@ void WriteAsTheMenuDoes(const std::string& path, const std::string& bytes) {
   if (file < 0 || ::write(file, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
   ::close(file);
   ::rename(temporary.c_str(), path.c_str());
-}
-
-void RemoveMenu(const Home& home) {
-  RemoveTree(home.data() + "/applications");
-  RemoveTree(home.data() + "/desktop-directories");
-  RemoveTree(home.config() + "/menus");
 }
 
 // P prefixes below DATA/wineprefixes (whose menus are kept), 500 links each
@@ -137,8 +74,7 @@ void BM_MenuSyncAll(benchmark::State& state) {
 void BM_FloorMenuSyncAll(benchmark::State& state) {
   const Home home = PrefixesHome(static_cast<int>(state.range(0)));
   if (home.root.empty() || !RunTavlek(home, {"menu", "sync", "--all"})) return state.SkipWithError("no menu");
-  const auto files =
-      FilesBelow({home.data() + "/applications", home.data() + "/desktop-directories", home.config() + "/menus"});
+  const auto files = FilesBelow(MenuRoots(home));
   for (auto _ : state) {
     state.PauseTiming();
     RemoveMenu(home);

@@ -38,7 +38,8 @@ std::optional<std::string> ApplicationEntryText(const ApplicationEntry& entry, s
   text += "Exec=" + ExecValue(entry.exec) + "\n";
   if (!AddKey(text, "Path", entry.working_directory, why) || !AddKey(text, "Comment", entry.comment, why) ||
       !AddKey(text, "Icon", entry.icon, why) || !AddKey(text, "StartupWMClass", entry.startup_wm_class, why) ||
-      !AddKey(text, kLinkKey, entry.link, why)) {
+      !AddKey(text, kLinkKey, entry.link, why) || !AddKey(text, kIconKey, entry.icon_record, why) ||
+      !AddKey(text, kIconSourceKey, entry.icon_source, why) || !AddKey(text, kStampKey, entry.stamp, why)) {
     return std::nullopt;
   }
   text += "StartupNotify=true\n";

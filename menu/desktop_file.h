@@ -15,6 +15,13 @@ namespace tavlek::menu {
 inline constexpr const char* kLinkKey = "X-Tavlek-Link";
 // The key that marks a folder (Directory) entry as written by this host.
 inline constexpr const char* kFolderKey = "X-Tavlek-Folder";
+// The key that records an entry's shared icon (menu/icon_store.h).
+inline constexpr const char* kIconKey = "X-Tavlek-Icon";
+// Where that icon comes from: its index and Linux path ("0 /x/app.exe").
+inline constexpr const char* kIconSourceKey = "X-Tavlek-Icon-Source";
+// What the entry was made from: the link file's identity and the rest of its
+// input, so that an entry that is current is told without reading the link.
+inline constexpr const char* kStampKey = "X-Tavlek-Stamp";
 
 struct ApplicationEntry {
   std::string name;
@@ -24,6 +31,9 @@ struct ApplicationEntry {
   std::string icon;               // an icon name; "" for none
   std::string startup_wm_class;   // "" for none
   std::string link;               // the link's Windows path, for kLinkKey
+  std::string icon_record;        // for kIconKey; "" for none
+  std::string icon_source;        // for kIconSourceKey; "" for none
+  std::string stamp;              // for kStampKey; "" for none
 };
 
 // The text of the file; nullopt and `why` when a field cannot be carried

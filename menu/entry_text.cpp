@@ -75,7 +75,9 @@ std::string EscapeValue(std::string_view text) {
 }
 
 std::string UnescapeValue(std::string_view value) {
+  if (value.find('\\') == std::string_view::npos) return std::string(value);
   std::string out;
+  out.reserve(value.size());
   for (std::size_t i = 0; i < value.size(); ++i) {
     if (value[i] != '\\' || i + 1 == value.size()) {
       out += value[i];

@@ -19,6 +19,7 @@ struct FileCalls {
   int (*rmdir)(const char* path);
   int (*unlink)(const char* path);
   int (*rename)(const char* from, const char* to);
+  int (*stat)(const char* path, struct stat* info);
   int (*lstat)(const char* path, struct stat* info);
   int (*fstat)(int descriptor, struct stat* info);
   DIR* (*opendir)(const char* path);

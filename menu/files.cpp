@@ -78,8 +78,11 @@ void Walk(const std::string& folder, const std::string& suffix, std::vector<std:
     const std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
     const std::string path = folder + "/" + name;
+    // The listing tells a file's kind on most file systems; a stat where it cannot.
     struct stat status {};
-    if (Calls().lstat(path.c_str(), &status) != 0) {
+    if (entry->d_type == DT_DIR || entry->d_type == DT_REG || entry->d_type == DT_LNK) {
+      status.st_mode = entry->d_type == DT_DIR ? S_IFDIR : entry->d_type == DT_REG ? S_IFREG : S_IFLNK;
+    } else if (Calls().lstat(path.c_str(), &status) != 0) {
       if (!Missing()) fail("look at", path);
       continue;
     }
@@ -106,11 +109,15 @@ std::string FileNameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t limit, std::string* why) {
+std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t limit, std::string* why,
+                                           bool* missing) {
   std::string ignored;
   if (why == nullptr) why = &ignored;
+  bool ignored_missing = false;
+  if (missing == nullptr) missing = &ignored_missing;
   // Without blocking: a FIFO with no writer is seen for what it is at once.
   const int descriptor = Calls().open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
+  *missing = descriptor < 0 && Missing();
   if (descriptor < 0) {
     if (!Missing() && errno != ELOOP && errno != ENXIO) *why = Reason("read", path);  // a link or a FIFO is no file
     return std::nullopt;
@@ -120,23 +127,36 @@ std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t 
   if (Calls().fstat(descriptor, &status) != 0) {
     *why = Reason("read", path);
   } else if (S_ISREG(status.st_mode) && static_cast<std::size_t>(status.st_size) <= limit) {
-    std::string read_bytes;
-    char block[65536];
-    ssize_t got;
-    while ((got = Calls().read(descriptor, block, sizeof block)) > 0 && read_bytes.size() <= limit) {
-      read_bytes.append(block, static_cast<std::size_t>(got));
+    // The size it has now is read, no second read to find an end that is
+    // known: a file that grows meanwhile is read as it was.
+    const auto expected = static_cast<std::size_t>(status.st_size);
+    std::string read_bytes(expected, '\0');
+    std::size_t done = 0;
+    ssize_t got = 1;
+    while (done != expected && (got = Calls().read(descriptor, read_bytes.data() + done, expected - done)) > 0) {
+      done += static_cast<std::size_t>(got);
     }
-    if (got < 0) *why = Reason("read", path);
-    if (got == 0 && read_bytes.size() <= limit) bytes = std::move(read_bytes);
+    read_bytes.resize(done);  // one that shrank since
+    if (got < 0) {
+      *why = Reason("read", path);
+    } else {
+      bytes = std::move(read_bytes);
+    }
   }
   Calls().close(descriptor);
   return bytes;
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* why) {
-  if (!MakeFolders(ParentOf(path), why)) return false;
-  std::string temporary = ParentOf(path) + "/." + FileNameOf(path) + kTemporaryMark + "XXXXXX";
-  const int descriptor = Calls().mkstemp(temporary.data());
+  const std::string pattern = ParentOf(path) + "/." + FileNameOf(path) + kTemporaryMark + "XXXXXX";
+  std::string temporary = pattern;
+  int descriptor = Calls().mkstemp(temporary.data());
+  // The folders are made when the first file finds them missing.
+  if (descriptor < 0 && Missing()) {
+    if (!MakeFolders(ParentOf(path), why)) return false;
+    temporary = pattern;
+    descriptor = Calls().mkstemp(temporary.data());
+  }
   if (descriptor < 0) {
     *why = Reason("write in", ParentOf(path));
     return false;

@@ -12,9 +12,10 @@ namespace tavlek::menu {
 
 // A whole regular file of at most `limit` bytes; nullopt for anything else
 // (missing, a folder, a link, larger). A file that is there but cannot be
-// read is no "nothing there": `why`, when given, says so.
+// read is no "nothing there": `why`, when given, says so; `missing`, when
+// given, says whether nothing at all is at `path` (it or a folder on the way).
 std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t limit = 16u << 20,
-                                           std::string* why = nullptr);
+                                           std::string* why = nullptr, bool* missing = nullptr);
 
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* why);
 // The temporaries WriteFileAtomically makes directly in `folder`, sorted; and

@@ -63,19 +63,22 @@ std::string MenuFileText(const MenuPath& path) {
       " \"http://www.freedesktop.org/standards/menu-spec/menu-1.0.dtd\">\n"
       "<Menu>\n  <Name>Applications</Name>\n";
   const std::vector<MenuLevel> levels = MenuLevels(path);
-  std::string indent = "  ";
+  text.reserve(text.size() + 160 * (levels.size() + 1));
+  std::size_t indent = 2;
   for (const MenuLevel& level : levels) {
-    text += indent + "<Menu>\n";
-    indent += "  ";
-    text += indent + "<Name>" + EscapeXml(level.name) + "</Name>\n";
-    text += indent + "<Directory>" + EscapeXml(level.name) + ".directory</Directory>\n";
+    const std::string name = EscapeXml(level.name);
+    text.append(indent, ' ').append("<Menu>\n");
+    indent += 2;
+    text.append(indent, ' ').append("<Name>").append(name).append("</Name>\n");
+    text.append(indent, ' ').append("<Directory>").append(name).append(".directory</Directory>\n");
   }
-  text += indent + "<Include><Filename>" + EscapeXml(DesktopFileId(path)) + "</Filename></Include>\n";
+  text.append(indent, ' ').append("<Include><Filename>").append(EscapeXml(DesktopFileId(path)));
+  text.append("</Filename></Include>\n");
   for (std::size_t i = 0; i < levels.size(); ++i) {
-    indent.resize(indent.size() - 2);
-    text += indent + "</Menu>\n";
+    indent -= 2;
+    text.append(indent, ' ').append("</Menu>\n");
   }
-  return text + "</Menu>\n";
+  return text.append("</Menu>\n");
 }
 
 MenuReferences ReadMenuReferences(std::string_view xml) {

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <set>
+#include <unordered_set>
 
 #include "menu/entry_text.h"
 #include "menu/file_calls.h"
@@ -96,31 +98,46 @@ struct PlannedFile {
   enum class When { kDiffers, kMissing } when;
 };
 
+// The menu file and the folder files of a path, appended; false and `why`
+// when a folder's name is unfit.
+// Those in `settled`, when given, are left out.
+bool PlanMenuFiles(const Place& place, const MenuPath& path, std::vector<PlannedFile>& files, std::string* why,
+                   const std::unordered_set<std::string>* settled = nullptr) {
+  for (const MenuLevel& level : MenuLevels(path)) {
+    const std::string file = DirectoriesFolder(place) + "/" + level.name + ".directory";
+    if (settled != nullptr && settled->count(file) != 0) continue;
+    auto directory = DirectoryEntryText(level.shown, level.name == "wine-wine" ? "wine" : "folder", why);
+    if (!directory) return false;
+    // A space's folder files are ours, and follow its label; Wine's are shared.
+    const bool ours =
+        level.name.compare(0, 5 + std::string(kSpacePrefix).size(), std::string("wine-") + kSpacePrefix) == 0;
+    files.push_back({file, *directory, ours ? PlannedFile::When::kDiffers : PlannedFile::When::kMissing});
+  }
+  // Last: it names the entry and the folder files.
+  std::string menu_file = MenuFile(place, path);
+  if (settled == nullptr || settled->count(menu_file) == 0) {
+    files.push_back({std::move(menu_file), MarkedMenuFileText(path), PlannedFile::When::kDiffers});
+  }
+  return true;
+}
+
 std::optional<std::vector<PlannedFile>> PlanShortcut(const Place& place, const ShortcutFiles& shortcut,
-                                                     std::string* why) {
+                                                     const ApplicationEntry& entry_fields,
+                                                     const std::map<int, std::string>& icons, std::string* why) {
   if (auto unfit = UnfitMenuPath(shortcut.path)) {
     *why = *unfit;
     return std::nullopt;
   }
-  auto entry = ApplicationEntryText(shortcut.entry, why);
+  auto entry = ApplicationEntryText(entry_fields, why);
   if (!entry) return std::nullopt;
   // In the order they are written: nothing is named before it is there (the
   // entry names its icons, the menu file the entry and the folder files).
   std::vector<PlannedFile> files;
-  for (const auto& [size, png] : shortcut.icons) {
-    files.push_back({IconFile(place, size, shortcut.entry.icon), png, PlannedFile::When::kDiffers});
+  for (const auto& [size, png] : icons) {
+    files.push_back({IconFile(place, size, entry_fields.icon), png, PlannedFile::When::kDiffers});
   }
   files.push_back({EntryFile(place, shortcut.path), *entry, PlannedFile::When::kDiffers});
-  for (const MenuLevel& level : MenuLevels(shortcut.path)) {
-    auto directory = DirectoryEntryText(level.shown, level.name == "wine-wine" ? "wine" : "folder", why);
-    if (!directory) return std::nullopt;
-    // A space's folder files are ours, and follow its label; Wine's are shared.
-    const bool ours =
-        level.name.compare(0, 5 + std::string(kSpacePrefix).size(), std::string("wine-") + kSpacePrefix) == 0;
-    files.push_back({DirectoriesFolder(place) + "/" + level.name + ".directory", *directory,
-                     ours ? PlannedFile::When::kDiffers : PlannedFile::When::kMissing});
-  }
-  files.push_back({MenuFile(place, shortcut.path), MarkedMenuFileText(shortcut.path), PlannedFile::When::kDiffers});
+  if (!PlanMenuFiles(place, shortcut.path, files, why)) return std::nullopt;
   return files;
 }
 
@@ -153,6 +170,16 @@ Decision Decide(const PlannedFile& file, const std::optional<std::string>& prese
   return Decision::kWrite;
 }
 
+// Reads what is at a planned file's place and decides on it; and whether
+// anything was there. A look that fails sets `why`.
+std::pair<Decision, bool> Look(const PlannedFile& file, const std::string& desktop_id, std::string* why) {
+  bool missing = false;
+  const auto present = ReadRegularFile(file.path, 16u << 20, why, &missing);
+  if (!why->empty()) return {Decision::kKeep, true};
+  const bool there = present.has_value() || (!missing && There(file.path, why));
+  return {Decide(file, present, there, desktop_id), there};
+}
+
 std::vector<FoundEntry> EntriesOf(const Place& place, const std::vector<std::string>& files,
                                   std::vector<std::string>* failures) {
   std::vector<FoundEntry> found;
@@ -162,11 +189,50 @@ std::vector<FoundEntry> EntriesOf(const Place& place, const std::vector<std::str
     const auto text = ReadRegularFile(file, 1u << 20, &why);
     if (!why.empty() && failures != nullptr) failures->push_back(why);
     if (!path || !text) continue;
-    FoundEntry entry{file, *path, ReadDesktopEntryKeys(*text), std::nullopt};
+    FoundEntry entry{file, *path, ReadDesktopEntryKeys(*text), std::nullopt, std::move(*text)};
     entry.owner = OwnerOfEntry(entry.keys);
     found.push_back(std::move(entry));
   }
   return found;
+}
+
+// The entry file now, its bytes and keys: as a scan just read it (once), or
+// read into `read`; nullptr when there is no such regular file, and then
+// `missing` says whether nothing at all is there.
+// A file that is there but cannot be read sets `why`.
+const FoundEntry* PresentEntry(const std::string& file, MenuRun& run, FoundEntry& read, bool* missing,
+                               std::string* why) {
+  *missing = false;
+  if (auto scanned = run.scanned_entries.find(file); scanned != run.scanned_entries.end()) {
+    const FoundEntry* entry = scanned->second;
+    run.scanned_entries.erase(scanned);
+    return entry;
+  }
+  auto text = ReadRegularFile(file, 1u << 20, why, missing);
+  if (!text) return nullptr;
+  read.file = file;
+  read.keys = ReadDesktopEntryKeys(*text);
+  read.text = std::move(*text);
+  return &read;
+}
+
+// Whether the icon an entry records is the one its source gives now, all there.
+bool RecordedIconCurrent(const std::map<std::string, std::string>& keys, MenuRun& run) {
+  const auto record = keys.find(kIconKey);
+  const auto source = keys.find(kIconSourceKey);
+  if (source == keys.end()) return record == keys.end();
+  const auto space = source->second.find(' ');
+  if (record == keys.end() || space == std::string::npos) return false;
+  char* end = nullptr;
+  const long index = std::strtol(source->second.c_str(), &end, 10);
+  if (end != source->second.c_str() + space) return false;
+  const SharedIcon icon =
+      run.icons.IconOf({source->second.substr(space + 1), static_cast<std::int32_t>(index)}, record->second);
+  return icon.unwritten.empty() && icon.Record() == record->second;
+}
+
+bool IsOurIcon(const std::string& name) {
+  return name.compare(0, std::string(kIconPrefix).size(), kIconPrefix) == 0;
 }
 
 }  // namespace
@@ -187,15 +253,24 @@ std::vector<FoundEntry> ScanEntries(const Place& place, const std::vector<std::s
 }
 
 Change WriteShortcut(const Place& place, const ShortcutFiles& shortcut, const std::string& prefix, bool dry_run) {
+  MenuRun run(place);
+  return WriteShortcut(place, shortcut, prefix, dry_run, run);
+}
+
+Change WriteShortcut(const Place& place, const ShortcutFiles& shortcut, const std::string& prefix, bool dry_run,
+                     MenuRun& run) {
   Change change;
   std::string why;
-  const auto planned = PlanShortcut(place, shortcut, &why);
-  if (!planned) return {Change::Kind::kFailed, why};
+  if (auto unfit = UnfitMenuPath(shortcut.path)) return {Change::Kind::kFailed, *unfit};
   const std::string entry_file = EntryFile(place, shortcut.path);
-  const auto present = ReadRegularFile(entry_file, 1u << 20, &why);
+  FoundEntry read;
+  bool missing = false;
+  const FoundEntry* found = PresentEntry(entry_file, run, read, &missing, &why);
   if (!why.empty()) return {Change::Kind::kFailed, why};
+  const auto present = found != nullptr ? std::optional<std::string>(found->text) : std::nullopt;
+  static const std::map<std::string, std::string> kNoKeys;
+  const std::map<std::string, std::string>& keys = found != nullptr ? found->keys : kNoKeys;
   if (present) {
-    const auto keys = ReadDesktopEntryKeys(*present);
     const auto owner = OwnerOfEntry(keys);
     if (!owner || !SamePrefix(owner->prefix, prefix)) {
       return {Change::Kind::kFailed, entry_file + " is there already and is not this prefix's entry"};
@@ -205,13 +280,32 @@ Change WriteShortcut(const Place& place, const ShortcutFiles& shortcut, const st
                               (!shortcut.starts_right || shortcut.starts_right(*owner));
     if (!owner->written_here && starts_right) return {Change::Kind::kKeptForeign, entry_file};
     change.kind = Change::Kind::kNone;  // ours, or another's that does not start its link: rewritten
-  } else if (There(entry_file, &why)) {
+  } else if (!missing && There(entry_file, &why)) {
     return {Change::Kind::kFailed, entry_file + " is there already and is no regular file"};
   } else if (!why.empty()) {
     return {Change::Kind::kFailed, why};
   } else {
     change.kind = Change::Kind::kCreated;
   }
+  ApplicationEntry entry = shortcut.entry;
+  SharedIcon icon;
+  if (shortcut.icon) {
+    const auto recorded = keys.find(kIconKey);
+    icon = run.icons.IconOf(*shortcut.icon, recorded != keys.end() ? recorded->second : "");
+    if (!icon.sizes.empty()) entry.icon = icon.name;
+    change.icon_trouble = icon.trouble;
+    // One without its icon for want of a read is not recorded: the next sync rebuilds it.
+    if (!icon.trouble.empty()) entry.stamp.clear();
+    if (!icon.name.empty() && icon.trouble.empty()) {
+      entry.icon_record = icon.Record();
+      // A path no entry can carry is not recorded: such an entry is rebuilt each sync.
+      if (!UnfitText(shortcut.icon->file)) {
+        entry.icon_source = std::to_string(shortcut.icon->index) + " " + shortcut.icon->file;
+      }
+    }
+  }
+  const auto planned = PlanShortcut(place, shortcut, entry, icon.unwritten, &why);
+  if (!planned) return {Change::Kind::kFailed, why};
   change.detail = entry_file;
   // A set that cannot be put in place whole takes back the files it made,
   // so that nothing stays that no entry uses; the menu file goes in last, so
@@ -221,41 +315,43 @@ Change WriteShortcut(const Place& place, const ShortcutFiles& shortcut, const st
     std::string ignored;
     for (auto file = made.rbegin(); file != made.rend(); ++file) {
       if (!RemoveFile(*file, &ignored)) continue;
+      run.settled_files.erase(*file);
       change.files.erase(std::remove(change.files.begin(), change.files.end(), *file), change.files.end());
     }
     return Failed(std::move(change), reason);  // what it did change stays counted
   };
   const std::string desktop_id = DesktopFileId(shortcut.path);
   for (const PlannedFile& file : *planned) {
-    const auto present_file = ReadRegularFile(file.path, 16u << 20, &why);
-    if (!why.empty()) return failed(why);
-    const bool there = present_file.has_value() || There(file.path, &why);
-    if (!why.empty()) return failed(why);
-    const Decision decision = Decide(file, present_file, there, desktop_id);
-    if (decision == Decision::kHeld) change.held.push_back(HeldBecause(file.path));
-    if (decision != Decision::kWrite) continue;
-    if (change.kind == Change::Kind::kNone) change.kind = Change::Kind::kUpdated;
-    if (dry_run) {
-      change.files.push_back(file.path);
+    const bool is_entry = file.path == entry_file;
+    if (!is_entry && run.settled_files.count(file.path) != 0) continue;
+    // The entry's place was looked at above: missing, or this prefix's.
+    Decision decision = Decision::kWrite;
+    bool was_there = present.has_value();
+    if (!is_entry) {
+      const auto looked = Look(file, desktop_id, &why);
+      if (!why.empty()) return failed(why);
+      decision = looked.first;
+      was_there = looked.second;
+    } else if (present && *present == file.bytes) {
+      decision = Decision::kKeep;
+    }
+    // A held place is looked at again, and said again, by each entry that needs it.
+    if (decision == Decision::kHeld) {
+      change.held.push_back(HeldBecause(file.path));
       continue;
     }
-    const bool was_there = present_file.has_value();
-    if (!WriteFileAtomically(file.path, file.bytes, &why)) return failed(why);
-    if (!was_there && file.when == PlannedFile::When::kDiffers) made.push_back(file.path);
-    change.files.push_back(file.path);
-  }
-  // Sizes that the icon no longer holds.
-  if (shortcut.entry.icon.compare(0, std::string(kIconPrefix).size(), kIconPrefix) == 0) {
-    std::vector<std::string> unread;
-    const std::vector<int> sizes = IconSizesPresent(place, unread);
-    if (!unread.empty()) return {Change::Kind::kFailed, unread.front()};
-    for (int size : sizes) {
-      const std::string file = IconFile(place, size, shortcut.entry.icon);
-      if (shortcut.icons.count(size) != 0 || !IsIconFile(file)) continue;
+    if (decision == Decision::kWrite) {
       if (change.kind == Change::Kind::kNone) change.kind = Change::Kind::kUpdated;
-      if (!dry_run && !RemoveFile(file, &why)) return Failed(std::move(change), why);
-      change.files.push_back(file);
+      if (!dry_run && !WriteFileAtomically(file.path, file.bytes, &why)) return failed(why);
+      if (!dry_run && !was_there && file.when == PlannedFile::When::kDiffers) made.push_back(file.path);
+      change.files.push_back(file.path);
     }
+    if (!is_entry) run.settled_files.insert(file.path);
+  }
+  if (!icon.unwritten.empty()) run.icons.Written(icon.name);
+  const auto before = keys.find("Icon");
+  if (before != keys.end() && before->second != entry.icon && IsOurIcon(before->second)) {
+    change.displaced_icons.push_back(before->second);
   }
   return change;
 }
@@ -272,6 +368,70 @@ std::set<std::string> FolderFilesNamed(const Place& place, const std::set<std::s
     for (const std::string& name : ReadMenuReferences(*text).directories) named.insert(name);
   }
   return named;
+}
+
+bool ShortcutCurrent(const Place& place, const MenuPath& path, const std::string& stamp, MenuRun& run) {
+  if (stamp.empty() || UnfitMenuPath(path)) return false;
+  const std::string entry_file = EntryFile(place, path);
+  const auto scanned = run.scanned_entries.find(entry_file);
+  FoundEntry read;
+  const FoundEntry* present = scanned != run.scanned_entries.end() ? scanned->second : nullptr;
+  // A scan of every entry of the prefix just before did not find it: not current.
+  if (present == nullptr && run.entries_scanned) return false;
+  if (present == nullptr) {
+    // One that cannot be read is left to the write, which says why.
+    if (auto text = ReadRegularFile(entry_file, 1u << 20)) {
+      read.keys = ReadDesktopEntryKeys(*text);
+      present = &read;
+    }
+  }
+  if (present == nullptr) return false;
+  const auto& keys = present->keys;
+  const auto written_from = keys.find(kStampKey);
+  if (written_from == keys.end() || written_from->second != stamp || !RecordedIconCurrent(keys, run)) return false;
+  std::vector<PlannedFile> files;
+  std::string why;
+  if (!PlanMenuFiles(place, path, files, &why, &run.settled_files)) return false;
+  const std::string desktop_id = DesktopFileId(path);
+  for (const PlannedFile& file : files) {
+    if (Look(file, desktop_id, &why).first != Decision::kKeep || !why.empty()) return false;
+    run.settled_files.insert(file.path);
+  }
+  if (scanned != run.scanned_entries.end()) run.scanned_entries.erase(scanned);
+  return true;
+}
+
+void RemoveUnusedIcons(const Place& place, std::set<std::string> names, const std::set<std::string>& gone_files,
+                       bool dry_run, std::vector<std::string>* removed, std::vector<std::string>* failures) {
+  if (names.empty()) return;
+  // Every writer's entries count: one that Wine wrote may name our icon too.
+  // An entry that cannot be read may name any: while one cannot, all stay.
+  std::vector<std::string> unread;
+  std::string why;
+  for (const std::string& file : FilesBelow(place.data_home + "/applications", ".desktop", &unread)) {
+    if (gone_files.count(file) != 0) continue;
+    why.clear();
+    const auto text = ReadRegularFile(file, 1u << 20, &why);
+    if (!why.empty()) unread.push_back(why);
+    if (!text) continue;
+    const auto keys = ReadDesktopEntryKeys(*text);
+    const auto icon = keys.find("Icon");
+    if (icon != keys.end()) names.erase(icon->second);
+  }
+  if (!unread.empty()) names.clear();
+  const std::vector<int> sizes = names.empty() ? std::vector<int>() : IconSizesPresent(place, unread);
+  for (const std::string& name : names) {
+    for (int size : sizes) {
+      const std::string file = IconFile(place, size, name);
+      if (!IsIconFile(file)) continue;
+      if (dry_run || RemoveFile(file, &why)) {
+        removed->push_back(file);
+      } else {
+        failures->push_back(why);
+      }
+    }
+  }
+  failures->insert(failures->end(), unread.begin(), unread.end());
 }
 
 void RemoveEntries(const Place& place, const std::vector<FoundEntry>& entries, bool dry_run,
@@ -329,27 +489,8 @@ void RemoveEntries(const Place& place, const std::vector<FoundEntry>& entries, b
     const std::string file = DirectoriesFolder(place) + "/" + name;
     if (named_directories.count(name) == 0 && name.find('/') == std::string::npos && Exists(file)) remove(file);
   }
-  if (!icons.empty()) {
-    for (const std::string& file : FilesBelow(place.data_home + "/applications", ".desktop", &unread)) {
-      if (gone_files.count(file) != 0) continue;
-      why.clear();
-      const auto text = ReadRegularFile(file, 1u << 20, &why);
-      if (!why.empty()) unread.push_back(why);
-      if (!text) continue;
-      const auto keys = ReadDesktopEntryKeys(*text);
-      const auto icon = keys.find("Icon");
-      if (icon != keys.end()) icons.erase(icon->second);
-    }
-    if (!unread.empty()) icons.clear();
-  }
-  const std::vector<int> sizes = icons.empty() ? std::vector<int>() : IconSizesPresent(place, unread);
-  for (const std::string& icon : icons) {
-    for (int size : sizes) {
-      const std::string file = IconFile(place, size, icon);
-      if (IsIconFile(file)) remove(file);
-    }
-  }
   failures->insert(failures->end(), unread.begin(), unread.end());
+  RemoveUnusedIcons(place, std::move(icons), gone_files, dry_run, removed, failures);
 }
 
 }  // namespace tavlek::menu

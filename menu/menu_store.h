@@ -17,10 +17,13 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "menu/desktop_file.h"
+#include "menu/icon_store.h"
 #include "menu/layout.h"
 #include "menu/ownership.h"
 
@@ -31,7 +34,7 @@ inline constexpr const char* kIconPrefix = "tavlek-";
 struct ShortcutFiles {
   MenuPath path;
   ApplicationEntry entry;
-  std::map<int, std::string> icons;  // PNG by size, named entry.icon; none without an icon
+  std::optional<IconSource> icon;  // the entry's Icon and kIconKey come from it; none without
   // Whether an entry that another tool wrote in this one's place starts the
   // shortcut as this one would (its link, its Wine): such an entry is kept,
   // any other rewritten. Without it, any that a launcher reads back whole is kept.
@@ -43,6 +46,7 @@ struct FoundEntry {
   MenuPath path;
   std::map<std::string, std::string> keys;
   std::optional<EntryOwner> owner;
+  std::string text;  // the file's bytes as scanned
   bool BelongsTo(const std::string& prefix) const { return owner && SamePrefix(owner->prefix, prefix); }
 };
 // Every entry of Wine's folder; or of Wine's layout and these spaces only,
@@ -58,20 +62,55 @@ struct Change {
   Change() = default;
   Change(Kind kind, std::string detail) : kind(kind), detail(std::move(detail)) {}
   Kind kind = Kind::kNone;
-  std::string detail;              // the entry's file, or why nothing was written
-  std::vector<std::string> files;  // each file written or removed (or that would be), in order
+  std::string detail;                        // the entry's file, or why nothing was written
+  std::vector<std::string> files;            // each file written or removed (or that would be), in order
+  std::vector<std::string> displaced_icons;  // ours that the entry named before, for RemoveUnusedIcons
   // Why a menu, folder or icon file was not written: its place holds a link or
   // another tool's file that does not serve. The entry itself is in place.
   std::vector<std::string> held;
+  // Why the icon's source, there, cannot be read: the entry is written without it.
+  std::string icon_trouble;
+};
+
+// What one run has learnt of the menu: its icons, and the menu and folder
+// files it found or made as they should be, which need no second look.
+struct MenuRun {
+  explicit MenuRun(const Place& place) : icons(place) {}
+  IconStore icons;
+  std::unordered_set<std::string> settled_files;
+  // Entries a scan read just before, by file, read no second time; they
+  // stay the caller's, alive while this names them.
+  std::unordered_map<std::string, const FoundEntry*> scanned_entries;
+  bool entries_scanned = false;  // scanned_entries holds every entry of the prefix
+  // After files were removed, what was there is to be looked at again.
+  void FilesRemoved() {
+    settled_files.clear();
+    icons.ForgetFiles();
+  }
 };
 
 // Puts a shortcut's files in place for `prefix`, writing only what differs;
 // with `dry_run` it only says what it would do.
+Change WriteShortcut(const Place& place, const ShortcutFiles& shortcut, const std::string& prefix, bool dry_run,
+                     MenuRun& run);
 Change WriteShortcut(const Place& place, const ShortcutFiles& shortcut, const std::string& prefix, bool dry_run);
 
 // The folder files that the menu files name, but those gone.
 std::set<std::string> FolderFilesNamed(const Place& place, const std::set<std::string>& gone_menu_files,
                                        std::vector<std::string>* unread = nullptr);
+
+// Whether the entry at `path` was written from what `stamp` names (kStampKey:
+// the link as it is now, and all else its entry is made of) and its icon, menu
+// file and folder files are as they would be written: then there is nothing
+// to write, told without reading the link or rebuilding the entry. Anything
+// that cannot be looked at, or is held, is no "current": the write says so.
+bool ShortcutCurrent(const Place& place, const MenuPath& path, const std::string& stamp, MenuRun& run);
+
+// Removes the icons of `names` that no entry of the menu names any more,
+// whoever wrote it; `gone_files` are entries that count as gone already.
+// While an entry cannot be read, every icon stays, and that is a failure.
+void RemoveUnusedIcons(const Place& place, std::set<std::string> names, const std::set<std::string>& gone_files,
+                       bool dry_run, std::vector<std::string>* removed, std::vector<std::string>* failures);
 
 // Removes the entries and what only they used. One line per removed file in
 // `removed`, one per failure in `failures`. With `dry_run` nothing is removed.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 
 #include "menu/desktop_file.h"
 #include "menu/entry_text.h"
@@ -20,6 +21,14 @@ std::string Resolved(std::string path) {
   if (::realpath(path.c_str(), resolved) != nullptr) return resolved;
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   return path;
+}
+
+// Once a run for each spelling: every entry of a prefix names it.
+const std::string& ResolvedOnce(const std::string& path) {
+  static std::map<std::string, std::string> resolved;
+  auto found = resolved.find(path);
+  if (found == resolved.end()) found = resolved.emplace(path, Resolved(path)).first;
+  return found->second;
 }
 
 std::string LowerCase(std::string text) {
@@ -61,7 +70,7 @@ std::optional<EntryOwner> OwnerOfEntry(const std::map<std::string, std::string>&
 }
 
 bool SamePrefix(const std::string& left, const std::string& right) {
-  return Resolved(left) == Resolved(right);
+  return left == right || ResolvedOnce(left) == ResolvedOnce(right);
 }
 
 bool IsOurMenuFile(const std::string& text) {

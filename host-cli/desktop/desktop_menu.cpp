@@ -49,7 +49,10 @@ void RemoveGoneEntries(const MenuContext& context, const std::vector<std::string
   for (const std::string& failure : failures) MenuTrouble("the desktop menu cannot be cleared: " + failure, outcome);
   failures.clear();
   std::vector<std::string> removed;
-  if (!gone.empty()) menu::RemoveEntries(context.place, gone, /*dry_run=*/false, &removed, &failures);
+  if (!gone.empty()) {
+    menu::RemoveEntries(context.place, gone, /*dry_run=*/false, &removed, &failures);
+    context.run->FilesRemoved();
+  }
   for (const std::string& file : removed) outcome.steps.push_back("removed desktop menu file " + Shown(file));
   for (const std::string& failure : failures) MenuTrouble("a menu file stays: " + failure, outcome);
   outcome.json.Extend("menu_removed", Strings(removed));
@@ -109,17 +112,27 @@ void MenuAfterWrite(const MenuSettings& settings, const std::string& link, const
   const auto split = paths::Split(link);
   const auto programs = paths::Split(context->programs);
   if (!split || !programs || !paths::IsStrictlyBelow(*split, *programs)) return;  // outside the Start menu: no entry
-  std::string icon_trouble;
-  const auto files = fields ? ShortcutFilesOf(*context, link, *fields, &why, &icon_trouble) : std::nullopt;
-  if (!icon_trouble.empty()) MenuTrouble("no icon for " + sys::Utf8FromAnsi(link) + ": " + icon_trouble, outcome);
-  const menu::Change change = files ? menu::WriteShortcut(context->place, *files, context->prefix, /*dry_run=*/false)
-                                    : menu::Change{Kind::kFailed, why};
+  const auto files = fields ? ShortcutFilesOf(*context, link, *fields, &why) : std::nullopt;
+  const menu::Change change =
+      files ? menu::WriteShortcut(context->place, *files, context->prefix, /*dry_run=*/false, *context->run)
+            : menu::Change{Kind::kFailed, why};
+  if (!change.icon_trouble.empty()) {
+    MenuTrouble("no icon for " + sys::Utf8FromAnsi(link) + ": " + change.icon_trouble, outcome);
+  }
   if (change.kind == Kind::kFailed) {
     MenuTrouble("no desktop menu entry for " + sys::Utf8FromAnsi(link) + ": " + change.detail, outcome);
     return;
   }
   for (const std::string& held : change.held) MenuTrouble("the desktop menu entry is incomplete: " + held, outcome);
   outcome.json.Set("menu_entry", Shown(change.detail));
+  if (change.displaced_icons.empty()) return;
+  std::vector<std::string> removed;
+  std::vector<std::string> failures;
+  menu::RemoveUnusedIcons(context->place, {change.displaced_icons.begin(), change.displaced_icons.end()}, {},
+                          /*dry_run=*/false, &removed, &failures);
+  context->run->FilesRemoved();
+  for (const std::string& file : removed) outcome.steps.push_back("removed desktop menu file " + Shown(file));
+  for (const std::string& failure : failures) MenuTrouble("an icon stays: " + failure, outcome);
 }
 
 void MenuAfterRemoval(const MenuSettings& settings, const std::string& path, Outcome& outcome) {
@@ -139,28 +152,51 @@ void MenuAfterRemovals(const MenuSettings& settings, const std::vector<std::stri
 
 Outcome MenuSync(const MenuSettings& settings, bool dry_run) {
   std::string why;
-  const auto context = MenuContextOf(settings, &why);
+  // As they were before the sync: it changes only those it writes, which stay.
+  std::vector<menu::FoundEntry> entries;
+  std::vector<std::string> unscanned;  // said after the writes' failures, where the stale entries are looked for
+  const auto context = MenuContextOf(settings, &why, &entries, &unscanned);
   if (!context) return Outcome::Failed("no desktop menu: " + Shown(why), Status::kEnvironment);
   SyncReport report;
-  std::set<std::string> entry_files;   // the entry each link has now
-  std::set<std::string> links_served;  // the links that have it, as Linux paths
+  // A dry run's files are not there to be counted on later in the run.
+  menu::MenuRun dry_run_memory(context->place);
+  menu::MenuRun& run = dry_run ? dry_run_memory : *context->run;
+  for (const menu::FoundEntry& entry : entries) run.scanned_entries[entry.file] = &entry;
+  run.entries_scanned = true;
+  std::set<std::string> displaced_icons;
+  std::set<std::string> entry_files;                                    // the entry each link has now
+  std::vector<std::pair<std::string, std::string>> links_with_entries;  // Windows path, Linux path or ""
   // Under a watcher a stop waits, blocked, for the file being written.
   bool stopped = false;
-  for (const StartMenuShortcut& shortcut : StartMenuShortcuts(*context)) {
+  for (const ListedLink& listed : StartMenuLinks(*context)) {
     if ((stopped = sys::StopPending())) break;
-    const std::string link = sys::Utf8FromAnsi(shortcut.link);
-    if (!shortcut.unreadable.empty()) {
-      report.Add("skip", link, "", sys::Utf8FromAnsi(shortcut.unreadable));
+    const std::string& windows_link = listed.link;
+    const std::string link = sys::Utf8FromAnsi(windows_link);
+    // An entry made from the link as it is now, with all else in place: nothing to read.
+    std::string on_disk = listed.on_disk;
+    std::string stamp = LinkStamp(*context, on_disk);
+    if (stamp.empty()) on_disk.clear();  // not found as listed: mapped instead
+    const auto path = MenuPathOf(*context, windows_link, &why, &on_disk);
+    if (stamp.empty()) stamp = LinkStamp(*context, on_disk);
+    if (path && menu::ShortcutCurrent(context->place, *path, stamp, run)) {
+      entry_files.insert(menu::EntryFile(context->place, *path));
+      links_with_entries.emplace_back(windows_link, std::move(on_disk));
       continue;
     }
-    std::string icon_trouble;
-    const auto files = ShortcutFilesOf(*context, shortcut.link, shortcut.fields, &why, &icon_trouble);
-    if (!icon_trouble.empty()) report.failures.push_back(link + ": no icon: " + icon_trouble);
-    const menu::Change change = files ? menu::WriteShortcut(context->place, *files, context->prefix, dry_run)
+    std::string unreadable;
+    const auto fields = ReadLinkFile(windows_link, &unreadable);
+    if (!fields) {
+      report.Add("skip", link, "", sys::Utf8FromAnsi(unreadable));
+      continue;
+    }
+    const auto files = ShortcutFilesOf(*context, windows_link, *fields, &why, &on_disk);
+    const menu::Change change = files ? menu::WriteShortcut(context->place, *files, context->prefix, dry_run, run)
                                       : menu::Change{Kind::kFailed, why};
+    if (!change.icon_trouble.empty()) report.failures.push_back(link + ": no icon: " + change.icon_trouble);
+    displaced_icons.insert(change.displaced_icons.begin(), change.displaced_icons.end());
     if (change.kind != Kind::kFailed && files) {
       entry_files.insert(menu::EntryFile(context->place, files->path));
-      links_served.insert(LinkFileKey(shortcut.link));
+      links_with_entries.emplace_back(windows_link, std::move(on_disk));
     }
     for (const std::string& held : change.held) {
       report.failures.push_back(held);
@@ -179,10 +215,19 @@ Outcome MenuSync(const MenuSettings& settings, bool dry_run) {
   }
   // Entries of gone links; and of links that have their entry elsewhere now:
   // ours of an earlier layout, and, but in ~/.wine, Wine's in its layout.
+  run.scanned_entries.clear();
+  run.entries_scanned = false;
   std::vector<menu::FoundEntry> stale;
-  for (menu::FoundEntry& entry :
-       stopped ? std::vector<menu::FoundEntry>{} : EntriesOfPrefix(*context, &report.failures)) {
+  report.failures.insert(report.failures.end(), unscanned.begin(), unscanned.end());
+  std::set<std::string> links_served;  // the links that have an entry, resolved; made when needed
+  for (menu::FoundEntry& entry : entries) {
+    if (stopped) break;  // what is stale waits for the next pass
     if (entry_files.count(entry.file) != 0) continue;
+    if (links_served.empty()) {
+      for (const auto& [link, on_disk] : links_with_entries) {
+        links_served.insert(on_disk.empty() ? LinkFileKey(link) : LinkFileKeyOfPath(on_disk));
+      }
+    }
     const bool moved =
         (entry.owner->written_here || !context->default_prefix) && links_served.count(OwnerLinkKey(*entry.owner)) != 0;
     std::string why;
@@ -191,7 +236,11 @@ Outcome MenuSync(const MenuSettings& settings, bool dry_run) {
   }
   std::vector<std::string> removed;
   menu::RemoveEntries(context->place, stale, dry_run, &removed, &report.failures);
+  // Icons that rewritten entries (of this version or an earlier) named before.
+  const std::set<std::string> gone_files(removed.begin(), removed.end());
+  menu::RemoveUnusedIcons(context->place, std::move(displaced_icons), gone_files, dry_run, &removed, &report.failures);
   menu::RemoveLeftovers(context->place, dry_run, &removed, &report.failures);
+  if (!removed.empty() && !dry_run) run.FilesRemoved();
   for (const std::string& file : removed) report.Add("remove", "", file, "", {file});
 
   Outcome outcome;
@@ -222,6 +271,7 @@ Outcome MenuRemoveAll(const MenuSettings& settings, bool dry_run) {
   const auto entries = EntriesOfPrefix(*context, &failures);
   menu::RemoveEntries(context->place, entries, dry_run, &removed, &failures);
   menu::RemoveLeftovers(context->place, dry_run, &removed, &failures);
+  if (!dry_run) context->run->FilesRemoved();
   Outcome outcome;
   std::vector<std::string>& lines = dry_run ? outcome.lines : outcome.steps;
   for (const std::string& file : removed) lines.push_back("remove " + Shown(file));
@@ -258,12 +308,14 @@ Outcome MenuList(const MenuSettings& settings) {
     outcome.lines.push_back(line);
   };
   std::vector<std::string> seen;
+  menu::MenuRun run(context->place);
   for (const StartMenuShortcut& shortcut : StartMenuShortcuts(*context)) {
     const std::string link = sys::Utf8FromAnsi(shortcut.link);
     if (!shortcut.unreadable.empty()) continue;  // no shortcut to give an entry
     const auto files = ShortcutFilesOf(*context, shortcut.link, shortcut.fields, &why);
-    const menu::Change change = files ? menu::WriteShortcut(context->place, *files, context->prefix, /*dry_run=*/true)
-                                      : menu::Change{Kind::kFailed, why};
+    const menu::Change change =
+        files ? menu::WriteShortcut(context->place, *files, context->prefix, /*dry_run=*/true, run)
+              : menu::Change{Kind::kFailed, why};
     const std::string file = files ? menu::EntryFile(context->place, files->path) : "";
     seen.push_back(file);
     if (!change.held.empty() && change.kind != Kind::kFailed && change.kind != Kind::kCreated) {

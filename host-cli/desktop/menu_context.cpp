@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 #include "config/user_configuration.h"
 #include "host-services/host_table.h"
@@ -19,7 +20,6 @@
 #include "menu/desktop_file.h"
 #include "menu/file_calls.h"
 #include "menu/files.h"
-#include "menu/icons/icon_set.h"
 #include "prefixes/discovery.h"
 #include "prefixes/wine_choice.h"
 #include "report/tree_reading.h"
@@ -27,14 +27,12 @@
 namespace tavlek::cli {
 namespace {
 
-constexpr std::size_t kLargestIconFile = 64u << 20;
-
 // The menu's file work goes through the host's system calls, whichever
 // table is in force.
 void HandOnSystemCalls() {
   const sys::SystemCalls& calls = sys::Calls();
   menu::UseFileCalls({calls.open, calls.read, calls.write, calls.close, calls.mkdir, calls.rmdir, calls.unlink,
-                      calls.rename, calls.lstat, calls.fstat, calls.opendir, calls.readdir, calls.closedir,
+                      calls.rename, calls.stat, calls.lstat, calls.fstat, calls.opendir, calls.readdir, calls.closedir,
                       calls.fchmod, calls.mkstemp});
 }
 
@@ -43,9 +41,29 @@ std::string Resolved(const std::string& folder) {
   return ::realpath(folder.c_str(), resolved) != nullptr ? resolved : folder;
 }
 
-// One name for one prefix's link: two shortcuts never share icon files.
-std::string IconName(const std::string& prefix, const std::string& link) {
-  return std::string(menu::kIconPrefix) + menu::KeyOf(prefix + '\n' + link);
+// A file's path resolved, its folder's once a run: a sync of 10,000 links
+// resolves their few folders, not every folder of every path again.
+std::string ResolvedFile(const std::string& path) {
+  const auto slash = path.rfind('/');
+  struct stat status {};
+  if (slash == std::string::npos || slash == 0 || sys::Calls().lstat(path.c_str(), &status) != 0 ||
+      S_ISLNK(status.st_mode)) {
+    return Resolved(path);
+  }
+  static std::map<std::string, std::string> folders;
+  const std::string folder = path.substr(0, slash);
+  auto found = folders.find(folder);
+  if (found == folders.end()) found = folders.emplace(folder, Resolved(folder)).first;
+  return found->second + path.substr(slash);
+}
+
+// A program's or folder's Linux path, once a run: a thousand links of a few
+// programs map each program once.
+std::optional<std::string> MappedOnce(const std::string& windows_path) {
+  static std::map<std::string, std::optional<std::string>> mapped;
+  auto found = mapped.find(windows_path);
+  if (found == mapped.end()) found = mapped.emplace(windows_path, sys::LinuxPathOf(windows_path)).first;
+  return found->second;
 }
 
 std::string LastName(const std::string& path) {
@@ -53,15 +71,12 @@ std::string LastName(const std::string& path) {
   return backslash == std::string::npos ? path : path.substr(backslash + 1);
 }
 
-// The icon's sizes from the link's icon location, or without one its target.
-// A missing icon file is no icon; one that cannot be read says why in `trouble`.
-std::map<int, std::string> IconsOf(const LinkFileFields& fields, std::string* trouble) {
+// The link's icon location, or without one its target's first icon.
+std::optional<menu::IconSource> IconSourceOf(const LinkFileFields& fields) {
   const bool located = !fields.icon_file.empty();
-  const auto file = sys::LinuxPathOf(located ? fields.icon_file : fields.target);
-  if (!file) return {};
-  const auto bytes = menu::ReadRegularFile(*file, kLargestIconFile, trouble);
-  if (!bytes) return {};
-  return menu::icons::IconSetOf(*bytes, located ? fields.icon_index : 0);
+  const auto file = MappedOnce(located ? fields.icon_file : fields.target);
+  if (!file) return std::nullopt;
+  return menu::IconSource{*file, located ? fields.icon_index : 0};
 }
 
 void Walk(const std::string& folder, const std::vector<TreeEntry>& entries, std::vector<StartMenuShortcut>& found) {
@@ -101,10 +116,13 @@ bool SameLinkFile(const menu::EntryOwner& owner, const std::string& link) {
 }
 
 // The names of a link below the Programs folder (UTF-8), spelt as the file
-// system holds them: "wine tools\NOTEPAD" is "Wine Tools\Notepad.lnk".
-std::optional<std::vector<std::string>> NamesOf(const MenuContext& context, const std::string& link, std::string* why) {
+// system holds them: "wine tools\NOTEPAD" is "Wine Tools\Notepad.lnk"; and
+// in `on_disk_path`, when given, the link's Linux path ("" when it has none);
+// a path it holds already, from a listing, is taken as the link's.
+std::optional<std::vector<std::string>> NamesOf(const MenuContext& context, const std::string& link, std::string* why,
+                                                std::string* on_disk_path = nullptr) {
   const auto split = paths::Split(link);
-  const auto programs = paths::Split(context.programs);
+  const auto& programs = context.programs_split;
   if (!split || !programs || !paths::IsStrictlyBelow(*split, *programs)) {
     *why = link + " is not below the Programs folder";
     return std::nullopt;
@@ -113,8 +131,11 @@ std::optional<std::vector<std::string>> NamesOf(const MenuContext& context, cons
   for (std::size_t i = programs->components.size(); i < split->components.size(); ++i) {
     names.push_back(sys::Utf8FromAnsi(split->components[i]));
   }
-  const auto on_disk = sys::LinuxPathOf(link);
-  const auto programs_on_disk = sys::LinuxPathOf(context.programs);
+  const auto on_disk = on_disk_path != nullptr && !on_disk_path->empty() ? std::optional<std::string>(*on_disk_path)
+                                                                         : sys::LinuxPathOf(link);
+  if (on_disk_path != nullptr) *on_disk_path = on_disk.value_or("");
+  const auto programs_on_disk =
+      context.programs_on_disk.empty() ? sys::LinuxPathOf(context.programs) : context.programs_on_disk;
   if (on_disk && programs_on_disk) {
     std::vector<std::string> spelt = NamesBelow(*programs_on_disk, *on_disk);
     if (spelt.size() == names.size()) names = std::move(spelt);
@@ -140,7 +161,9 @@ std::vector<menu::FoundEntry> EntriesOfPrefix(const MenuContext& context, std::v
   return mine;
 }
 
-std::optional<MenuContext> MenuContextOf(const MenuSettings& settings, std::string* why) {
+std::optional<MenuContext> MenuContextOf(const MenuSettings& settings, std::string* why,
+                                         std::vector<menu::FoundEntry>* entries_now,
+                                         std::vector<std::string>* failures) {
   HandOnSystemCalls();
   const auto place = menu::PlaceFromEnvironment(why);
   if (!place) return std::nullopt;
@@ -149,22 +172,38 @@ std::optional<MenuContext> MenuContextOf(const MenuSettings& settings, std::stri
     *why = "there is no Wine prefix";
     return std::nullopt;
   }
+  static std::map<std::vector<std::string>, MenuContext> known;
+  const std::vector<std::string> key = {settings.wine, prefix, place->data_home, place->config_home};
+  if (const auto found = known.find(key); found != known.end()) {
+    if (entries_now != nullptr) *entries_now = EntriesOfPrefix(found->second, failures);
+    return found->second;
+  }
   const std::string resolved = Resolved(prefix);
   MenuContext context{*place, resolved, {}, HostContext::Current().ProgramsFolder()};
   const char* home = std::getenv("HOME");
   context.default_prefix = home != nullptr && resolved == Resolved(std::string(home) + "/.wine");
   context.space = context.default_prefix ? DefaultSpace() : std::string(menu::kSpacePrefix) + menu::KeyOf(resolved);
   context.label = prefixes::LabelOf(resolved, config::UserConfiguration());
-  const auto wine = prefixes::WineOfPrefix(settings.wine, resolved, EntriesOfPrefix(context), why);
+  std::vector<menu::FoundEntry> entries = EntriesOfPrefix(context, entries_now != nullptr ? failures : nullptr);
+  const auto wine = prefixes::WineOfPrefix(settings.wine, resolved, entries, why);
   if (!wine) return std::nullopt;
+  if (entries_now != nullptr) *entries_now = std::move(entries);
   context.wine = wine->words;
+  context.run = std::make_shared<menu::MenuRun>(context.place);
+  // An entry's text follows from its link and these; the format's version is the first word.
+  std::string made_of = "1\n" + context.prefix + '\n' + context.programs + '\n' + context.space + '\n' + context.label +
+                        '\n' + (context.default_prefix ? "default" : "") + '\n';
+  for (const std::string& word : context.wine) made_of += word + '\n';
+  context.made_of = menu::KeyOf(made_of);
+  context.programs_on_disk = sys::LinuxPathOf(context.programs).value_or("");
+  context.programs_split = paths::Split(context.programs);
+  known.emplace(key, context);
   return context;
 }
 
-std::optional<menu::MenuPath> MenuPathOf(const MenuContext& context, const std::string& link, std::string* why) {
-  auto spelt = NamesOf(context, link, why);
-  if (!spelt) return std::nullopt;
-  std::vector<std::string> names = std::move(*spelt);
+namespace {
+
+menu::MenuPath MenuPathOfNames(const MenuContext& context, std::vector<std::string> names) {
   std::string item = names.back();
   names.pop_back();
   if (item.size() > 4 && paths::SameName(item.substr(item.size() - 4), ".lnk")) item.resize(item.size() - 4);
@@ -179,43 +218,68 @@ std::optional<menu::MenuPath> MenuPathOf(const MenuContext& context, const std::
   return menu::KeyedPath(names, item, context.space, "");
 }
 
+}  // namespace
+
+std::optional<menu::MenuPath> MenuPathOf(const MenuContext& context, const std::string& link, std::string* why,
+                                         std::string* on_disk) {
+  auto names = NamesOf(context, link, why, on_disk);
+  if (!names) return std::nullopt;
+  return MenuPathOfNames(context, std::move(*names));
+}
+
 std::optional<menu::ShortcutFiles> ShortcutFilesOf(const MenuContext& context, const std::string& link,
                                                    const LinkFileFields& fields, std::string* why,
-                                                   std::string* icon_trouble) {
-  auto path = MenuPathOf(context, link, why);
-  if (!path) return std::nullopt;
+                                                   std::string* link_on_disk) {
+  std::string on_disk;
+  if (link_on_disk == nullptr) link_on_disk = &on_disk;
+  const auto names = NamesOf(context, link, why, link_on_disk);
+  if (!names) return std::nullopt;
   menu::ShortcutFiles files;
-  files.path = *path;
+  files.path = MenuPathOfNames(context, *names);
   menu::ApplicationEntry& entry = files.entry;
-  entry.name = path->item;
-  const auto names = NamesOf(context, link, why);
+  entry.name = files.path.item;
   entry.link = sys::Utf8FromAnsi(paths::WithoutTrailingBackslash(context.programs));
   for (const std::string& name : *names) entry.link += "\\" + name;
   entry.exec = {"env", "WINEPREFIX=" + context.prefix};
   entry.exec.insert(entry.exec.end(), context.wine.begin(), context.wine.end());
   entry.exec.push_back(entry.link);
   if (!fields.working_directory.empty()) {
-    if (auto folder = sys::LinuxPathOf(fields.working_directory)) entry.working_directory = *folder;
+    if (auto folder = MappedOnce(fields.working_directory)) entry.working_directory = *folder;
   }
   entry.comment = sys::Utf8FromAnsi(fields.description);
   entry.startup_wm_class = sys::Utf8FromAnsi(LastName(fields.target));
   files.starts_right = [wine = context.wine, link = entry.link](const menu::EntryOwner& owner) {
     return owner.wine == wine && SameLinkFile(owner, link);
   };
-  std::string trouble;
-  files.icons = IconsOf(fields, &trouble);
-  if (icon_trouble != nullptr) *icon_trouble = trouble;
-  if (!files.icons.empty()) entry.icon = IconName(context.prefix, entry.link);
+  files.icon = IconSourceOf(fields);
+  entry.stamp = LinkStamp(context, *link_on_disk);
   return files;
+}
+
+std::string LinkStamp(const MenuContext& context, const std::string& linux_path) {
+  struct stat status {};
+  // One that cannot be looked at has no stamp: its entry is built from the link, which says why.
+  if (linux_path.empty() || sys::Calls().lstat(linux_path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    return "";
+  }
+  char stamp[128];
+  std::snprintf(stamp, sizeof stamp, "%llu:%llu:%lld:%lld.%09ld:", static_cast<unsigned long long>(status.st_dev),
+                static_cast<unsigned long long>(status.st_ino), static_cast<long long>(status.st_size),
+                static_cast<long long>(status.st_mtim.tv_sec), status.st_mtim.tv_nsec);
+  return stamp + context.made_of;
 }
 
 std::string LinkFileKey(const std::string& windows_link) {
   const auto file = sys::LinuxPathOf(windows_link);
-  return file ? Resolved(*file) : "";
+  return file ? ResolvedFile(*file) : "";
+}
+
+std::string LinkFileKeyOfPath(const std::string& linux_path) {
+  return ResolvedFile(linux_path);
 }
 
 std::string OwnerLinkKey(const menu::EntryOwner& owner) {
-  return owner.link_is_linux_path ? Resolved(owner.link) : LinkFileKey(sys::AnsiFromUtf8(owner.link));
+  return owner.link_is_linux_path ? ResolvedFile(owner.link) : LinkFileKey(sys::AnsiFromUtf8(owner.link));
 }
 
 bool LinkGone(const menu::EntryOwner& owner, std::string* why) {
@@ -237,6 +301,33 @@ bool LinkAtOrBelow(const menu::EntryOwner& owner, const std::string& path) {
   const auto link = paths::Split(sys::AnsiFromUtf8(owner.link));
   const auto outer = paths::Split(path);
   return link && outer && paths::IsAtOrBelow(*link, *outer);
+}
+
+namespace {
+
+// `on_disk` is the folder's Linux path, "" when unknown.
+void ListLinks(const std::string& folder, const std::string& on_disk, int depth, std::vector<ListedLink>& found) {
+  constexpr int kDeepestFolder = 64;
+  const auto entries = sys::ListFolder(folder);
+  if (!entries || depth > kDeepestFolder) return;
+  for (const sys::Entry& entry : *entries) {
+    const std::string path = paths::Child(folder, entry.name);
+    const std::string linux_path = on_disk.empty() ? "" : on_disk + "/" + sys::Utf8FromAnsi(entry.name);
+    if (entry.kind == sys::EntryKind::kFolder) ListLinks(path, linux_path, depth + 1, found);
+    if (entry.kind == sys::EntryKind::kFile && paths::SameName(paths::ExtensionOf(entry.name), "lnk")) {
+      found.push_back({path, linux_path});
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<ListedLink> StartMenuLinks(const MenuContext& context) {
+  std::vector<ListedLink> found;
+  ListLinks(paths::WithoutTrailingBackslash(context.programs), context.programs_on_disk, 0, found);
+  std::sort(found.begin(), found.end(),
+            [](const ListedLink& left, const ListedLink& right) { return left.link < right.link; });
+  return found;
 }
 
 std::vector<StartMenuShortcut> StartMenuShortcuts(const MenuContext& context) {

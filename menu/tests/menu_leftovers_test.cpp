@@ -9,7 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "icon_builder.h"
 #include "menu/files.h"
+#include "menu/icon_store.h"
 #include "menu/leftovers.h"
 #include "menu/menu_file.h"
 #include "menu/menu_store.h"
@@ -23,17 +25,25 @@ class MenuLeftovers : public ::testing::Test {
     char pattern[] = "/tmp/tavlek-leftovers-XXXXXX";
     root_ = ::mkdtemp(pattern);
     place_ = {root_ + "/data", root_ + "/config"};
+    char sources[] = "/tmp/tavlek-leftovers-icons-XXXXXX";  // apart: the menu's files are counted below root_
+    sources_ = ::mkdtemp(sources);
   }
-  ~MenuLeftovers() override { std::system(("rm -rf '" + root_ + "'").c_str()); }
+  ~MenuLeftovers() override { std::system(("rm -rf '" + root_ + "' '" + sources_ + "'").c_str()); }
 
-  ShortcutFiles Shortcut(std::vector<std::string> groups, const std::string& item) const {
+  // Its icon is one of 32 pixels from `icon_file` (in sources_), made when missing.
+  ShortcutFiles Shortcut(std::vector<std::string> groups, const std::string& item,
+                         const std::string& icon_file = "app.ico") {
     ShortcutFiles files;
     files.path = {std::move(groups), item};
     const std::string link = "C:\\Programs\\" + item + ".lnk";
-    files.entry = {item, {"env", "WINEPREFIX=/p", "wine", link}, "", "", "tavlek-0123", "", link};
-    files.icons = {{32, "png"}};
+    files.entry = {item, {"env", "WINEPREFIX=/p", "wine", link}, "", "", "", "", link};
+    files.icon = IconSource{sources_ + "/" + icon_file, 0};
+    if (!ReadRegularFile(files.icon->file))
+      Put(files.icon->file, testing::IcoFile({{32, 32, testing::PatternDib(32, 32)}}));
     return files;
   }
+  // The name its icon gets (from the source's identity).
+  std::string IconName(const ShortcutFiles& files) const { return IconStore(place_).IconOf(*files.icon, "").name; }
   void Put(const std::string& path, const std::string& text) {
     std::string why;
     ASSERT_TRUE(WriteFileAtomically(path, text, &why)) << why;
@@ -54,6 +64,7 @@ class MenuLeftovers : public ::testing::Test {
   }
 
   std::string root_;
+  std::string sources_;
   Place place_;
 };
 
@@ -83,7 +94,7 @@ TEST_F(MenuLeftovers, TheUsersFilesWhereOursGoAreKeptAndSaid) {
   Put(menu_file, marked);
   ASSERT_EQ(::unlink(folder_file.c_str()), 0);
   ASSERT_EQ(::symlink("/etc/hostname", folder_file.c_str()), 0);
-  const std::string icon = IconFile(place_, 32, "tavlek-0123");
+  const std::string icon = IconFile(place_, 32, IconName(draw));
   ::mkdir(ParentOf(icon).c_str(), 0755);  // there already, unless a removal took it
   ASSERT_EQ(::symlink(root_.c_str(), icon.c_str()), 0);
   change = WriteShortcut(place_, draw, "/p", false);
@@ -104,8 +115,7 @@ TEST_F(MenuLeftovers, WhatNoEntryUsesIsFoundByWhatWeWroteAndRemoved) {
   const ShortcutFiles kept = Shortcut({"Acme"}, "Kept");
   ASSERT_EQ(WriteShortcut(place_, kept, "/p", false).kind, Change::Kind::kCreated);
   // What a killed run left: a shortcut's files but its entry, and temporaries.
-  ShortcutFiles orphan = Shortcut({"Gone", "Deeper"}, "Orphan");
-  orphan.entry.icon = "tavlek-4567";
+  const ShortcutFiles orphan = Shortcut({"Gone", "Deeper"}, "Orphan", "orphan.ico");
   ASSERT_EQ(WriteShortcut(place_, orphan, "/p", false).kind, Change::Kind::kCreated);
   ASSERT_EQ(::unlink(EntryFile(place_, orphan.path).c_str()), 0);
   const std::string dead = MenuFilesFolder(place_) + "/.wine-Programs-X.menu.tavlek-AbC123";
@@ -127,7 +137,7 @@ TEST_F(MenuLeftovers, WhatNoEntryUsesIsFoundByWhatWeWroteAndRemoved) {
   const std::vector<std::string> expected = {
       dead_entry,
       dead,
-      IconFile(place_, 32, "tavlek-4567"),
+      IconFile(place_, 32, IconName(orphan)),
       MenuFile(place_, orphan.path),
       DirectoriesFolder(place_) + "/wine-Programs-Gone-Deeper.directory",
       DirectoriesFolder(place_) + "/wine-Programs-Gone.directory",
@@ -138,7 +148,7 @@ TEST_F(MenuLeftovers, WhatNoEntryUsesIsFoundByWhatWeWroteAndRemoved) {
   EXPECT_EQ(Leftovers(false), expected);
   for (const std::string& file : expected) EXPECT_FALSE(ReadRegularFile(file)) << file;
   for (const std::string& file : {live, their_icon, their_menu, their_folder, EntryFile(place_, kept.path),
-                                  IconFile(place_, 32, "tavlek-0123"), MenuFile(place_, kept.path)}) {
+                                  IconFile(place_, 32, IconName(kept)), MenuFile(place_, kept.path)}) {
     EXPECT_TRUE(ReadRegularFile(file)) << file;
   }
   EXPECT_NE(::access((EntriesRoot(place_) + "/Half").c_str(), F_OK), 0) << "and the folder it left";

@@ -118,6 +118,15 @@ InProcessRun RunInProcess(const HostProgram& host, const std::vector<std::string
   return run;
 }
 
+// An entry's stamp names its link file's inode and time, which a link made
+// again does not repeat; the rest of the entry follows from what it shows.
+std::string WithoutStamp(std::string bytes) {
+  const std::string key = std::string("\n") + menu::kStampKey + "=";
+  const auto at = bytes.find(key);
+  if (at != std::string::npos) bytes.erase(at + 1, bytes.find('\n', at + 1) - at);
+  return bytes;
+}
+
 // The files below `root` with their bytes (links as links), one a line: what
 // a run leaves, to compare. Folders count where `with_folders` (a group is one); the desktop menu's
 // folders are the desktop's.
@@ -130,7 +139,7 @@ std::string Snapshot(const std::string& root, bool with_folders) {
     if (at->is_symlink()) {
       line += " -> " + fs::read_symlink(path).string();
     } else if (at->is_regular_file()) {
-      line += " " + std::to_string(std::hash<std::string>{}(Read(path.string())));
+      line += " " + std::to_string(std::hash<std::string>{}(WithoutStamp(Read(path.string()))));
     } else if (with_folders) {
       line += "/";
     } else {
@@ -227,7 +236,10 @@ struct HostFaultSweep {
   // the run shares, the icon file, and the script.
   static void Prepare(HostProgram& host) {
     fs::create_directories(host.DrivePath("app"));
-    std::ofstream(host.DrivePath("app/studio.ico"), std::ios::binary) << SmallIcon();
+    // Made once: an icon's name follows its file's identity, which every run is to meet alike.
+    if (!fs::exists(host.DrivePath("app/studio.ico"))) {
+      std::ofstream(host.DrivePath("app/studio.ico"), std::ios::binary) << SmallIcon();
+    }
     const InProcessRun mine = RunInProcess(host, {"--menu", "add-item", "Acme Studio", "Mine", "C:\\mine.exe"}, {});
     EXPECT_EQ(mine.status, 0) << mine.err;
     host.WriteFile("run.tavlek", kScript);

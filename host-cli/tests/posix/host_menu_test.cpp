@@ -445,19 +445,22 @@ TEST_F(HostMenu, IconsComeFromTheLinksIconResourceInEverySizeItHolds) {
   run = Run({"--menu", "replace-item", "Acme", "Draw", "Draw", "C:\\app\\draw.exe", "--icon", "C:\\app\\icons.dll",
              "--icon-index", "-5"});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_TRUE(IsFile(Icon(24, icon)));
-  EXPECT_FALSE(IsFile(Icon(16, icon))) << "sizes the new icon does not hold go";
+  const std::string other = KeyOf(entry, "Icon");
+  EXPECT_NE(other, icon) << "another icon of the file, another set";
+  EXPECT_TRUE(IsFile(Icon(24, other)));
+  EXPECT_FALSE(IsFile(Icon(16, icon))) << "the set no entry names any more goes";
 
   run = Run({"--menu", "replace-item", "Acme", "Draw", "Draw", "C:\\app\\draw.exe", "--icon", "C:\\app\\broken.ico"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(KeyOf(entry, "Icon"), "") << "no icon, and the entry is still written";
   EXPECT_TRUE(IsFile(entry));
+  EXPECT_FALSE(IsFile(Icon(24, other)));
 
   ASSERT_EQ(Run({"--menu", "replace-item", "Acme", "Draw", "Draw", "C:\\app\\draw.exe", "--icon", "C:\\app\\icons.dll",
                  "--icon-index", "2"})
                 .status,
             0);
-  EXPECT_TRUE(IsFile(Icon(64, icon)));
+  EXPECT_TRUE(IsFile(Icon(64, KeyOf(entry, "Icon"))));
   ASSERT_EQ(Run({"delete-item", "Acme", "Draw"}).status, 0);
   EXPECT_EQ(FilesEndingIn(host_.data_home() + "/icons", ".png").size(), 0u);
 }
