@@ -11,7 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
+
+#include "child_process.h"
 
 namespace tavlek::cli::testing::desktop {
 
@@ -124,9 +125,8 @@ std::string Launcher::Launch(const std::string& entry) const {
       " XDG_DATA_HOME=" + ShellQuoted(data_home_) + " XDG_CONFIG_HOME=" + ShellQuoted(config_home_) +
       " XDG_CACHE_HOME=" + ShellQuoted(root_ + "/cache") + " gio launch " + ShellQuoted(entry));
   if (status != 0) return "gio launch failed: " + output;
-  for (int waited = 0; waited < 100 && !IsFile(record); ++waited) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+  // The launched program records its run by a rename: the marker to wait on.
+  tavlek::testing::WaitUntil([&] { return IsFile(record); }, std::chrono::seconds(20));
   return Read(record);
 }
 
