@@ -55,8 +55,8 @@ const std::string& OutputFailure() {
 }
 
 void PrintRaw(std::FILE* stream, const std::string& text) {
-  if (std::fputs(text.c_str(), stream) != EOF && std::fflush(stream) == 0) return;
-  if (stream == stdout && OutputFailureText().empty()) OutputFailureText() = std::strerror(errno);
+  std::fputs(text.c_str(), stream);
+  FlushOutput(stream);
 }
 
 void FlushOutput(std::FILE* stream) {

@@ -17,8 +17,8 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
-#include <thread>
 
+#include "child_process.h"
 #include "desktop_files.h"
 #include "host_program.h"
 
@@ -33,14 +33,9 @@ using testing::HostProgram;
 
 const char* const kPrograms = "drive_c/windows/Start Menu/Programs";
 
-// True once `done` holds, checked every few milliseconds for `seconds`.
+// True once `done` holds within `seconds`.
 bool Within(int seconds, const std::function<bool()>& done) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
+  return tavlek::testing::WaitUntil(done, std::chrono::seconds(seconds), std::chrono::milliseconds(10));
 }
 
 std::vector<json> Passes(const std::string& output) {
