@@ -66,6 +66,8 @@ std::vector<FolderChange> FolderWatcher::Read() {
       change.watch = event->wd;
       if (event->len > 0) change.name = event->name;
       change.folder = (event->mask & IN_ISDIR) != 0;
+      change.arrived = (event->mask & (IN_CREATE | IN_MOVED_TO)) != 0;
+      change.left = (event->mask & (IN_DELETE | IN_MOVED_FROM)) != 0;
       change.self_gone = (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF)) != 0;
       change.unwatched = (event->mask & IN_IGNORED) != 0;
       change.overflow = (event->mask & IN_Q_OVERFLOW) != 0;

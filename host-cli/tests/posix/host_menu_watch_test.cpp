@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "child_process.h"
@@ -177,6 +178,102 @@ TEST(HostMenuWatch, ABurstOfAThousandLinksIsAFewPasses) {
   for (std::size_t i = before; i < passes.size(); ++i) made += passes[i].at("made").size();
   EXPECT_EQ(made, 1000u);
   EXPECT_LE(passes.size() - before, 4u) << "one pass a burst, not one a file";
+}
+
+// The pass that a change brings syncs the paths that changed alone: the
+// links of the other folders are not looked at, and removals reach links
+// gone from those folders and from folders deleted or renamed away.
+TEST(HostMenuWatch, APassSyncsOnlyWhatChanged) {
+  HostProgram host;
+  const std::string bytes = LinkBytes(host);
+  const std::string programs = host.prefix() + "/" + kPrograms;
+  for (int folder = 0; folder < 20; ++folder) {
+    for (int i = 0; i < 5; ++i) {
+      SaveLink(programs + "/Suite " + std::to_string(folder) + "/Tool " + std::to_string(folder * 5 + i) + ".lnk",
+               bytes);
+    }
+  }
+  Watcher watcher(host, {"--json", "--prefix", host.prefix(), "menu", "watch"});
+  ASSERT_TRUE(Within(30, [&] { return watcher.passes().size() >= 2 && EntryCount(host) == 100; })) << watcher.errors();
+  // The pass after `before` passes that made, rewrote or removed something.
+  const auto next_pass = [&](std::size_t before) {
+    json found;
+    Within(20, [&] {
+      const std::vector<json> passes = watcher.passes();
+      for (std::size_t i = before; i < passes.size(); ++i) {
+        if (!passes[i].at("made").empty() || !passes[i].at("removed").empty()) found = passes[i];
+      }
+      return !found.is_null();
+    });
+    return found;
+  };
+  const auto entries_in = [](const json& files) {
+    std::size_t entries = 0;
+    for (const json& file : files) entries += Contains(file.get<std::string>(), ".desktop") ? 1 : 0;
+    return entries;
+  };
+  const auto paths_of = [](const json& pass) {
+    std::set<std::string> paths;
+    for (const json& path : pass.value("part", json::array())) paths.insert(path.get<std::string>());
+    return paths;
+  };
+
+  std::size_t before = watcher.passes().size();
+  SaveLink(programs + "/Suite 7/New.lnk", bytes);
+  json pass = next_pass(before);
+  ASSERT_FALSE(pass.is_null()) << watcher.errors();
+  EXPECT_EQ(pass.at("why"), "change");
+  EXPECT_EQ(paths_of(pass), (std::set<std::string>{"Suite 7/New.lnk", "Suite 7/New.lnk.partial"})) << pass;
+  EXPECT_EQ(pass.at("links"), 1) << pass;
+  EXPECT_EQ(pass.at("made").size(), 1u) << pass;
+
+  before = watcher.passes().size();
+  fs::remove_all(programs + "/Suite 2");
+  pass = next_pass(before);
+  ASSERT_FALSE(pass.is_null()) << watcher.errors();
+  EXPECT_EQ(paths_of(pass), (std::set<std::string>{"Suite 2"})) << pass;
+  EXPECT_EQ(pass.at("links"), 0) << pass;
+  EXPECT_EQ(entries_in(pass.at("removed")), 5u) << pass;
+
+  before = watcher.passes().size();
+  fs::rename(programs + "/Suite 4", programs + "/Renamed");
+  pass = next_pass(before);
+  ASSERT_FALSE(pass.is_null()) << watcher.errors();
+  EXPECT_EQ(paths_of(pass), (std::set<std::string>{"Renamed", "Suite 4"})) << pass;
+  EXPECT_EQ(pass.at("links"), 5) << pass;
+  EXPECT_EQ(entries_in(pass.at("made")), 5u) << pass;
+  EXPECT_EQ(entries_in(pass.at("removed")), 5u) << pass;
+
+  // The folder renamed, and one made with a link at once, are watched from then on.
+  SaveLink(programs + "/Renamed/In Renamed.lnk", bytes);
+  SaveLink(programs + "/Suite 9/Deep/Deeper.lnk", bytes);
+  EXPECT_TRUE(Within(20, [&] { return HasEntryNamed(host, "In Renamed") && HasEntryNamed(host, "Deeper"); }))
+      << watcher.errors();
+  SaveLink(programs + "/Suite 9/Deep/Deepest.lnk", bytes);
+  EXPECT_TRUE(Within(20, [&] { return HasEntryNamed(host, "Deepest"); })) << watcher.errors();
+  EXPECT_EQ(EntryCount(host), 99u);
+  EXPECT_EQ(watcher.Stop().status, 0);
+}
+
+// The sync of a part, as a pass runs it: a stale entry outside the part
+// stays until a whole sync; names of any code page come through whole.
+TEST(HostMenuWatch, ASyncOfAPartLeavesTheRestAlone) {
+  HostProgram host;
+  const std::string bytes = LinkBytes(host);
+  const std::string programs = host.prefix() + "/" + kPrograms;
+  SaveLink(programs + "/Kept/Old.lnk", bytes);
+  ASSERT_EQ(host.Run({"menu", "sync"}).status, 0);
+  fs::remove(programs + "/Kept/Old.lnk");
+  SaveLink(programs + "/Caf\xC3\xA9 & 100%/New.lnk", bytes);
+  const testing::ProgramRun part = host.Run({"--json", "__menu-sync-part", "Caf%C3%A9 %26 100%25|Nothing/There.lnk"});
+  ASSERT_EQ(part.status, 0) << part.err;
+  const json report = json::parse(part.out);
+  EXPECT_EQ(report.at("links"), 1) << part.out;
+  EXPECT_TRUE(HasEntryNamed(host, "New")) << part.out;
+  EXPECT_TRUE(HasEntryNamed(host, "Old")) << "outside the part: not looked at";
+  EXPECT_NE(host.Run({"__menu-sync-part", "../Outside"}).status, 0);
+  ASSERT_EQ(host.Run({"menu", "sync"}).status, 0);
+  EXPECT_FALSE(HasEntryNamed(host, "Old"));
 }
 
 TEST(HostMenuWatch, PrefixesComeAndGoUnderAll) {

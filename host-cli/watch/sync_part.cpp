@@ -1,0 +1,71 @@
+#include "watch/sync_part.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+namespace tavlek::cli::watch {
+namespace {
+
+// Kept as they are; everything else is %XX, the separator "|" too.
+bool Plain(unsigned char byte) {
+  return std::isalnum(byte) != 0 || byte == ' ' || byte == '.' || byte == '_' || byte == '-' || byte == '/';
+}
+
+int HexValue(char digit) {
+  if (digit >= '0' && digit <= '9') return digit - '0';
+  if (digit >= 'A' && digit <= 'F') return digit - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+std::string PartArgument(const std::vector<std::string>& paths) {
+  std::string argument;
+  for (const std::string& path : paths) {
+    if (!argument.empty()) argument += '|';
+    for (const char c : path) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (Plain(byte)) {
+        argument += c;
+      } else {
+        char escaped[4];
+        std::snprintf(escaped, sizeof escaped, "%%%02X", byte);
+        argument += escaped;
+      }
+    }
+  }
+  return argument;
+}
+
+std::optional<std::vector<std::string>> PartOfArgument(const std::string& argument) {
+  std::vector<std::string> paths(1);
+  for (std::size_t i = 0; i < argument.size(); ++i) {
+    const char c = argument[i];
+    if (c == '|') {
+      paths.emplace_back();
+    } else if (c == '%') {
+      const int high = i + 2 < argument.size() ? HexValue(argument[i + 1]) : -1;
+      const int low = high >= 0 ? HexValue(argument[i + 2]) : -1;
+      if (low < 0) return std::nullopt;
+      paths.back() += static_cast<char>(high * 16 + low);
+      i += 2;
+    } else if (Plain(static_cast<unsigned char>(c))) {
+      paths.back() += c;
+    } else {
+      return std::nullopt;
+    }
+  }
+  // Names below the folder, none that leads out of it.
+  for (const std::string& path : paths) {
+    for (std::size_t start = 0; start <= path.size();) {
+      const std::size_t slash = std::min(path.find('/', start), path.size());
+      const std::string name = path.substr(start, slash - start);
+      if (name.empty() || name == "." || name == "..") return std::nullopt;
+      start = slash + 1;
+    }
+  }
+  return paths;
+}
+
+}  // namespace tavlek::cli::watch
