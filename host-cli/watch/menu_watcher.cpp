@@ -56,6 +56,11 @@ std::string Said(const std::string& line) {
   return line.compare(0, 8, "tavlek: ") == 0 ? line.substr(8) : line;
 }
 
+std::string Interval(std::chrono::milliseconds interval) {
+  const auto ms = interval.count();
+  return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
+}
+
 json ReportOf(const prefixes::ProgramRun& run) {
   json report = json::parse(run.out, nullptr, /*allow_exceptions=*/false);
   return report.is_object() ? report : json::object();
@@ -263,7 +268,9 @@ class Watcher {
       const long limit = sys::FolderWatchLimit();
       Warn(nullptr, "the system's limit of " + (limit < 0 ? std::string("inotify") : std::to_string(limit)) +
                         " folder watches (fs.inotify.max_user_watches) is reached: what cannot be watched is "
-                        "looked at every 30 s instead; raise the limit with `sysctl fs.inotify.max_user_watches=" +
+                        "looked at every " +
+                        Interval(options_.rescan) +
+                        " instead; raise the limit with `sysctl fs.inotify.max_user_watches=" +
                         std::to_string(limit < 0 ? 524288 : limit * 2) + "` (for good in a file in /etc/sysctl.d/)");
     }
     return trouble.limit_reached;

@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -21,7 +23,9 @@
 
 #include "child_process.h"
 #include "desktop_files.h"
+#include "host-services/system_calls.h"
 #include "host_program.h"
+#include "watch/menu_watcher.h"
 
 namespace tavlek::cli {
 namespace {
@@ -434,6 +438,106 @@ TEST(HostMenuWatch, AFloodedQueueLeadsToAFullSync) {
   EXPECT_TRUE(Within(30, [&] { return watcher.HadPass("why", "overflow"); })) << watcher.errors();
   EXPECT_TRUE(Within(20, [&] { return EntryCount(host) == 10; })) << EntryCount(host);
   EXPECT_EQ(watcher.Stop().status, 0);
+}
+
+// As the system answers at its limit of watches: none for any folder of the
+// prefix at `unwatchable`; the rest as ever.
+std::string unwatchable;
+int WatchBelowTheLimit(int descriptor, const char* path, std::uint32_t mask) {
+  if (std::string(path).compare(0, unwatchable.size(), unwatchable) == 0) {
+    errno = ENOSPC;
+    return -1;
+  }
+  return sys::RealSystemCalls().inotify_add_watch(descriptor, path, mask);
+}
+
+// The watcher run in a child of this process, where a table of system calls
+// can stand for the limit; each pass runs the program as ever.
+pid_t StartWatcherAtTheLimit(const HostProgram& host, const std::vector<std::string>& prefixes,
+                             std::chrono::milliseconds rescan) {
+  const std::string out = host.root() + "/at-limit.out";
+  const std::string err = host.root() + "/at-limit.err";
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child != 0) return child;
+  ::dup2(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666), 1);
+  ::dup2(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666), 2);
+  ::setenv("XDG_DATA_HOME", host.data_home().c_str(), 1);
+  ::setenv("XDG_CONFIG_HOME", host.config_home().c_str(), 1);
+  ::unsetenv("TAVLEK_WINE");
+  sys::SystemCalls calls = sys::RealSystemCalls();
+  calls.inotify_add_watch = &WatchBelowTheLimit;
+  sys::UseSystemCalls(calls);
+  watch::WatchOptions options;
+  options.prefixes = prefixes;
+  options.program = TAVLEK_HOST_PROGRAM;
+  options.run_options = {"--library", TAVLEK_LIBRARY_FILE};
+  options.rescan = rescan;
+  watch::WatchOutput output;
+  output.warning = [](const std::string& text) { std::fprintf(stderr, "tavlek: warning: %s\n", text.c_str()); };
+  output.pass = [](const std::string&) {};
+  output.json = [](const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+  };
+  const watch::WatchEnd end = watch::WatchMenus(options, output);
+  std::fflush(nullptr);
+  ::_exit(end.ok ? 0 : 1);
+}
+
+// At the system's limit of watches: said once, with the limit and how to
+// raise it; the prefix that could not be watched is rescanned, and the
+// others are still watched.
+TEST(HostMenuWatch, AtTheWatchLimitWhatCannotBeWatchedIsRescanned) {
+  const std::string limit = Read("/proc/sys/fs/inotify/max_user_watches");
+  if (std::strtol(limit.c_str(), nullptr, 10) <= 0) GTEST_SKIP() << "no inotify limit to read";
+  HostProgram host;
+  const std::string bytes = LinkBytes(host);
+  const std::string watched = fs::canonical(host.prefix()).string();
+  const std::string rescanned = host.root() + "/rescanned";
+  MakePrefix(rescanned);
+  unwatchable = fs::canonical(rescanned).string();
+  struct Stopped {
+    pid_t pid;
+    ~Stopped() {
+      if (pid <= 0) return;
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+  } running{StartWatcherAtTheLimit(host, {watched, unwatchable}, std::chrono::milliseconds(500))};
+  const pid_t watcher = running.pid;
+  const auto passes = [&] { return Passes(Read(host.root() + "/at-limit.out")); };
+  const auto errors = [&] { return Read(host.root() + "/at-limit.err"); };
+  const auto had_pass = [&](const std::string& prefix, const std::string& why) {
+    for (const json& pass : passes()) {
+      if (pass.at("prefix") == prefix && pass.at("why") == why && !pass.at("made").empty()) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(Within(30, [&] { return passes().size() >= 4; })) << errors();  // each prefix's start passes
+
+  SaveLink(rescanned + "/" + kPrograms + "/Rescanned.lnk", bytes);
+  SaveLink(watched + "/" + kPrograms + "/Watched.lnk", bytes);
+  EXPECT_TRUE(Within(30, [&] { return HasEntryNamed(host, "Rescanned") && HasEntryNamed(host, "Watched"); }))
+      << errors();
+  EXPECT_TRUE(Within(10, [&] { return had_pass(unwatchable, "rescan"); })) << Read(host.root() + "/at-limit.out");
+  EXPECT_TRUE(had_pass(watched, "change")) << Read(host.root() + "/at-limit.out");
+  // A second change of the rescanned prefix, after more rescans: still one message.
+  SaveLink(rescanned + "/" + kPrograms + "/Later.lnk", bytes);
+  EXPECT_TRUE(Within(30, [&] { return HasEntryNamed(host, "Later"); })) << errors();
+
+  ASSERT_EQ(::kill(watcher, SIGTERM), 0);
+  const auto end = tavlek::testing::WaitWithin(watcher, std::chrono::seconds(30), std::chrono::milliseconds(10));
+  running.pid = -1;
+  ASSERT_FALSE(end.timed_out);
+  EXPECT_TRUE(WIFEXITED(end.status) && WEXITSTATUS(end.status) == 0) << errors();
+  const std::string said = errors();
+  const std::string told = "the system's limit of " + std::to_string(std::strtol(limit.c_str(), nullptr, 10)) +
+                           " folder watches (fs.inotify.max_user_watches) is reached";
+  EXPECT_TRUE(Contains(said, told)) << said;
+  EXPECT_EQ(said.find(told), said.rfind(told)) << "said once: " << said;
+  EXPECT_TRUE(Contains(said, "sysctl fs.inotify.max_user_watches=")) << said;
+  EXPECT_TRUE(Contains(said, "every 500 ms")) << said;
 }
 
 // A setup program under Wine, in a prefix wineboot made, saving links through
