@@ -7,10 +7,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -356,25 +360,129 @@ TEST(HostMenuWatch, AStopInThePassLeavesWholeFilesAndTheNextStartFinishes) {
   EXPECT_TRUE(Within(60, [&] { return EntryCount(host) == 1000; })) << EntryCount(host) << again.errors();
 }
 
-TEST(HostMenuWatch, WhatCannotBeReadIsSkippedWithAWarningAndTheRestKeptInStep) {
+// Places in a Start menu that give no entry: each is made in `folder` and
+// true when it could be (some need what an unprivileged user lacks); what
+// the warning about it says.
+struct BadPlace {
+  const char* what;
+  std::function<bool(const std::string& folder)> make;
+  const char* warning;
+};
+
+bool Unprivileged() {
+  return ::geteuid() != 0;
+}
+
+const std::vector<BadPlace>& BadPlaces() {
+  static const std::vector<BadPlace> places = {
+      {"a FIFO", [](const std::string& folder) { return ::mkfifo((folder + "/Pipe.lnk").c_str(), 0644) == 0; },
+       "Pipe.lnk: not a readable shortcut (is a FIFO, not a file)"},
+      {"a socket",
+       [](const std::string& folder) {
+         const int listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         const std::string path = folder + "/Socket.lnk";
+         if (path.size() >= sizeof address.sun_path) return false;
+         path.copy(address.sun_path, path.size());
+         const bool bound = ::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+         ::close(listening);
+         return bound;
+       },
+       "Socket.lnk: not a readable shortcut (No such device or address)"},
+      {"a device",  // /dev/null's numbers; only a privileged user may make one
+       [](const std::string& folder) {
+         return ::mknod((folder + "/Device.lnk").c_str(), S_IFCHR | 0644, ::makedev(1, 3)) == 0;
+       },
+       "Device.lnk: not a readable shortcut (is a device, not a file)"},
+      {"a loop of symbolic links",
+       [](const std::string& folder) {
+         return ::symlink("Ring.lnk", (folder + "/Round.lnk").c_str()) == 0 &&
+                ::symlink("Round.lnk", (folder + "/Ring.lnk").c_str()) == 0;
+       },
+       "Round.lnk: a loop of symbolic links, not followed"},
+      {"a link to the folder it is in",
+       [](const std::string& folder) { return ::symlink(".", (folder + "/Again").c_str()) == 0; },
+       "Again: a symbolic link, not followed"},
+      {"a file that is no link",
+       [](const std::string& folder) {
+         Write(folder + "/Text.lnk", "not a link\n");
+         return true;
+       },
+       "Text.lnk: not a readable shortcut (not a valid link file)"},
+      {"a file that cannot be read",
+       [](const std::string& folder) {
+         Write(folder + "/Locked.lnk", "");
+         return Unprivileged() && ::chmod((folder + "/Locked.lnk").c_str(), 0) == 0;
+       },
+       "Locked.lnk: not a readable shortcut (Permission denied)"},
+      {"a folder that cannot be read",
+       [](const std::string& folder) {
+         fs::create_directory(folder + "/Closed");
+         return Unprivileged() && ::chmod((folder + "/Closed").c_str(), 0) == 0;
+       },
+       "Closed: the folder cannot be read: Permission denied"},
+  };
+  return places;
+}
+
+// Each skipped with a warning, said once; the rest kept in step; a link
+// written in small writes gets its entry from the finished file; a prefix
+// folder replaced by a file is said and followed. None stops the watcher.
+TEST(HostMenuWatch, BadPlacesAreSkippedWithAWarningAndTheRestKeptInStep) {
   HostProgram host;
   const std::string bytes = LinkBytes(host);
   const std::string programs = host.prefix() + "/" + kPrograms;
-  ASSERT_EQ(::mkfifo((programs + "/Pipe.lnk").c_str(), 0644), 0);
-  fs::create_directories(programs + "/Loop");
-  fs::create_directory_symlink("../Loop", programs + "/Loop/Again");
-  fs::create_symlink("Ring.lnk", programs + "/Round.lnk");
-  fs::create_symlink("Round.lnk", programs + "/Ring.lnk");
-  Watcher watcher(host, {"--prefix", host.prefix(), "menu", "watch"});
-  SaveLink(programs + "/Loop/Fine.lnk", bytes);
+  fs::create_directories(programs + "/Bad");
+  std::vector<const BadPlace*> made;
+  for (const BadPlace& place : BadPlaces()) {
+    if (place.make(programs + "/Bad")) made.push_back(&place);
+  }
+  Watcher watcher(host, {"--json", "--prefix", host.prefix(), "menu", "watch"});
+  SaveLink(programs + "/Bad/Fine.lnk", bytes);
   EXPECT_TRUE(Within(20, [&] { return HasEntryNamed(host, "Fine"); })) << watcher.errors();
-  EXPECT_TRUE(Within(10, [&] { return Contains(watcher.errors(), "Pipe.lnk"); })) << watcher.errors();
-  fs::remove(programs + "/Loop/Fine.lnk");
+  for (const BadPlace* place : made) {
+    EXPECT_TRUE(Within(10, [&] { return Contains(watcher.errors(), place->warning); }))
+        << place->what << ": " << watcher.errors();
+  }
+
+  // Half a link, its writer not done: skipped; once it is closed, its entry.
+  const std::string slow = programs + "/Slow.lnk";
+  const int writing = ::open(slow.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  ASSERT_GE(writing, 0);
+  const std::size_t half = bytes.size() / 2;
+  for (std::size_t at = 0; at < half; at += 7) {
+    ASSERT_GT(::write(writing, bytes.data() + at, std::min<std::size_t>(7, half - at)), 0);
+  }
+  EXPECT_TRUE(Within(20, [&] { return Contains(watcher.errors(), "Slow.lnk: not a readable shortcut"); }))
+      << watcher.errors();
+  EXPECT_FALSE(HasEntryNamed(host, "Slow"));
+  for (std::size_t at = half; at < bytes.size(); at += 7) {
+    ASSERT_GT(::write(writing, bytes.data() + at, std::min<std::size_t>(7, bytes.size() - at)), 0);
+  }
+  ::close(writing);
+  EXPECT_TRUE(Within(20, [&] { return HasEntryNamed(host, "Slow"); })) << watcher.errors();
+
+  fs::remove(programs + "/Bad/Fine.lnk");
   EXPECT_TRUE(Within(20, [&] { return !HasEntryNamed(host, "Fine"); })) << watcher.errors();
+
+  // The prefix's folder replaced by a file, then made again.
+  if (Unprivileged()) ::chmod((programs + "/Bad/Closed").c_str(), 0755);
+  fs::remove_all(host.prefix());
+  Write(host.prefix(), "no prefix\n");
+  EXPECT_TRUE(Within(20, [&] { return Contains(watcher.errors(), "no Wine prefix: it is no folder"); }))
+      << watcher.errors();
+  fs::remove(host.prefix());
+  MakePrefix(host.prefix());
+  SaveLink(programs + "/Back.lnk", bytes);
+  EXPECT_TRUE(Within(20, [&] { return HasEntryNamed(host, "Back"); })) << watcher.errors();
+
   const testing::ProgramRun end = watcher.Stop();
   EXPECT_EQ(end.status, 0) << end.err;
   // Said once, not again at every pass that finds it still there.
-  EXPECT_EQ(end.err.find("Pipe.lnk"), end.err.rfind("Pipe.lnk")) << end.err;
+  for (const BadPlace* place : made) {
+    EXPECT_EQ(end.err.find(place->warning), end.err.rfind(place->warning)) << place->what << ": " << end.err;
+  }
 }
 
 // A prefix the configuration file comes to name is watched (the file is);
