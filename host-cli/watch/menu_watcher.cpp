@@ -80,7 +80,7 @@ struct Prefix {
   bool due = false;
   std::string why;               // what the next pass is for
   bool whole = false;            // the next pass syncs all of its Start menu...
-  std::set<std::string> part;    // ...or the paths below the Programs folder that changed, none below another
+  ChangedPaths part;             // ...or the paths below its Programs folder that changed
   bool unwatched = false;        // the watch limit was reached: rescanned instead
   bool locked = false;           // another tavlek held it: tried again at `retry`
   Clock::time_point retry;       //
@@ -139,17 +139,7 @@ class Watcher {
     if (!prefix.due) prefix.why = "change";
     prefix.due = true;
     if (prefix.whole) return;
-    std::set<std::string>& part = prefix.part;
-    auto at = part.upper_bound(path);
-    // One at or above it holds it already (it sorts before it).
-    for (auto before = at; before != part.begin();) {
-      const std::string& above = *--before;
-      if (above == path || (path.compare(0, above.size(), above) == 0 && path[above.size()] == '/')) return;
-      if (path.compare(0, above.size(), above) != 0) break;
-    }
-    // Those below it are held by it from now on.
-    while (at != part.end() && at->compare(0, path.size() + 1, path + "/") == 0) at = part.erase(at);
-    part.insert(path);
+    prefix.part.Add(path);
   }
 
   // The path below the Programs folder of `prefix` that a change is of; none
@@ -182,22 +172,9 @@ class Watcher {
 
   // What the next pass of `prefix` hands its sync: the paths that changed,
   // those of a long list as their folders; none for a whole sync.
-  std::optional<std::vector<std::string>> PartToSync(const Prefix& prefix) {
+  std::optional<std::vector<std::string>> PartToSync(const Prefix& prefix) const {
     if (prefix.whole || prefix.part.empty()) return std::nullopt;
-    std::set<std::string> part = prefix.part;
-    while (part.size() > kMostPaths) {
-      std::set<std::string> folders;
-      for (const std::string& path : part) {
-        const std::size_t slash = path.find_last_of('/');
-        if (slash == std::string::npos) return std::nullopt;  // the Programs folder's own: all of it
-        folders.insert(path.substr(0, slash));
-      }
-      Prefix widened;
-      widened.due = true;
-      for (const std::string& folder : folders) DueAt(widened, folder);
-      part = std::move(widened.part);
-    }
-    return std::vector<std::string>(part.begin(), part.end());
+    return prefix.part.AtMost(kMostPaths);
   }
 
   void Warn(Prefix* prefix, const std::string& text) {
@@ -407,6 +384,8 @@ class Watcher {
     const auto state = prefixes::StateOfFolder(prefix.folder, &why);
     if (!state) Warn(&prefix, "no Wine prefix: " + why);
     if (state != prefixes::PrefixState::kPresent) {
+      prefix.whole = true;  // once it is back, all of it
+      prefix.part.clear();
       if (state == prefixes::PrefixState::kGone && !prefix.pruned) Prune(prefix);
       WatchPrefix(prefix);
       return;
@@ -435,7 +414,8 @@ class Watcher {
       if (output_.json) output_.json(json{{"prefix", prefix.folder}, {"why", prefix.why}, {"locked", true}}.dump());
       return;
     }
-    prefix.whole = false;
+    // After a failure the next pass, whenever a change brings it, is of all of it.
+    prefix.whole = run.status != 0;
     prefix.part.clear();
     std::set<std::string> told;
     const auto tell = [&](const std::string& text) {

@@ -20,6 +20,32 @@ int HexValue(char digit) {
 
 }  // namespace
 
+void ChangedPaths::Add(const std::string& path) {
+  for (std::size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+    if (paths_.count(path.substr(0, slash)) != 0) return;  // held by one above it
+  }
+  // Those below it sort together, after every name that merely begins as it does.
+  const std::string below = path + "/";
+  for (auto at = paths_.lower_bound(below); at != paths_.end() && at->compare(0, below.size(), below) == 0;) {
+    at = paths_.erase(at);
+  }
+  paths_.insert(path);
+}
+
+std::optional<std::vector<std::string>> ChangedPaths::AtMost(std::size_t most) const {
+  ChangedPaths paths = *this;
+  while (paths.paths_.size() > most) {
+    ChangedPaths folders;
+    for (const std::string& path : paths.paths_) {
+      const std::size_t slash = path.find_last_of('/');
+      if (slash == std::string::npos) return std::nullopt;
+      folders.Add(path.substr(0, slash));
+    }
+    paths = std::move(folders);
+  }
+  return std::vector<std::string>(paths.paths_.begin(), paths.paths_.end());
+}
+
 std::string PartArgument(const std::vector<std::string>& paths) {
   std::string argument;
   for (const std::string& path : paths) {

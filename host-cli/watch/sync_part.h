@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,21 @@ namespace tavlek::cli::watch {
 
 // The hidden command that syncs a part of a prefix's Start menu.
 inline constexpr const char* kSyncPartCommand = "__menu-sync-part";
+
+// The paths below a Programs folder that changed in a burst, none below
+// another that holds it.
+class ChangedPaths {
+ public:
+  void Add(const std::string& path);
+  bool empty() const { return paths_.empty(); }
+  void clear() { paths_.clear(); }
+  // The paths, a list longer than `most` as their folders (and theirs, until
+  // it is short enough); nullopt when that reaches the Programs folder itself.
+  std::optional<std::vector<std::string>> AtMost(std::size_t most) const;
+
+ private:
+  std::set<std::string> paths_;
+};
 
 std::string PartArgument(const std::vector<std::string>& paths);
 // nullopt for an argument PartArgument did not make.
