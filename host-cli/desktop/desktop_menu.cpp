@@ -274,7 +274,9 @@ Outcome MenuSync(const MenuSettings& settings, bool dry_run, const std::vector<s
   // Icons that rewritten entries (of this version or an earlier) named before.
   const std::set<std::string> gone_files(removed.begin(), removed.end());
   menu::RemoveUnusedIcons(context->place, std::move(displaced_icons), gone_files, dry_run, &removed, &report.failures);
-  menu::RemoveLeftovers(context->place, dry_run, &removed, &report.failures);
+  // What killed runs left anywhere in the menu is looked for by a whole sync
+  // (a watcher's first): a part's costs what changed, not the whole menu.
+  if (!in_part) menu::RemoveLeftovers(context->place, dry_run, &removed, &report.failures);
   if (!removed.empty() && !dry_run) run.FilesRemoved();
   for (const std::string& file : removed) report.Add("remove", "", file, "", {file});
 
