@@ -13,6 +13,8 @@ struct FolderChange {
   int watch = -1;          // the folder's watch; -1 for a notice of the queue itself
   std::string name;        // the entry of the folder that changed; "" for the folder itself
   bool folder = false;     // the entry is a folder
+  bool arrived = false;    // the entry was made or moved in
+  bool left = false;       // the entry was deleted or moved away
   bool self_gone = false;  // the watched folder itself was deleted or moved away
   bool unwatched = false;  // the watch is gone (its folder removed, or Unwatch)
   bool overflow = false;   // the queue was full: notices were lost

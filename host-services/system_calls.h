@@ -6,8 +6,12 @@
 #pragma once
 
 #include <dirent.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+
+#include <cstdint>
 
 namespace tavlek::cli::sys {
 
@@ -35,6 +39,12 @@ struct SystemCalls {
   int (*fchmod)(int descriptor, mode_t mode);
   int (*mkstemp)(char* name_template);
   int (*syncfs)(int descriptor);
+  // menu watch's notices (host-services/change_notices.h).
+  int (*inotify_init1)(int flags);
+  int (*inotify_add_watch)(int descriptor, const char* path, std::uint32_t mask);
+  int (*inotify_rm_watch)(int descriptor, int watch);
+  int (*signalfd)(int descriptor, const sigset_t* signals, int flags);
+  int (*poll)(struct pollfd* descriptors, nfds_t count, int timeout_ms);
 };
 
 // The real calls.

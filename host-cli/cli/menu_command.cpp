@@ -74,7 +74,17 @@ std::vector<CommandDefinition> MenuCommands() {
            "tavlek --prefix ~/.wine menu sync --dry-run",
            nullptr,
            false,
-           kMenuActions}};
+           kMenuActions},
+          {"__menu-sync-part",
+           {"PATHS"},
+           {},
+           false,
+           "menu watch's pass: menu sync of the links at or below the paths that changed in the Programs folder",
+           &NothingToCheck,
+           &MenuSyncPart,
+           "",
+           nullptr,
+           true}};
 }
 
 }  // namespace tavlek::cli

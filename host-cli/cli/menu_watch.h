@@ -9,5 +9,8 @@
 namespace tavlek::cli {
 
 Outcome MenuWatch(Session& session, const ParsedCommand& command);
+// A pass of menu watch over what changed: menu sync of the links at or below
+// the paths of its one argument (watch/sync_part.h) alone.
+Outcome MenuSyncPart(Session& session, const ParsedCommand& command);
 
 }  // namespace tavlek::cli

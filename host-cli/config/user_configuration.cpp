@@ -15,7 +15,7 @@ std::optional<Configuration>& Loaded() {
 }  // namespace
 
 bool CommandReadsConfiguration(const std::string& command, bool menu) {
-  return menu || command == "menu" || command == "prefixes";
+  return menu || command == "menu" || command == "prefixes" || command == "__menu-sync-part";
 }
 
 std::optional<std::string> LoadUserConfiguration() {

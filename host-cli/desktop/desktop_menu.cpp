@@ -91,6 +91,32 @@ struct SyncReport {
   }
 };
 
+// The paths a partial sync works at or below, split once: a thousand entries
+// are each held to them without splitting every path again.
+class SyncPart {
+ public:
+  SyncPart(const MenuContext& context, const std::vector<std::string>& part) {
+    for (const std::string& relative : part) {
+      if (auto split = paths::Split(StartMenuPathOf(context, relative))) windows_.push_back(std::move(*split));
+      linux_.push_back(context.programs_on_disk + "/" + relative);
+    }
+  }
+  bool Holds(const menu::EntryOwner& owner) const {
+    if (owner.link_is_linux_path) {
+      return std::any_of(linux_.begin(), linux_.end(), [&](const std::string& path) {
+        return owner.link == path || owner.link.compare(0, path.size() + 1, path + "/") == 0;
+      });
+    }
+    const auto link = paths::Split(sys::AnsiFromUtf8(owner.link));
+    return link && std::any_of(windows_.begin(), windows_.end(),
+                               [&](const paths::SplitPath& path) { return paths::IsAtOrBelow(*link, path); });
+  }
+
+ private:
+  std::vector<paths::SplitPath> windows_;
+  std::vector<std::string> linux_;
+};
+
 std::string EntryLink(const menu::FoundEntry& entry) {
   return entry.owner ? entry.owner->link : "";
 }
@@ -150,13 +176,16 @@ void MenuAfterRemovals(const MenuSettings& settings, const std::vector<std::stri
   RemoveGoneEntries(*context, paths, outcome);
 }
 
-Outcome MenuSync(const MenuSettings& settings, bool dry_run) {
+Outcome MenuSync(const MenuSettings& settings, bool dry_run, const std::vector<std::string>* part) {
   std::string why;
   // As they were before the sync: it changes only those it writes, which stay.
   std::vector<menu::FoundEntry> entries;
   std::vector<std::string> unscanned;  // said after the writes' failures, where the stale entries are looked for
   const auto context = MenuContextOf(settings, &why, &entries, &unscanned);
   if (!context) return Outcome::Failed("no desktop menu: " + Shown(why), Status::kEnvironment);
+  if (context->programs_on_disk.empty()) part = nullptr;  // no part to name: all of it
+  const std::optional<SyncPart> in_part =
+      part != nullptr ? std::optional<SyncPart>(SyncPart(*context, *part)) : std::nullopt;
   SyncReport report;
   // A dry run's files are not there to be counted on later in the run.
   menu::MenuRun dry_run_memory(context->place);
@@ -168,10 +197,15 @@ Outcome MenuSync(const MenuSettings& settings, bool dry_run) {
   std::vector<std::pair<std::string, std::string>> links_with_entries;  // Windows path, Linux path or ""
   // Under a watcher a stop waits, blocked, for the file being written.
   bool stopped = false;
-  for (const ListedLink& listed : StartMenuLinks(*context)) {
+  const std::vector<ListedLink> listing = StartMenuLinks(*context, part);
+  for (const ListedLink& listed : listing) {
     if ((stopped = sys::StopPending())) break;
     const std::string& windows_link = listed.link;
     const std::string link = sys::Utf8FromAnsi(windows_link);
+    if (!listed.unreadable.empty()) {
+      report.Add("skip", link, "", sys::Utf8FromAnsi(listed.unreadable));
+      continue;
+    }
     // An entry made from the link as it is now, with all else in place: nothing to read.
     std::string on_disk = listed.on_disk;
     std::string stamp = LinkStamp(*context, on_disk);
@@ -223,6 +257,7 @@ Outcome MenuSync(const MenuSettings& settings, bool dry_run) {
   for (menu::FoundEntry& entry : entries) {
     if (stopped) break;  // what is stale waits for the next pass
     if (entry_files.count(entry.file) != 0) continue;
+    if (in_part && !in_part->Holds(*entry.owner)) continue;  // not looked at: kept as it is
     if (links_served.empty()) {
       for (const auto& [link, on_disk] : links_with_entries) {
         links_served.insert(on_disk.empty() ? LinkFileKey(link) : LinkFileKeyOfPath(on_disk));
@@ -239,7 +274,9 @@ Outcome MenuSync(const MenuSettings& settings, bool dry_run) {
   // Icons that rewritten entries (of this version or an earlier) named before.
   const std::set<std::string> gone_files(removed.begin(), removed.end());
   menu::RemoveUnusedIcons(context->place, std::move(displaced_icons), gone_files, dry_run, &removed, &report.failures);
-  menu::RemoveLeftovers(context->place, dry_run, &removed, &report.failures);
+  // What killed runs left anywhere in the menu is looked for by a whole sync
+  // (a watcher's first): a part's costs what changed, not the whole menu.
+  if (!in_part) menu::RemoveLeftovers(context->place, dry_run, &removed, &report.failures);
   if (!removed.empty() && !dry_run) run.FilesRemoved();
   for (const std::string& file : removed) report.Add("remove", "", file, "", {file});
 
@@ -248,6 +285,8 @@ Outcome MenuSync(const MenuSettings& settings, bool dry_run) {
   (dry_run ? outcome.lines : outcome.steps) = report.lines;
   outcome.json.Set("actions", std::move(report.actions));
   outcome.json.Set("changed", report.changed);
+  outcome.json.Set("links", static_cast<int>(listing.size()));  // looked at
+  if (part != nullptr) outcome.json.Set("part", Strings(*part));
   if (const auto programs = sys::LinuxPathOf(context->programs)) outcome.json.Set("programs", Shown(*programs));
   outcome.message = std::string(dry_run ? "would change " : "changed ") + std::to_string(report.changed) +
                     " desktop menu file(s) of " + Shown(context->prefix);

@@ -36,7 +36,11 @@ void MenuAfterRemovals(const MenuSettings& settings, const std::vector<std::stri
 // reports done; none without --menu.
 std::vector<std::string> MenuFolders(const MenuSettings& settings);
 
-Outcome MenuSync(const MenuSettings& settings, bool dry_run);
+// `part`, when given: the links at or below these paths alone (names below
+// the Programs folder joined by "/" as the disk spells them, UTF-8) are
+// looked at, and only entries of links there that are gone removed: a pass
+// of menu watch over the folders that changed.
+Outcome MenuSync(const MenuSettings& settings, bool dry_run, const std::vector<std::string>* part = nullptr);
 Outcome MenuRemoveAll(const MenuSettings& settings, bool dry_run);
 Outcome MenuList(const MenuSettings& settings);
 

@@ -305,28 +305,88 @@ bool LinkAtOrBelow(const menu::EntryOwner& owner, const std::string& path) {
 
 namespace {
 
+constexpr int kDeepestFolder = 64;
+
+void ListLinks(const std::string& folder, const std::string& on_disk, int depth, std::vector<ListedLink>& found);
+
+// Why a symbolic link in the Start menu gets no entry; it is never followed.
+std::string WhyLinkSkipped(const std::string& linux_path) {
+  struct stat status {};
+  if (!linux_path.empty() && sys::Calls().stat(linux_path.c_str(), &status) != 0 && errno == ELOOP) {
+    return "a loop of symbolic links, not followed";
+  }
+  return "a symbolic link, not followed";
+}
+
+// One entry of a folder at `path` (Windows) and `linux_path` ("" when unknown).
+void ListEntry(const std::string& path, const std::string& linux_path, sys::EntryKind kind, int depth,
+               std::vector<ListedLink>& found) {
+  if (kind == sys::EntryKind::kFolder) ListLinks(path, linux_path, depth + 1, found);
+  if (kind == sys::EntryKind::kLink) found.push_back({path, linux_path, WhyLinkSkipped(linux_path)});
+  if (kind == sys::EntryKind::kFile && paths::SameName(paths::ExtensionOf(path), "lnk")) {
+    found.push_back({path, linux_path, ""});
+  }
+}
+
 // `on_disk` is the folder's Linux path, "" when unknown.
 void ListLinks(const std::string& folder, const std::string& on_disk, int depth, std::vector<ListedLink>& found) {
-  constexpr int kDeepestFolder = 64;
+  if (depth > kDeepestFolder) return;
   const auto entries = sys::ListFolder(folder);
-  if (!entries || depth > kDeepestFolder) return;
+  if (!entries) {
+    const std::string why = sys::LastSystemError();
+    if (sys::KindOf(folder)) found.push_back({folder, on_disk, "the folder cannot be read: " + why});
+    return;  // one that is gone holds nothing
+  }
   for (const sys::Entry& entry : *entries) {
     const std::string path = paths::Child(folder, entry.name);
     const std::string linux_path = on_disk.empty() ? "" : on_disk + "/" + sys::Utf8FromAnsi(entry.name);
-    if (entry.kind == sys::EntryKind::kFolder) ListLinks(path, linux_path, depth + 1, found);
-    if (entry.kind == sys::EntryKind::kFile && paths::SameName(paths::ExtensionOf(entry.name), "lnk")) {
-      found.push_back({path, linux_path});
-    }
+    ListEntry(path, linux_path, entry.kind, depth, found);
   }
+}
+
+// What is at `relative` below the Programs folder; nothing when it is gone.
+void ListPart(const MenuContext& context, const std::string& relative, std::vector<ListedLink>& found) {
+  const std::string path = StartMenuPathOf(context, relative);
+  const int depth = static_cast<int>(std::count(relative.begin(), relative.end(), '/')) + 1;
+  const std::string linux_path = context.programs_on_disk + "/" + relative;
+  struct stat status {};
+  if (sys::Calls().lstat(linux_path.c_str(), &status) != 0) {
+    if (errno != ENOENT && errno != ENOTDIR) {
+      found.push_back({path, linux_path, std::string("cannot be looked at: ") + std::strerror(errno)});
+    }
+    return;
+  }
+  const sys::EntryKind kind = S_ISLNK(status.st_mode)   ? sys::EntryKind::kLink
+                              : S_ISDIR(status.st_mode) ? sys::EntryKind::kFolder
+                                                        : sys::EntryKind::kFile;
+  ListEntry(path, linux_path, kind, depth - 1, found);
 }
 
 }  // namespace
 
-std::vector<ListedLink> StartMenuLinks(const MenuContext& context) {
+std::string StartMenuPathOf(const MenuContext& context, const std::string& relative) {
+  std::string path = paths::WithoutTrailingBackslash(context.programs);
+  for (std::size_t start = 0; start < relative.size();) {
+    const std::size_t slash = std::min(relative.find('/', start), relative.size());
+    if (slash > start) path = paths::Child(path, sys::AnsiFromUtf8(relative.substr(start, slash - start)));
+    start = slash + 1;
+  }
+  return path;
+}
+
+std::vector<ListedLink> StartMenuLinks(const MenuContext& context, const std::vector<std::string>* part) {
   std::vector<ListedLink> found;
-  ListLinks(paths::WithoutTrailingBackslash(context.programs), context.programs_on_disk, 0, found);
+  if (part != nullptr && !context.programs_on_disk.empty()) {
+    for (const std::string& relative : *part) ListPart(context, relative, found);
+  } else {
+    ListLinks(paths::WithoutTrailingBackslash(context.programs), context.programs_on_disk, 0, found);
+  }
   std::sort(found.begin(), found.end(),
             [](const ListedLink& left, const ListedLink& right) { return left.link < right.link; });
+  // Parts that overlap list a link once.
+  found.erase(std::unique(found.begin(), found.end(),
+                          [](const ListedLink& left, const ListedLink& right) { return left.link == right.link; }),
+              found.end());
   return found;
 }
 

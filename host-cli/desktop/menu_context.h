@@ -80,10 +80,19 @@ std::vector<StartMenuShortcut> StartMenuShortcuts(const MenuContext& context);
 // Every link file below the Programs folder, none read: its Windows path, and
 // its Linux path as listed ("" where the Programs folder has none). A name
 // the listing could not give back as it is on disk finds no file there.
+// What is skipped (a folder that cannot be read, a symbolic link, which is
+// never followed) is listed with the reason in `unreadable`.
 struct ListedLink {
   std::string link;
   std::string on_disk;
+  std::string unreadable;
 };
-std::vector<ListedLink> StartMenuLinks(const MenuContext& context);
+// `part`, when given: only what is at or below these paths, names below the
+// Programs folder joined by "/" as the disk spells them (UTF-8); the rest of
+// the Start menu is not looked at. Without a Linux path of the Programs
+// folder, all of it.
+std::vector<ListedLink> StartMenuLinks(const MenuContext& context, const std::vector<std::string>* part = nullptr);
+// The Windows path of `relative` (as for StartMenuLinks' `part`) below the Programs folder.
+std::string StartMenuPathOf(const MenuContext& context, const std::string& relative);
 
 }  // namespace tavlek::cli

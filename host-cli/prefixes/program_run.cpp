@@ -16,10 +16,11 @@ extern char** environ;
 
 namespace tavlek::prefixes {
 
-ProgramRun RunThisProgram(const std::vector<std::string>& arguments) {
+ProgramRun RunThisProgram(const std::vector<std::string>& arguments, const std::string& program) {
   ProgramRun run;
   char self[PATH_MAX];
-  const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  const ssize_t length =
+      program.empty() ? ::readlink("/proc/self/exe", self, sizeof self - 1) : program.copy(self, sizeof self - 1);
   if (length <= 0) {
     run.err = std::string("this program cannot be found: ") + std::strerror(errno);
     return run;

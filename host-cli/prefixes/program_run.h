@@ -14,7 +14,9 @@ struct ProgramRun {
   std::string err;
 };
 
-ProgramRun RunThisProgram(const std::vector<std::string>& arguments);
+// `program`, when given, is run instead: another build of this program, for
+// a test that runs a command of it in its own process.
+ProgramRun RunThisProgram(const std::vector<std::string>& arguments, const std::string& program = "");
 
 // Runs `words` (the program, found in $PATH, and its arguments), its output
 // going nowhere, and waits for it: its exit status, or -1 and `why` when it

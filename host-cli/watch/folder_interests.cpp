@@ -78,9 +78,8 @@ std::vector<Wish> WishesOfTree(const std::string& folder) {
   return wishes;
 }
 
-WatchTrouble FolderInterests::Set(const std::string& owner, const std::vector<Wish>& wishes) {
+WatchTrouble FolderInterests::Want(const std::string& owner, const std::vector<Wish>& wishes, std::set<int>& kept) {
   WatchTrouble trouble;
-  std::set<int> kept;
   for (const Wish& wish : wishes) {
     bool limit = false;
     std::string why;
@@ -106,8 +105,13 @@ WatchTrouble FolderInterests::Set(const std::string& owner, const std::vector<Wi
     }
     kept.insert(watch);
   }
+  return trouble;
+}
+
+template <typename Pick>
+void FolderInterests::Drop(const std::string& owner, Pick which) {
   for (auto at = interests_.begin(); at != interests_.end();) {
-    if (kept.count(at->first) == 0) {
+    if (which(at->first)) {
       auto& interests = at->second;
       interests.erase(std::remove_if(interests.begin(), interests.end(),
                                      [&](const Interest& interest) { return interest.owner == owner; }),
@@ -121,7 +125,38 @@ WatchTrouble FolderInterests::Set(const std::string& owner, const std::vector<Wi
     }
     ++at;
   }
+}
+
+WatchTrouble FolderInterests::Set(const std::string& owner, const std::vector<Wish>& wishes) {
+  std::set<int> kept;
+  const WatchTrouble trouble = Want(owner, wishes, kept);
+  Drop(owner, [&](int watch) { return kept.count(watch) == 0; });
   return trouble;
+}
+
+WatchTrouble FolderInterests::Add(const std::string& owner, const std::vector<Wish>& wishes) {
+  std::set<int> kept;
+  // A folder the owner watches already keeps the names it had, widened.
+  for (const auto& [watch, interests] : interests_) {
+    for (const Interest& interest : interests) {
+      if (interest.owner == owner) kept.insert(watch);
+    }
+  }
+  return Want(owner, wishes, kept);
+}
+
+void FolderInterests::DropBelow(const std::string& owner, const std::string& folder) {
+  Drop(owner, [&](int watch) {
+    const auto found = folders_.find(watch);
+    if (found == folders_.end()) return false;
+    const std::string& path = found->second;
+    return path == folder || path.compare(0, folder.size() + 1, folder + "/") == 0;
+  });
+}
+
+std::string FolderInterests::FolderOf(int watch) const {
+  const auto found = folders_.find(watch);
+  return found != folders_.end() ? found->second : "";
 }
 
 std::vector<std::string> FolderInterests::OwnersOf(const sys::FolderChange& change) const {

@@ -41,17 +41,29 @@ class FolderInterests {
   // What `owner` watches becomes `wishes`; the folders dropped are unwatched
   // once nobody wants them.
   WatchTrouble Set(const std::string& owner, const std::vector<Wish>& wishes);
+  // `wishes` too, the rest of what `owner` watches kept.
+  WatchTrouble Add(const std::string& owner, const std::vector<Wish>& wishes);
+  // What `owner` watches at or below `folder` is dropped (it moved away).
+  void DropBelow(const std::string& owner, const std::string& folder);
   // The owners that a change concerns (none for a folder nobody wants).
   std::vector<std::string> OwnersOf(const sys::FolderChange& change) const;
   // A watch the system ended (its folder is gone).
   void Forget(int watch);
   std::size_t watches() const { return folders_.size(); }
+  // The folder of a watch; "" for one not known.
+  std::string FolderOf(int watch) const;
 
  private:
   struct Interest {
     std::string owner;
     std::set<std::string> names;
   };
+  // Watches `wishes` for `owner`; the watches it holds now go to `kept`.
+  WatchTrouble Want(const std::string& owner, const std::vector<Wish>& wishes, std::set<int>& kept);
+  // Drops `owner`'s interest in the watches `which` picks, and the watches nobody wants then.
+  template <typename Pick>
+  void Drop(const std::string& owner, Pick which);
+
   sys::FolderWatcher& watcher_;
   std::map<int, std::vector<Interest>> interests_;
   std::map<int, std::string> folders_;

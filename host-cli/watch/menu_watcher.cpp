@@ -14,6 +14,7 @@
 #include "prefixes/discovery.h"
 #include "prefixes/program_run.h"
 #include "watch/folder_interests.h"
+#include "watch/sync_part.h"
 
 namespace tavlek::cli::watch {
 namespace {
@@ -25,8 +26,10 @@ using json = nlohmann::ordered_json;
 constexpr auto kQuiet = std::chrono::milliseconds(300);
 // ...or, for a writer that never pauses, this long after it began.
 constexpr auto kLongestBurst = std::chrono::seconds(2);
-// Prefixes that could not be watched are looked at this often instead.
-constexpr auto kRescan = std::chrono::seconds(30);
+// More paths than this that changed: their folders are synced instead.
+constexpr std::size_t kMostPaths = 256;
+// A part's argument is one word, which Linux takes up to 128 KiB.
+constexpr std::size_t kLongestPartArgument = 100000;
 // A prefix that another tavlek holds is tried again after this.
 constexpr auto kLockedRetry = std::chrono::seconds(1);
 
@@ -53,6 +56,11 @@ std::string Said(const std::string& line) {
   return line.compare(0, 8, "tavlek: ") == 0 ? line.substr(8) : line;
 }
 
+std::string Interval(std::chrono::milliseconds interval) {
+  const auto ms = interval.count();
+  return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
+}
+
 json ReportOf(const prefixes::ProgramRun& run) {
   json report = json::parse(run.out, nullptr, /*allow_exceptions=*/false);
   return report.is_object() ? report : json::object();
@@ -66,10 +74,13 @@ std::string TextAt(const json& object, const char* key) {
 struct Prefix {
   std::string folder;
   std::string label;
-  std::string programs;  // the Programs folder (a Linux path) its last pass named
-  std::string listing;   // how `tavlek prefixes` listed it, to see a change of its settings
+  std::string programs;          // the Programs folder (a Linux path) its last pass named
+  std::string listing;           // how `tavlek prefixes` listed it, to see a change of its settings
+  std::string programs_watched;  // the Programs folder as the watches name it (resolved)
   bool due = false;
   std::string why;               // what the next pass is for
+  bool whole = false;            // the next pass syncs all of its Start menu...
+  ChangedPaths part;             // ...or the paths below its Programs folder that changed
   bool unwatched = false;        // the watch limit was reached: rescanned instead
   bool locked = false;           // another tavlek held it: tried again at `retry`
   Clock::time_point retry;       //
@@ -120,6 +131,50 @@ class Watcher {
   void Due(Prefix& prefix, const std::string& why) {
     if (!prefix.due || why == "overflow") prefix.why = why;
     prefix.due = true;
+    prefix.whole = true;
+  }
+
+  // A pass for what changed at `path` below the Programs folder alone.
+  void DueAt(Prefix& prefix, const std::string& path) {
+    if (!prefix.due) prefix.why = "change";
+    prefix.due = true;
+    if (prefix.whole) return;
+    prefix.part.Add(path);
+  }
+
+  // The path below the Programs folder of `prefix` that a change is of; none
+  // for a change elsewhere (the prefix's files, the folders on the way) or of
+  // the Programs folder itself.
+  std::optional<std::string> PathOfChange(const Prefix& prefix, const sys::FolderChange& change) const {
+    const std::string folder = interests_.FolderOf(change.watch);
+    const std::string& programs = prefix.programs_watched;
+    if (programs.empty() || folder.empty()) return std::nullopt;
+    std::string path;
+    if (folder.compare(0, programs.size() + 1, programs + "/") == 0) {
+      path = folder.substr(programs.size() + 1);
+    } else if (folder != programs) {
+      return std::nullopt;
+    }
+    if (!change.name.empty()) path += (path.empty() ? "" : "/") + change.name;
+    if (path.empty()) return std::nullopt;
+    return path;
+  }
+
+  // A folder that came into a Start menu is watched at once, one that left is
+  // not watched any more: no pass walks the whole tree for it.
+  void FollowFolder(Prefix& prefix, const sys::FolderChange& change) {
+    if (!change.folder || change.name.empty()) return;
+    const std::string folder = interests_.FolderOf(change.watch) + "/" + change.name;
+    if (change.left) interests_.DropBelow(prefix.folder, folder);
+    if (change.arrived)
+      prefix.unwatched = Report(&prefix, interests_.Add(prefix.folder, WishesOfTree(folder))) || prefix.unwatched;
+  }
+
+  // What the next pass of `prefix` hands its sync: the paths that changed,
+  // those of a long list as their folders; none for a whole sync.
+  std::optional<std::vector<std::string>> PartToSync(const Prefix& prefix) const {
+    if (prefix.whole || prefix.part.empty()) return std::nullopt;
+    return prefix.part.AtMost(kMostPaths);
   }
 
   void Warn(Prefix* prefix, const std::string& text) {
@@ -137,7 +192,7 @@ class Watcher {
   prefixes::ProgramRun RunSelf(std::vector<std::string> arguments) {
     std::vector<std::string> words = options_.run_options;
     words.insert(words.end(), arguments.begin(), arguments.end());
-    return prefixes::RunThisProgram(words);
+    return prefixes::RunThisProgram(words, options_.program);
   }
 
   // The places where prefixes appear, their subfolders that may become one,
@@ -175,6 +230,7 @@ class Watcher {
     std::vector<Wish> wishes = WishesOnTheWayTo(prefix.folder, kPrefixEntries);
     if (!prefix.programs.empty() && LeadsToFolder(prefix.folder + "/drive_c")) {
       std::vector<Wish> tree = WishesOfTree(prefix.programs);
+      prefix.programs_watched = tree.empty() ? "" : tree.front().folder;
       if (tree.empty()) tree = WishesOnTheWayTo(prefix.programs, {}, prefix.folder);
       for (Wish& wish : tree) wishes.push_back(std::move(wish));
     }
@@ -189,7 +245,9 @@ class Watcher {
       const long limit = sys::FolderWatchLimit();
       Warn(nullptr, "the system's limit of " + (limit < 0 ? std::string("inotify") : std::to_string(limit)) +
                         " folder watches (fs.inotify.max_user_watches) is reached: what cannot be watched is "
-                        "looked at every 30 s instead; raise the limit with `sysctl fs.inotify.max_user_watches=" +
+                        "looked at every " +
+                        Interval(options_.rescan) +
+                        " instead; raise the limit with `sysctl fs.inotify.max_user_watches=" +
                         std::to_string(limit < 0 ? 524288 : limit * 2) + "` (for good in a file in /etc/sysctl.d/)");
     }
     return trouble.limit_reached;
@@ -253,7 +311,14 @@ class Watcher {
         if (owner == kPlaces) {
           rediscover_ = true;
         } else if (auto found = prefixes_.find(owner); found != prefixes_.end()) {
-          Due(found->second, "change");
+          Prefix& prefix = found->second;
+          const auto path = PathOfChange(prefix, change);
+          if (path) {
+            DueAt(prefix, *path);
+            FollowFolder(prefix, change);
+          } else {
+            Due(prefix, "change");
+          }
         }
       }
     }
@@ -297,10 +362,13 @@ class Watcher {
       Discover("new");
     }
     const bool rescan = now >= next_rescan_;
-    if (rescan) next_rescan_ = now + kRescan;
+    if (rescan) next_rescan_ = now + options_.rescan;
     for (auto& [folder, prefix] : prefixes_) {
       if (prefix.unwatched && rescan) Due(prefix, "rescan");
-      if (prefix.locked && now >= prefix.retry) Due(prefix, "locked");
+      if (prefix.locked && now >= prefix.retry && !prefix.due) {
+        prefix.due = true;  // what was due when it was held, no more
+        prefix.why = "locked";
+      }
     }
     for (auto& [folder, prefix] : prefixes_) {
       ReadSignals();
@@ -316,23 +384,39 @@ class Watcher {
     const auto state = prefixes::StateOfFolder(prefix.folder, &why);
     if (!state) Warn(&prefix, "no Wine prefix: " + why);
     if (state != prefixes::PrefixState::kPresent) {
+      prefix.whole = true;  // once it is back, all of it
+      prefix.part.clear();
       if (state == prefixes::PrefixState::kGone && !prefix.pruned) Prune(prefix);
       WatchPrefix(prefix);
       return;
     }
     prefix.pruned = false;
-    WatchPrefix(prefix);  // before the sync: what changes while it runs is seen
-    const prefixes::ProgramRun run = RunSelf({"--prefix", prefix.folder, "--wait", "1", "--json", "menu", "sync"});
+    std::optional<std::vector<std::string>> part = PartToSync(prefix);
+    const std::string argument = part ? PartArgument(*part) : "";
+    if (argument.size() > kLongestPartArgument) part.reset();
+    // Before a whole sync every folder is watched again, so that what changes while it runs is seen;
+    // the folders of a part were watched as they came.
+    if (!part) WatchPrefix(prefix);
+    std::vector<std::string> words = {"--prefix", prefix.folder, "--wait", "1", "--json"};
+    if (part) {
+      words.insert(words.end(), {kSyncPartCommand, argument});
+    } else {
+      words.insert(words.end(), {"menu", "sync"});
+    }
+    const prefixes::ProgramRun run = RunSelf(words);
     ++passes_;
     ReadSignals();  // a sync that a stop cut short is no failure
     const json report = ReportOf(run);
     prefix.locked = false;
     if (run.status != 0 && run.err.find("still working on the prefix") != std::string::npos) {
-      prefix.locked = true;
+      prefix.locked = true;  // what was due stays due
       prefix.retry = Clock::now() + kLockedRetry;
       if (output_.json) output_.json(json{{"prefix", prefix.folder}, {"why", prefix.why}, {"locked", true}}.dump());
       return;
     }
+    // After a failure the next pass, whenever a change brings it, is of all of it.
+    prefix.whole = run.status != 0;
+    prefix.part.clear();
     std::set<std::string> told;
     const auto tell = [&](const std::string& text) {
       if (told.insert(text).second && prefix.told.count(text) == 0) output_.warning(prefix.folder + ": " + text);
@@ -362,7 +446,11 @@ class Watcher {
       const std::vector<std::string> said = Lines(run.err);
       tell("menu sync failed: " + (error.empty() ? (said.empty() ? "" : Said(said.back())) : error));
     }
+    // A part's pass says nothing of the rest, which keeps what was said of it.
+    if (part) told.insert(prefix.told.begin(), prefix.told.end());
     prefix.told = std::move(told);
+    if (part) line["part"] = *part;
+    line["links"] = report.value("links", 0);
     line["made"] = made;
     line["rewritten"] = rewritten;
     line["removed"] = removed;
@@ -422,7 +510,7 @@ class Watcher {
   bool in_burst_ = false;
   Clock::time_point burst_began_;
   Clock::time_point last_change_;
-  Clock::time_point next_rescan_ = Clock::now() + kRescan;
+  Clock::time_point next_rescan_ = Clock::now() + options_.rescan;
   int passes_ = 0;
 };
 

@@ -5,6 +5,7 @@
 // come in a burst are one pass. Natively only.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +16,11 @@ struct WatchOptions {
   std::vector<std::string> prefixes;     // the folders to watch; none with `all`
   bool all = false;                      // every prefix whose menu is kept, as `tavlek prefixes` lists them
   std::vector<std::string> run_options;  // the options every run of this program gets (--wine, --no-registry)
+  // For tests that run the watcher in their own process: the program each
+  // pass runs ("" for this one), and how often what cannot be watched is
+  // looked at.
+  std::string program;
+  std::chrono::milliseconds rescan = std::chrono::seconds(30);
 };
 
 struct WatchOutput {

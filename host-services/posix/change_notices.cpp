@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host-services/system_calls.h"
+
 namespace tavlek::cli::sys {
 namespace {
 
@@ -31,17 +33,17 @@ sigset_t NoticeSignals() {
 }  // namespace
 
 FolderWatcher::FolderWatcher() {
-  descriptor_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  descriptor_ = Calls().inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (descriptor_ < 0) why_ = std::string("no folder watches: ") + std::strerror(errno);
 }
 
 FolderWatcher::~FolderWatcher() {
-  if (descriptor_ >= 0) ::close(descriptor_);
+  if (descriptor_ >= 0) Calls().close(descriptor_);
 }
 
 int FolderWatcher::Watch(const std::string& folder, bool* limit_reached, std::string* why) {
   *limit_reached = false;
-  const int watch = ::inotify_add_watch(descriptor_, folder.c_str(), kFolderChanges);
+  const int watch = Calls().inotify_add_watch(descriptor_, folder.c_str(), kFolderChanges);
   if (watch >= 0) return watch;
   *limit_reached = errno == ENOSPC;
   *why = folder + ": " + std::strerror(errno);
@@ -49,14 +51,14 @@ int FolderWatcher::Watch(const std::string& folder, bool* limit_reached, std::st
 }
 
 void FolderWatcher::Unwatch(int watch) {
-  ::inotify_rm_watch(descriptor_, watch);
+  Calls().inotify_rm_watch(descriptor_, watch);
 }
 
 std::vector<FolderChange> FolderWatcher::Read() {
   std::vector<FolderChange> changes;
   alignas(inotify_event) char buffer[65536];
   for (;;) {
-    const ssize_t got = ::read(descriptor_, buffer, sizeof buffer);
+    const ssize_t got = Calls().read(descriptor_, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
     for (ssize_t at = 0; at < got;) {
@@ -66,6 +68,8 @@ std::vector<FolderChange> FolderWatcher::Read() {
       change.watch = event->wd;
       if (event->len > 0) change.name = event->name;
       change.folder = (event->mask & IN_ISDIR) != 0;
+      change.arrived = (event->mask & (IN_CREATE | IN_MOVED_TO)) != 0;
+      change.left = (event->mask & (IN_DELETE | IN_MOVED_FROM)) != 0;
       change.self_gone = (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF)) != 0;
       change.unwatched = (event->mask & IN_IGNORED) != 0;
       change.overflow = (event->mask & IN_Q_OVERFLOW) != 0;
@@ -87,11 +91,11 @@ long FolderWatchLimit() {
 SignalNotices::SignalNotices() {
   const sigset_t signals = NoticeSignals();
   if (::sigprocmask(SIG_BLOCK, &signals, nullptr) != 0) return;
-  descriptor_ = ::signalfd(-1, &signals, SFD_NONBLOCK | SFD_CLOEXEC);
+  descriptor_ = Calls().signalfd(-1, &signals, SFD_NONBLOCK | SFD_CLOEXEC);
 }
 
 SignalNotices::~SignalNotices() {
-  if (descriptor_ >= 0) ::close(descriptor_);
+  if (descriptor_ >= 0) Calls().close(descriptor_);
   const sigset_t signals = NoticeSignals();
   ::sigprocmask(SIG_UNBLOCK, &signals, nullptr);
 }
@@ -99,7 +103,7 @@ SignalNotices::~SignalNotices() {
 std::vector<SignalNotice> SignalNotices::Read() {
   std::vector<SignalNotice> notices;
   signalfd_siginfo info{};
-  while (::read(descriptor_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+  while (Calls().read(descriptor_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
     notices.push_back(info.ssi_signo == SIGHUP ? SignalNotice::kReload : SignalNotice::kStop);
   }
   return notices;
@@ -108,7 +112,7 @@ std::vector<SignalNotice> SignalNotices::Read() {
 std::vector<bool> WaitForAny(const std::vector<int>& descriptors, int timeout_ms) {
   std::vector<pollfd> waits;
   for (const int descriptor : descriptors) waits.push_back({descriptor, POLLIN, 0});
-  while (::poll(waits.data(), waits.size(), timeout_ms) < 0 && errno == EINTR) {
+  while (Calls().poll(waits.data(), waits.size(), timeout_ms) < 0 && errno == EINTR) {
   }
   std::vector<bool> ready;
   for (const pollfd& wait : waits) ready.push_back((wait.revents & (POLLIN | POLLERR | POLLHUP)) != 0);

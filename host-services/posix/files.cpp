@@ -233,7 +233,17 @@ bool ReadAll(int descriptor, std::size_t limit, std::string& text) {
 
 }  // namespace
 
-std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t limit, Source source) {
+namespace {
+
+bool SameFileState(const struct stat& before, const struct stat& after) {
+  return before.st_ino == after.st_ino && before.st_size == after.st_size &&
+         before.st_mtim.tv_sec == after.st_mtim.tv_sec && before.st_mtim.tv_nsec == after.st_mtim.tv_nsec &&
+         before.st_ctim.tv_sec == after.st_ctim.tv_sec && before.st_ctim.tv_nsec == after.st_ctim.tv_nsec;
+}
+
+// One read of the whole file; `changed` is set when a regular file changed
+// while it was read (another program writing it in place).
+std::optional<std::string> ReadOnce(const std::string& path, std::size_t limit, Source source, bool* changed) {
   // Opened without blocking, so that a FIFO with no writer is seen for what it
   // is instead of hanging the host; a pipe that may be read blocks again.
   const bool standard_input = path == "-";
@@ -256,9 +266,31 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t li
     text.reserve(static_cast<std::size_t>(info.st_size) + 1);
   }
   read = read && ReadAll(descriptor, limit, text);
+  struct stat after;
+  if (read && S_ISREG(info.st_mode)) {
+    read = Calls().fstat(descriptor, &after) == 0 || Fail();
+    *changed = read && !SameFileState(info, after);
+  }
   Calls().close(descriptor);
   if (!read) return std::nullopt;
   return text;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t limit, Source source) {
+  // A file that changed while it was read is read again from its start:
+  // never half of what it held and half of what it holds.
+  constexpr int kReads = 4;
+  for (int reads = 1;; ++reads) {
+    bool changed = false;
+    auto text = ReadOnce(path, limit, source, &changed);
+    if (!text || !changed) return text;
+    if (reads == kReads) {
+      Refuse("changed each time it was read");
+      return std::nullopt;
+    }
+  }
 }
 
 bool WriteToFile(std::FILE* file, std::string_view bytes) {

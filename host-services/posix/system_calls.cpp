@@ -4,6 +4,8 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
+#include <sys/signalfd.h>
 #include <unistd.h>
 
 namespace tavlek::cli::sys {
@@ -20,9 +22,33 @@ int OpenAt(int folder, const char* path, int flags, mode_t mode) {
 }
 
 constexpr SystemCalls kReal{
-    &Open,     &OpenAt,  &::read,      &::write,  &::close,   &::mkdir,     &::rmdir,   &::unlink,
-    &::rename, &::stat,  &::lstat,     &::fstat,  &::opendir, &::fdopendir, &::readdir, &::closedir,
-    &::fsync,  &::flock, &::ftruncate, &::fchmod, &::mkstemp, &::syncfs,
+    &Open,
+    &OpenAt,
+    &::read,
+    &::write,
+    &::close,
+    &::mkdir,
+    &::rmdir,
+    &::unlink,
+    &::rename,
+    &::stat,
+    &::lstat,
+    &::fstat,
+    &::opendir,
+    &::fdopendir,
+    &::readdir,
+    &::closedir,
+    &::fsync,
+    &::flock,
+    &::ftruncate,
+    &::fchmod,
+    &::mkstemp,
+    &::syncfs,
+    &::inotify_init1,
+    &::inotify_add_watch,
+    &::inotify_rm_watch,
+    &::signalfd,
+    &::poll,
 };
 
 SystemCalls& InForce() {

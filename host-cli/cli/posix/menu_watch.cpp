@@ -5,8 +5,10 @@
 
 #include "cli/console.h"
 #include "cli/session.h"
+#include "desktop/desktop_menu.h"
 #include "host-services/system.h"
 #include "watch/menu_watcher.h"
+#include "watch/sync_part.h"
 
 namespace tavlek::cli {
 
@@ -48,6 +50,17 @@ Outcome MenuWatch(Session& session, const ParsedCommand& command) {
   Outcome outcome = end.ok ? Outcome{} : Outcome::Failed(end.message, Status::kEnvironment);
   if (end.ok) outcome.message = end.message;
   outcome.json.Set("passes", end.passes);
+  return outcome;
+}
+
+Outcome MenuSyncPart(Session& session, const ParsedCommand& command) {
+  const auto part = watch::PartOfArgument(command.arguments[0]);
+  if (!part) return Outcome::Failed("not paths of menu watch: " + Quoted(command.arguments[0]), Status::kUsage);
+  std::string error;
+  if (!session.Prepare(&error)) return Outcome::Failed(error, Status::kEnvironment);
+  Outcome outcome = MenuSync(session.settings(), /*dry_run=*/false, &*part);
+  outcome.json.Set("action", "sync");
+  outcome.json.Set("dry_run", false);
   return outcome;
 }
 

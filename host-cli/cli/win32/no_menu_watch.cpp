@@ -7,4 +7,8 @@ Outcome MenuWatch(Session&, const ParsedCommand&) {
   return Outcome::Failed("Wine prefixes are a Linux user's; this build has none", Status::kUsage);
 }
 
+Outcome MenuSyncPart(Session& session, const ParsedCommand& command) {
+  return MenuWatch(session, command);
+}
+
 }  // namespace tavlek::cli

@@ -14,7 +14,7 @@ void MenuAfterWrite(const MenuSettings&, const std::string&, const std::string&,
 void MenuAfterRemoval(const MenuSettings&, const std::string&, Outcome&) {}
 void MenuAfterRemovals(const MenuSettings&, const std::vector<std::string>&, Outcome&) {}
 
-Outcome MenuSync(const MenuSettings&, bool) {
+Outcome MenuSync(const MenuSettings&, bool, const std::vector<std::string>*) {
   return NoDesktopMenu();
 }
 Outcome MenuRemoveAll(const MenuSettings&, bool) {

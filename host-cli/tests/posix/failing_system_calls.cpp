@@ -21,7 +21,7 @@ bool Fails(CallKind kind) {
 
 sys::SystemCalls FailingCalls() {
   using K = CallKind;
-  sys::SystemCalls calls{};
+  sys::SystemCalls calls = real;  // the notices' calls are not failed here
   calls.open = [](const char* p, int f, mode_t m) { return Fails(K::kOpen) ? -1 : real.open(p, f, m); };
   calls.openat = [](int d, const char* p, int f, mode_t m) { return Fails(K::kOpenAt) ? -1 : real.openat(d, p, f, m); };
   calls.read = [](int d, void* b, size_t n) { return Fails(K::kRead) ? ssize_t{-1} : real.read(d, b, n); };

@@ -7,20 +7,29 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "child_process.h"
 #include "desktop_files.h"
+#include "host-services/system_calls.h"
 #include "host_program.h"
+#include "watch/menu_watcher.h"
 
 namespace tavlek::cli {
 namespace {
@@ -179,6 +188,102 @@ TEST(HostMenuWatch, ABurstOfAThousandLinksIsAFewPasses) {
   EXPECT_LE(passes.size() - before, 4u) << "one pass a burst, not one a file";
 }
 
+// The pass that a change brings syncs the paths that changed alone: the
+// links of the other folders are not looked at, and removals reach links
+// gone from those folders and from folders deleted or renamed away.
+TEST(HostMenuWatch, APassSyncsOnlyWhatChanged) {
+  HostProgram host;
+  const std::string bytes = LinkBytes(host);
+  const std::string programs = host.prefix() + "/" + kPrograms;
+  for (int folder = 0; folder < 20; ++folder) {
+    for (int i = 0; i < 5; ++i) {
+      SaveLink(programs + "/Suite " + std::to_string(folder) + "/Tool " + std::to_string(folder * 5 + i) + ".lnk",
+               bytes);
+    }
+  }
+  Watcher watcher(host, {"--json", "--prefix", host.prefix(), "menu", "watch"});
+  ASSERT_TRUE(Within(30, [&] { return watcher.passes().size() >= 2 && EntryCount(host) == 100; })) << watcher.errors();
+  // The pass after `before` passes that made, rewrote or removed something.
+  const auto next_pass = [&](std::size_t before) {
+    json found;
+    Within(20, [&] {
+      const std::vector<json> passes = watcher.passes();
+      for (std::size_t i = before; i < passes.size(); ++i) {
+        if (!passes[i].at("made").empty() || !passes[i].at("removed").empty()) found = passes[i];
+      }
+      return !found.is_null();
+    });
+    return found;
+  };
+  const auto entries_in = [](const json& files) {
+    std::size_t entries = 0;
+    for (const json& file : files) entries += Contains(file.get<std::string>(), ".desktop") ? 1 : 0;
+    return entries;
+  };
+  const auto paths_of = [](const json& pass) {
+    std::set<std::string> paths;
+    for (const json& path : pass.value("part", json::array())) paths.insert(path.get<std::string>());
+    return paths;
+  };
+
+  std::size_t before = watcher.passes().size();
+  SaveLink(programs + "/Suite 7/New.lnk", bytes);
+  json pass = next_pass(before);
+  ASSERT_FALSE(pass.is_null()) << watcher.errors();
+  EXPECT_EQ(pass.at("why"), "change");
+  EXPECT_EQ(paths_of(pass), (std::set<std::string>{"Suite 7/New.lnk", "Suite 7/New.lnk.partial"})) << pass;
+  EXPECT_EQ(pass.at("links"), 1) << pass;
+  EXPECT_EQ(pass.at("made").size(), 1u) << pass;
+
+  before = watcher.passes().size();
+  fs::remove_all(programs + "/Suite 2");
+  pass = next_pass(before);
+  ASSERT_FALSE(pass.is_null()) << watcher.errors();
+  EXPECT_EQ(paths_of(pass), (std::set<std::string>{"Suite 2"})) << pass;
+  EXPECT_EQ(pass.at("links"), 0) << pass;
+  EXPECT_EQ(entries_in(pass.at("removed")), 5u) << pass;
+
+  before = watcher.passes().size();
+  fs::rename(programs + "/Suite 4", programs + "/Renamed");
+  pass = next_pass(before);
+  ASSERT_FALSE(pass.is_null()) << watcher.errors();
+  EXPECT_EQ(paths_of(pass), (std::set<std::string>{"Renamed", "Suite 4"})) << pass;
+  EXPECT_EQ(pass.at("links"), 5) << pass;
+  EXPECT_EQ(entries_in(pass.at("made")), 5u) << pass;
+  EXPECT_EQ(entries_in(pass.at("removed")), 5u) << pass;
+
+  // The folder renamed, and one made with a link at once, are watched from then on.
+  SaveLink(programs + "/Renamed/In Renamed.lnk", bytes);
+  SaveLink(programs + "/Suite 9/Deep/Deeper.lnk", bytes);
+  EXPECT_TRUE(Within(20, [&] { return HasEntryNamed(host, "In Renamed") && HasEntryNamed(host, "Deeper"); }))
+      << watcher.errors();
+  SaveLink(programs + "/Suite 9/Deep/Deepest.lnk", bytes);
+  EXPECT_TRUE(Within(20, [&] { return HasEntryNamed(host, "Deepest"); })) << watcher.errors();
+  EXPECT_EQ(EntryCount(host), 99u);
+  EXPECT_EQ(watcher.Stop().status, 0);
+}
+
+// The sync of a part, as a pass runs it: a stale entry outside the part
+// stays until a whole sync; names of any code page come through whole.
+TEST(HostMenuWatch, ASyncOfAPartLeavesTheRestAlone) {
+  HostProgram host;
+  const std::string bytes = LinkBytes(host);
+  const std::string programs = host.prefix() + "/" + kPrograms;
+  SaveLink(programs + "/Kept/Old.lnk", bytes);
+  ASSERT_EQ(host.Run({"menu", "sync"}).status, 0);
+  fs::remove(programs + "/Kept/Old.lnk");
+  SaveLink(programs + "/Caf\xC3\xA9 & 100%/New.lnk", bytes);
+  const testing::ProgramRun part = host.Run({"--json", "__menu-sync-part", "Caf%C3%A9 %26 100%25|Nothing/There.lnk"});
+  ASSERT_EQ(part.status, 0) << part.err;
+  const json report = json::parse(part.out);
+  EXPECT_EQ(report.at("links"), 1) << part.out;
+  EXPECT_TRUE(HasEntryNamed(host, "New")) << part.out;
+  EXPECT_TRUE(HasEntryNamed(host, "Old")) << "outside the part: not looked at";
+  EXPECT_NE(host.Run({"__menu-sync-part", "../Outside"}).status, 0);
+  ASSERT_EQ(host.Run({"menu", "sync"}).status, 0);
+  EXPECT_FALSE(HasEntryNamed(host, "Old"));
+}
+
 TEST(HostMenuWatch, PrefixesComeAndGoUnderAll) {
   HostProgram host;
   const std::string bytes = LinkBytes(host);
@@ -255,25 +360,129 @@ TEST(HostMenuWatch, AStopInThePassLeavesWholeFilesAndTheNextStartFinishes) {
   EXPECT_TRUE(Within(60, [&] { return EntryCount(host) == 1000; })) << EntryCount(host) << again.errors();
 }
 
-TEST(HostMenuWatch, WhatCannotBeReadIsSkippedWithAWarningAndTheRestKeptInStep) {
+// Places in a Start menu that give no entry: each is made in `folder` and
+// true when it could be (some need what an unprivileged user lacks); what
+// the warning about it says.
+struct BadPlace {
+  const char* what;
+  std::function<bool(const std::string& folder)> make;
+  const char* warning;
+};
+
+bool Unprivileged() {
+  return ::geteuid() != 0;
+}
+
+const std::vector<BadPlace>& BadPlaces() {
+  static const std::vector<BadPlace> places = {
+      {"a FIFO", [](const std::string& folder) { return ::mkfifo((folder + "/Pipe.lnk").c_str(), 0644) == 0; },
+       "Pipe.lnk: not a readable shortcut (is a FIFO, not a file)"},
+      {"a socket",
+       [](const std::string& folder) {
+         const int listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         const std::string path = folder + "/Socket.lnk";
+         if (path.size() >= sizeof address.sun_path) return false;
+         path.copy(address.sun_path, path.size());
+         const bool bound = ::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+         ::close(listening);
+         return bound;
+       },
+       "Socket.lnk: not a readable shortcut (No such device or address)"},
+      {"a device",  // /dev/null's numbers; only a privileged user may make one
+       [](const std::string& folder) {
+         return ::mknod((folder + "/Device.lnk").c_str(), S_IFCHR | 0644, ::makedev(1, 3)) == 0;
+       },
+       "Device.lnk: not a readable shortcut (is a device, not a file)"},
+      {"a loop of symbolic links",
+       [](const std::string& folder) {
+         return ::symlink("Ring.lnk", (folder + "/Round.lnk").c_str()) == 0 &&
+                ::symlink("Round.lnk", (folder + "/Ring.lnk").c_str()) == 0;
+       },
+       "Round.lnk: a loop of symbolic links, not followed"},
+      {"a link to the folder it is in",
+       [](const std::string& folder) { return ::symlink(".", (folder + "/Again").c_str()) == 0; },
+       "Again: a symbolic link, not followed"},
+      {"a file that is no link",
+       [](const std::string& folder) {
+         Write(folder + "/Text.lnk", "not a link\n");
+         return true;
+       },
+       "Text.lnk: not a readable shortcut (not a valid link file)"},
+      {"a file that cannot be read",
+       [](const std::string& folder) {
+         Write(folder + "/Locked.lnk", "");
+         return Unprivileged() && ::chmod((folder + "/Locked.lnk").c_str(), 0) == 0;
+       },
+       "Locked.lnk: not a readable shortcut (Permission denied)"},
+      {"a folder that cannot be read",
+       [](const std::string& folder) {
+         fs::create_directory(folder + "/Closed");
+         return Unprivileged() && ::chmod((folder + "/Closed").c_str(), 0) == 0;
+       },
+       "Closed: the folder cannot be read: Permission denied"},
+  };
+  return places;
+}
+
+// Each skipped with a warning, said once; the rest kept in step; a link
+// written in small writes gets its entry from the finished file; a prefix
+// folder replaced by a file is said and followed. None stops the watcher.
+TEST(HostMenuWatch, BadPlacesAreSkippedWithAWarningAndTheRestKeptInStep) {
   HostProgram host;
   const std::string bytes = LinkBytes(host);
   const std::string programs = host.prefix() + "/" + kPrograms;
-  ASSERT_EQ(::mkfifo((programs + "/Pipe.lnk").c_str(), 0644), 0);
-  fs::create_directories(programs + "/Loop");
-  fs::create_directory_symlink("../Loop", programs + "/Loop/Again");
-  fs::create_symlink("Ring.lnk", programs + "/Round.lnk");
-  fs::create_symlink("Round.lnk", programs + "/Ring.lnk");
-  Watcher watcher(host, {"--prefix", host.prefix(), "menu", "watch"});
-  SaveLink(programs + "/Loop/Fine.lnk", bytes);
+  fs::create_directories(programs + "/Bad");
+  std::vector<const BadPlace*> made;
+  for (const BadPlace& place : BadPlaces()) {
+    if (place.make(programs + "/Bad")) made.push_back(&place);
+  }
+  Watcher watcher(host, {"--json", "--prefix", host.prefix(), "menu", "watch"});
+  SaveLink(programs + "/Bad/Fine.lnk", bytes);
   EXPECT_TRUE(Within(20, [&] { return HasEntryNamed(host, "Fine"); })) << watcher.errors();
-  EXPECT_TRUE(Within(10, [&] { return Contains(watcher.errors(), "Pipe.lnk"); })) << watcher.errors();
-  fs::remove(programs + "/Loop/Fine.lnk");
+  for (const BadPlace* place : made) {
+    EXPECT_TRUE(Within(10, [&] { return Contains(watcher.errors(), place->warning); }))
+        << place->what << ": " << watcher.errors();
+  }
+
+  // Half a link, its writer not done: skipped; once it is closed, its entry.
+  const std::string slow = programs + "/Slow.lnk";
+  const int writing = ::open(slow.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  ASSERT_GE(writing, 0);
+  const std::size_t half = bytes.size() / 2;
+  for (std::size_t at = 0; at < half; at += 7) {
+    ASSERT_GT(::write(writing, bytes.data() + at, std::min<std::size_t>(7, half - at)), 0);
+  }
+  EXPECT_TRUE(Within(20, [&] { return Contains(watcher.errors(), "Slow.lnk: not a readable shortcut"); }))
+      << watcher.errors();
+  EXPECT_FALSE(HasEntryNamed(host, "Slow"));
+  for (std::size_t at = half; at < bytes.size(); at += 7) {
+    ASSERT_GT(::write(writing, bytes.data() + at, std::min<std::size_t>(7, bytes.size() - at)), 0);
+  }
+  ::close(writing);
+  EXPECT_TRUE(Within(20, [&] { return HasEntryNamed(host, "Slow"); })) << watcher.errors();
+
+  fs::remove(programs + "/Bad/Fine.lnk");
   EXPECT_TRUE(Within(20, [&] { return !HasEntryNamed(host, "Fine"); })) << watcher.errors();
+
+  // The prefix's folder replaced by a file, then made again.
+  if (Unprivileged()) ::chmod((programs + "/Bad/Closed").c_str(), 0755);
+  fs::remove_all(host.prefix());
+  Write(host.prefix(), "no prefix\n");
+  EXPECT_TRUE(Within(20, [&] { return Contains(watcher.errors(), "no Wine prefix: it is no folder"); }))
+      << watcher.errors();
+  fs::remove(host.prefix());
+  MakePrefix(host.prefix());
+  SaveLink(programs + "/Back.lnk", bytes);
+  EXPECT_TRUE(Within(20, [&] { return HasEntryNamed(host, "Back"); })) << watcher.errors();
+
   const testing::ProgramRun end = watcher.Stop();
   EXPECT_EQ(end.status, 0) << end.err;
   // Said once, not again at every pass that finds it still there.
-  EXPECT_EQ(end.err.find("Pipe.lnk"), end.err.rfind("Pipe.lnk")) << end.err;
+  for (const BadPlace* place : made) {
+    EXPECT_EQ(end.err.find(place->warning), end.err.rfind(place->warning)) << place->what << ": " << end.err;
+  }
 }
 
 // A prefix the configuration file comes to name is watched (the file is);
@@ -337,6 +546,106 @@ TEST(HostMenuWatch, AFloodedQueueLeadsToAFullSync) {
   EXPECT_TRUE(Within(30, [&] { return watcher.HadPass("why", "overflow"); })) << watcher.errors();
   EXPECT_TRUE(Within(20, [&] { return EntryCount(host) == 10; })) << EntryCount(host);
   EXPECT_EQ(watcher.Stop().status, 0);
+}
+
+// As the system answers at its limit of watches: none for any folder of the
+// prefix at `unwatchable`; the rest as ever.
+std::string unwatchable;
+int WatchBelowTheLimit(int descriptor, const char* path, std::uint32_t mask) {
+  if (std::string(path).compare(0, unwatchable.size(), unwatchable) == 0) {
+    errno = ENOSPC;
+    return -1;
+  }
+  return sys::RealSystemCalls().inotify_add_watch(descriptor, path, mask);
+}
+
+// The watcher run in a child of this process, where a table of system calls
+// can stand for the limit; each pass runs the program as ever.
+pid_t StartWatcherAtTheLimit(const HostProgram& host, const std::vector<std::string>& prefixes,
+                             std::chrono::milliseconds rescan) {
+  const std::string out = host.root() + "/at-limit.out";
+  const std::string err = host.root() + "/at-limit.err";
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child != 0) return child;
+  ::dup2(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666), 1);
+  ::dup2(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666), 2);
+  ::setenv("XDG_DATA_HOME", host.data_home().c_str(), 1);
+  ::setenv("XDG_CONFIG_HOME", host.config_home().c_str(), 1);
+  ::unsetenv("TAVLEK_WINE");
+  sys::SystemCalls calls = sys::RealSystemCalls();
+  calls.inotify_add_watch = &WatchBelowTheLimit;
+  sys::UseSystemCalls(calls);
+  watch::WatchOptions options;
+  options.prefixes = prefixes;
+  options.program = TAVLEK_HOST_PROGRAM;
+  options.run_options = {"--library", TAVLEK_LIBRARY_FILE};
+  options.rescan = rescan;
+  watch::WatchOutput output;
+  output.warning = [](const std::string& text) { std::fprintf(stderr, "tavlek: warning: %s\n", text.c_str()); };
+  output.pass = [](const std::string&) {};
+  output.json = [](const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+  };
+  const watch::WatchEnd end = watch::WatchMenus(options, output);
+  std::fflush(nullptr);
+  ::_exit(end.ok ? 0 : 1);
+}
+
+// At the system's limit of watches: said once, with the limit and how to
+// raise it; the prefix that could not be watched is rescanned, and the
+// others are still watched.
+TEST(HostMenuWatch, AtTheWatchLimitWhatCannotBeWatchedIsRescanned) {
+  const std::string limit = Read("/proc/sys/fs/inotify/max_user_watches");
+  if (std::strtol(limit.c_str(), nullptr, 10) <= 0) GTEST_SKIP() << "no inotify limit to read";
+  HostProgram host;
+  const std::string bytes = LinkBytes(host);
+  const std::string watched = fs::canonical(host.prefix()).string();
+  const std::string rescanned = host.root() + "/rescanned";
+  MakePrefix(rescanned);
+  unwatchable = fs::canonical(rescanned).string();
+  struct Stopped {
+    pid_t pid;
+    ~Stopped() {
+      if (pid <= 0) return;
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+  } running{StartWatcherAtTheLimit(host, {watched, unwatchable}, std::chrono::milliseconds(500))};
+  const pid_t watcher = running.pid;
+  const auto passes = [&] { return Passes(Read(host.root() + "/at-limit.out")); };
+  const auto errors = [&] { return Read(host.root() + "/at-limit.err"); };
+  const auto had_pass = [&](const std::string& prefix, const std::string& why) {
+    for (const json& pass : passes()) {
+      if (pass.at("prefix") == prefix && pass.at("why") == why && !pass.at("made").empty()) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(Within(30, [&] { return passes().size() >= 4; })) << errors();  // each prefix's start passes
+
+  SaveLink(rescanned + "/" + kPrograms + "/Rescanned.lnk", bytes);
+  SaveLink(watched + "/" + kPrograms + "/Watched.lnk", bytes);
+  EXPECT_TRUE(Within(30, [&] { return HasEntryNamed(host, "Rescanned") && HasEntryNamed(host, "Watched"); }))
+      << errors();
+  EXPECT_TRUE(Within(10, [&] { return had_pass(unwatchable, "rescan"); })) << Read(host.root() + "/at-limit.out");
+  EXPECT_TRUE(had_pass(watched, "change")) << Read(host.root() + "/at-limit.out");
+  // A second change of the rescanned prefix, after more rescans: still one message.
+  SaveLink(rescanned + "/" + kPrograms + "/Later.lnk", bytes);
+  EXPECT_TRUE(Within(30, [&] { return HasEntryNamed(host, "Later"); })) << errors();
+
+  ASSERT_EQ(::kill(watcher, SIGTERM), 0);
+  const auto end = tavlek::testing::WaitWithin(watcher, std::chrono::seconds(30), std::chrono::milliseconds(10));
+  running.pid = -1;
+  ASSERT_FALSE(end.timed_out);
+  EXPECT_TRUE(WIFEXITED(end.status) && WEXITSTATUS(end.status) == 0) << errors();
+  const std::string said = errors();
+  const std::string told = "the system's limit of " + std::to_string(std::strtol(limit.c_str(), nullptr, 10)) +
+                           " folder watches (fs.inotify.max_user_watches) is reached";
+  EXPECT_TRUE(Contains(said, told)) << said;
+  EXPECT_EQ(said.find(told), said.rfind(told)) << "said once: " << said;
+  EXPECT_TRUE(Contains(said, "sysctl fs.inotify.max_user_watches=")) << said;
+  EXPECT_TRUE(Contains(said, "every 500 ms")) << said;
 }
 
 // A setup program under Wine, in a prefix wineboot made, saving links through
