@@ -49,6 +49,14 @@ bool OpensAsFolder(const std::string& path) {
   return attributes && (*attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+FolderLook LookAtFolder(const std::string& path) {
+  return {OpensAsFolder(path), std::nullopt};
+}
+
+bool MakeFolderWhereLooked(const FolderLook& look) {
+  return look.missing_at && MakeFolder(*look.missing_at);
+}
+
 bool MakeFolder(const std::string& path) {
   return CreateDirectoryA(SystemForm(path).c_str(), /*lpSecurityAttributes=*/nullptr) != 0 || Fail();
 }
