@@ -27,13 +27,18 @@ namespace tavlek::prefix {
 class OpenFolder {
  public:
   explicit OpenFolder(int descriptor) : descriptor_(descriptor) {}
+  // A folder read through without a table: the save temporaries it held then.
+  OpenFolder(int descriptor, std::vector<std::string> temporaries)
+      : descriptor_(descriptor), temporaries_(std::move(temporaries)) {}
   ~OpenFolder();
   OpenFolder(const OpenFolder&) = delete;
   OpenFolder& operator=(const OpenFolder&) = delete;
   int descriptor() const { return descriptor_; }
+  const std::optional<std::vector<std::string>>& temporaries_when_read() const { return temporaries_; }
 
  private:
   int descriptor_;
+  std::optional<std::vector<std::string>> temporaries_;
 };
 
 struct FolderLookup {
@@ -58,9 +63,17 @@ FolderLookup FindFolderEntry(const std::string& folder, std::string_view name);
 // without asking the file system anything when it holds none.
 std::optional<FolderLookup> FindInWatchedFolder(const std::string& folder, std::string_view name);
 
+// The same answer for a save about to be made into a folder the process
+// holds no table of. The first such lookup at a path reads the folder
+// through, once, and hands it out open without making a table: a folder that
+// a setup makes for one link or two is not worth a watch and a listing to
+// fill it, twice the calls of the read. The second makes the table, as
+// FindFolderEntry does, for the saves that follow.
+FolderLookup FindFolderEntryForSave(const std::string& folder, std::string_view name);
+
 // The save temporaries' names (save_temporaries.h) that the folder held at
-// the lookup that handed it out, from the table that holds it open; nullopt
-// when no table does any more.
+// the lookup that handed it out, from the table that holds it open, or from
+// the lookup's own read of it; nullopt when no table does any more.
 std::optional<std::vector<std::string>> SaveTemporariesIn(const OpenFolder& folder);
 
 // Whether the last lookup through the table of the folder at this path found
