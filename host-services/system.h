@@ -46,6 +46,9 @@ bool RemoveEmptyFolder(const std::string& path);
 // Why a file or folder name does not fit the file system (natively one of
 // more than 255 bytes of UTF-8); "" when it fits.
 std::string WhyNameDoesNotFit(const std::string& name);
+// The longest name, in bytes of the ANSI code page, that fits whatever its
+// characters: WhyNameDoesNotFit is "" for every name no longer.
+std::size_t LongestNameThatAlwaysFits();
 // Why no file can be written in an existing folder (a read-only file system,
 // no permission, a full disk, in the system's words); "" when none is seen.
 std::string WhyNothingCanBeWrittenIn(const std::string& folder);

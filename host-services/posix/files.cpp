@@ -134,6 +134,10 @@ std::string WhyNameDoesNotFit(const std::string& name) {
          std::to_string(NAME_MAX) + " fit";
 }
 
+std::size_t LongestNameThatAlwaysFits() {
+  return NAME_MAX / 3;  // a character of a code page is one or two bytes, and at most three of UTF-8
+}
+
 std::string WhyNothingCanBeWrittenIn(const std::string& folder) {
   const auto host = HostPath(folder);
   if (!host) return "";

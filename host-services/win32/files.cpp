@@ -2,6 +2,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
 
 #include "host-services/system.h"
@@ -69,6 +70,10 @@ void RemoveLeftovers(const std::string&) {}
 
 std::string WhyNameDoesNotFit(const std::string&) {
   return "";  // a path the library takes holds no longer name than Windows allows
+}
+
+std::size_t LongestNameThatAlwaysFits() {
+  return SIZE_MAX;
 }
 
 std::string WhyNothingCanBeWrittenIn(const std::string& folder) {
