@@ -101,7 +101,13 @@ TEST_F(HostFolderServices, AFolderFoundMissingIsMadeFromThatLook) {
     ASSERT_TRUE(c.meanwhile(space));
     EXPECT_EQ(table_.CreateFolder(folder.c_str()) != 0, c.created);
     HostContext::Current().before_making_folder = nullptr;
-    EXPECT_EQ(heard, std::vector<std::string>{space.Path(c.name)}) << "heard of once";
+    // What stands there may be seen before or after hearing (natively the look
+    // holds and the folder is heard of; Windows looks again): never twice.
+    if (c.ours) {
+      EXPECT_EQ(heard, std::vector<std::string>{space.Path(c.name)});
+    } else {
+      EXPECT_LE(heard.size(), 1u);
+    }
     EXPECT_EQ(made_, c.ours ? std::vector<std::string>{space.Path(c.name)} : std::vector<std::string>{});
     const auto entries = sys::ListFolder(space.Path());
     ASSERT_TRUE(entries.has_value());
