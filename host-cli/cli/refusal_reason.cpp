@@ -119,15 +119,14 @@ namespace {
 // the path into names (double-byte characters whole).
 std::size_t LongestPiece(const std::string& path) {
   std::size_t longest = 0;
+  std::size_t run = 0;
   if (sys::IsAsciiText(path)) {  // one character a byte: no separator hides in a double-byte one
-    for (std::size_t start = 0; start <= path.size();) {
-      const std::size_t end = std::min(path.find_first_of("\\/", start), path.size());
-      longest = std::max(longest, end - start);
-      start = end + 1;
+    for (const char c : path) {
+      run = c == '\\' || c == '/' ? 0 : run + 1;
+      longest = std::max(longest, run);
     }
     return longest;
   }
-  std::size_t run = 0;
   for (const char* at = path.c_str(); *at != '\0';) {
     const char* next = sys::NextCharacterOf(at);
     if (next == at + 1 && (*at == '\\' || *at == '/')) {
