@@ -147,24 +147,18 @@ std::optional<HostPath> Map(std::string_view windows_path, bool for_save, bool f
       mapped.folder = known->folder;
       return mapped;
     }
-    // No table of the folder: its read for the save tells whether the entry
-    // is there, so an lstat of a name most likely new is not needed.
-    if (!known && for_save) {
-      const FolderLookup read = FindFolderEntryForSave(folder, name);
-      if (read.outcome == FolderLookup::Outcome::kMissing) {
+    // No table of the folder: the first save's read of it tells whether the
+    // entry is there, so the lstat of a name most likely new is not needed.
+    const auto read = known || !for_save ? std::nullopt : ReadForFirstSave(folder, name);
+    if (read) {
+      use_entry(read->name);
+      mapped.folder = read->folder;
+      if (read->outcome == FolderLookup::Outcome::kMissing) {
         mapped.known = HostPath::Known::kMissing;
-        mapped.folder = read.folder;
-        return mapped;
+      } else if (::fstatat(read->folder->descriptor(), read->name.c_str(), &mapped.entry, AT_SYMLINK_NOFOLLOW) == 0) {
+        mapped.known = HostPath::Known::kEntry;
       }
-      if (read.outcome == FolderLookup::Outcome::kFound) {
-        use_entry(read.name);
-        mapped.folder = read.folder;
-        if (read.folder != nullptr &&
-            ::fstatat(read.folder->descriptor(), read.name.c_str(), &mapped.entry, AT_SYMLINK_NOFOLLOW) == 0) {
-          mapped.known = HostPath::Known::kEntry;
-        }
-        return mapped;
-      }
+      return mapped;
     }
   }
   if (::lstat(mapped.path.c_str(), &mapped.entry) == 0) {

@@ -267,7 +267,7 @@ class Watcher {
   }
 
   // Whether this is the first lookup for a save at a path that has no table,
-  // and is to be answered by reading the folder through (FindFolderEntryForSave).
+  // and is to be answered by reading the folder through (ReadForFirstSave).
   bool FirstSaveLookupAt(const std::string& folder) {
     const std::lock_guard<std::mutex> hold(mutex_);
     if (ByPath(folder) != nullptr || read_for_save_.count(folder) != 0) return false;
@@ -517,16 +517,16 @@ std::optional<FolderLookup> FindInWatchedFolder(const std::string& folder, std::
   return TheWatcher().FindKnown(folder, name);
 }
 
-FolderLookup FindFolderEntryForSave(const std::string& folder, std::string_view name) {
-  if (!TheWatcher().FirstSaveLookupAt(folder)) return FindFolderEntry(folder, name);
+std::optional<FolderLookup> ReadForFirstSave(const std::string& folder, std::string_view name) {
+  if (!TheWatcher().FirstSaveLookupAt(folder)) return std::nullopt;
   // Opened as a folder, or not at all: what FindFolderEntry's stat would tell.
   const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (descriptor < 0) return FindFolderEntry(folder, name);
+  if (descriptor < 0) return std::nullopt;
   FolderLookup result;
   std::vector<std::string> temporaries;
   if (!ReadForEntry(descriptor, name, result, &temporaries)) {
     ::close(descriptor);
-    return FindFolderEntry(folder, name);
+    return std::nullopt;
   }
   result.folder = std::make_shared<const OpenFolder>(descriptor, std::move(temporaries));
   return result;

@@ -63,13 +63,14 @@ FolderLookup FindFolderEntry(const std::string& folder, std::string_view name);
 // without asking the file system anything when it holds none.
 std::optional<FolderLookup> FindInWatchedFolder(const std::string& folder, std::string_view name);
 
-// The same answer for a save about to be made into a folder the process
-// holds no table of. The first such lookup at a path reads the folder
-// through, once, and hands it out open without making a table: a folder that
-// a setup makes for one link or two is not worth a watch and a listing to
-// fill it, twice the calls of the read. The second makes the table, as
-// FindFolderEntry does, for the saves that follow.
-FolderLookup FindFolderEntryForSave(const std::string& folder, std::string_view name);
+// The same answer for the first save this process makes into a folder at
+// this path while it holds no table of it: the folder read through, once,
+// and handed out open with the save temporaries it held, without a table. A
+// folder that a setup makes for one link or two is not worth a watch and the
+// listing that fills it, twice the calls of the read; and a first save would
+// list the folder anyway for what killed saves left. nullopt for any later
+// save, or a folder that cannot be read: the caller looks its usual way.
+std::optional<FolderLookup> ReadForFirstSave(const std::string& folder, std::string_view name);
 
 // The save temporaries' names (save_temporaries.h) that the folder held at
 // the lookup that handed it out, from the table that holds it open, or from
