@@ -89,6 +89,14 @@ bool CreateFolders(const std::string& folder, std::vector<std::string>* made,
   return true;
 }
 
+bool CreateFolderWhereLooked(const std::string& folder, const sys::FolderLook& look, std::vector<std::string>* made,
+                             const std::function<bool(const std::string&)>& before_making) {
+  if (before_making && !before_making(folder)) return false;
+  if (!sys::MakeFolderWhereLooked(look)) return sys::OpensAsFolder(folder);
+  if (made != nullptr) made->push_back(folder);
+  return true;
+}
+
 bool RemoveTree(const std::string& folder) {
   const auto entries = sys::ListFolder(folder);
   if (!entries) return false;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "host-services/system.h"
+
 namespace tavlek::cli::folder_tree {
 
 // A folder, or a link to one.
@@ -19,6 +21,12 @@ bool IsEmptyFolder(const std::string& path);
 // (but not listed). True when the folder is there afterwards.
 bool CreateFolders(const std::string& folder, std::vector<std::string>* made,
                    const std::function<bool(const std::string&)>& before_making = nullptr);
+// Creates the folder that a look (sys::LookAtFolder) just found missing with
+// the folder above it there, where the look found it, as CreateFolders
+// would: `before_making` hears of it first, and a folder another process
+// makes meanwhile is as good as one made here.
+bool CreateFolderWhereLooked(const std::string& folder, const sys::FolderLook& look, std::vector<std::string>* made,
+                             const std::function<bool(const std::string&)>& before_making = nullptr);
 // Removes the folder with everything in it. Links (symbolic links, junctions)
 // are removed themselves and never followed.
 bool RemoveTree(const std::string& folder);

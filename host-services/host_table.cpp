@@ -32,16 +32,19 @@ int32_t TAVLEK_CALL RemoveFolderTree(const char* folder, int32_t) {
 }
 
 int32_t TAVLEK_CALL CreateFolder(const char* folder) {
-  const std::optional<std::string> seen = std::move(Host().folder_just_seen);
+  const std::optional<HostContext::FolderSeen> seen = std::move(Host().folder_just_seen);
   Host().folder_just_seen.reset();
-  if (seen && *seen == paths::WithoutTrailingBackslash(folder)) return 1;  // there: nothing to make
+  const std::string path = paths::WithoutTrailingBackslash(folder);
+  const bool looked = seen && seen->folder == path;
+  if (looked && !seen->missing_at) return 1;  // there: nothing to make
   std::vector<std::string> made;
   bool refused = false;
   const auto before = [&](const std::string& path) {
     refused = Host().before_making_folder && !Host().before_making_folder(path);
     return !refused;
   };
-  const bool present = folder_tree::CreateFolders(paths::WithoutTrailingBackslash(folder), &made, before);
+  const bool present = looked ? folder_tree::CreateFolderWhereLooked(path, {false, seen->missing_at}, &made, before)
+                              : folder_tree::CreateFolders(path, &made, before);
   if (Host().on_folder_made) {
     for (const std::string& path : made) Host().on_folder_made(path);
   }
@@ -61,11 +64,13 @@ int32_t TAVLEK_CALL FolderIsEmpty(const char* folder) {
 
 int32_t TAVLEK_CALL FolderExists(const char* folder) {
   std::string path = paths::WithoutTrailingBackslash(folder);
-  const bool there = folder_tree::IsFolder(path);
+  sys::FolderLook look = sys::LookAtFolder(path);
   Host().folder_just_seen.reset();
   // CreateFolder looks first at the path as it splits and joins again.
-  if (there && paths::IsJoinedForm(path)) Host().folder_just_seen = std::move(path);
-  return there ? 1 : 0;
+  if ((look.opens_as_folder || look.missing_at) && paths::IsJoinedForm(path)) {
+    Host().folder_just_seen = HostContext::FolderSeen{std::move(path), std::move(look.missing_at)};
+  }
+  return look.opens_as_folder ? 1 : 0;
 }
 
 int32_t TAVLEK_CALL RemoveFolder(const char* folder) {

@@ -65,11 +65,18 @@ struct HostContext {
   // Why one last failed while option 1 was 0 too (the library clears it
   // around a folder it makes): a failed command's reason, never an error itself.
   std::string last_quiet_failure;
-  // The folder FolderExists just found, when CreateFolder's own first look
-  // would be the same look: the library asks both in a row for every add, and
-  // CreateFolder answers the second from it, once. Whatever removes a folder,
-  // reports an event or starts a command forgets it.
-  std::optional<std::string> folder_just_seen;
+  // The folder FolderExists just looked at, when CreateFolder's own first
+  // look would be the same look: the library asks both in a row for every
+  // add, and CreateFolder answers the second from it, once. A folder found
+  // there is not looked at again; one found missing (no entry of its name in
+  // any letter case, the folder above it there) is made where the look found
+  // it missing. Whatever removes a folder, reports an event or starts a
+  // command forgets it.
+  struct FolderSeen {
+    std::string folder;
+    std::optional<std::string> missing_at;  // sys::FolderLook's, when it was missing
+  };
+  std::optional<FolderSeen> folder_just_seen;
 
   // The Programs folder the library finds with the same services and the
   // same registry flag, ending in a backslash; "" when there is none. Found

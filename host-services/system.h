@@ -29,12 +29,26 @@ struct Entry {
 std::optional<EntryKind> KindOf(const std::string& path);
 // True for a folder, or a link that leads to one.
 bool OpensAsFolder(const std::string& path);
+// What one look at a folder path saw: whether it opens as a folder, and, when
+// no entry of that name is there in any letter case while the folder above it
+// is, where MakeFolderWhereLooked makes it without looking again (natively
+// the mapped Linux path; Windows never says).
+struct FolderLook {
+  bool opens_as_folder = false;
+  std::optional<std::string> missing_at;
+};
+FolderLook LookAtFolder(const std::string& path);
+// Makes the folder at the place a look found it missing: one call.
+bool MakeFolderWhereLooked(const FolderLook& look);
 // Creates one folder whose parent exists (natively also a missing drive root).
 bool MakeFolder(const std::string& path);
 bool RemoveEmptyFolder(const std::string& path);
 // Why a file or folder name does not fit the file system (natively one of
 // more than 255 bytes of UTF-8); "" when it fits.
 std::string WhyNameDoesNotFit(const std::string& name);
+// The longest name, in bytes of the ANSI code page, that fits whatever its
+// characters: WhyNameDoesNotFit is "" for every name no longer.
+std::size_t LongestNameThatAlwaysFits();
 // Why no file can be written in an existing folder (a read-only file system,
 // no permission, a full disk, in the system's words); "" when none is seen.
 std::string WhyNothingCanBeWrittenIn(const std::string& folder);

@@ -129,13 +129,18 @@ std::string Child(const std::string& folder, const std::string& name) {
 }
 
 std::string ExtensionOf(const std::string& name) {
-  const std::vector<std::string> pieces = Pieces(name);
-  const std::string& last = pieces.back();
+  // The last dot of the last piece, found in one pass without cutting pieces.
   std::string::size_type dot = std::string::npos;
-  for (const char* at = last.c_str(); *at != '\0'; at = sys::NextCharacterOf(at)) {
-    if (*at == '.') dot = static_cast<std::string::size_type>(at - last.c_str());
+  for (const char* at = name.c_str(); *at != '\0';) {
+    const char* next = sys::NextCharacterOf(at);
+    if (next == at + 1 && IsSeparator(*at)) {
+      dot = std::string::npos;
+    } else if (*at == '.') {
+      dot = static_cast<std::string::size_type>(at - name.c_str());
+    }
+    at = next;
   }
-  return dot == std::string::npos ? "" : last.substr(dot + 1);
+  return dot == std::string::npos ? "" : name.substr(dot + 1);
 }
 
 }  // namespace tavlek::cli::paths

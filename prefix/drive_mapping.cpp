@@ -1,5 +1,6 @@
 #include "prefix/drive_mapping.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -144,6 +145,19 @@ std::optional<HostPath> Map(std::string_view windows_path, bool for_save, bool f
     if (known && known->outcome == FolderLookup::Outcome::kFound && known->name != name) {
       use_entry(known->name);
       mapped.folder = known->folder;
+      return mapped;
+    }
+    // No table of the folder: the first save's read of it tells whether the
+    // entry is there, so the lstat of a name most likely new is not needed.
+    const auto read = known || !for_save ? std::nullopt : ReadForFirstSave(folder, name);
+    if (read) {
+      use_entry(read->name);
+      mapped.folder = read->folder;
+      if (read->outcome == FolderLookup::Outcome::kMissing) {
+        mapped.known = HostPath::Known::kMissing;
+      } else if (::fstatat(read->folder->descriptor(), read->name.c_str(), &mapped.entry, AT_SYMLINK_NOFOLLOW) == 0) {
+        mapped.known = HostPath::Known::kEntry;
+      }
       return mapped;
     }
   }

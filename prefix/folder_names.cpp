@@ -33,6 +33,9 @@ namespace {
 // A watch pins its folder's inode, so while a table lives no other folder can
 // come to have its inode number.
 constexpr std::size_t kMaxTables = 64;
+// Paths remembered as read once for a save before their table is made; past
+// it they start over (each then costs one more read).
+constexpr std::size_t kMaxPathsReadForSave = 4096;
 constexpr std::uint32_t kWatchedEvents =
     IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 
@@ -187,6 +190,24 @@ bool ReadNames(int descriptor, Each each) {
   }
 }
 
+// The entry of the folder open as `descriptor` whose name equals `name`
+// apart from letter case (the exact spelling wins) into `result`, and the
+// names of save temporaries it holds; false when it could not be read to its end.
+bool ReadForEntry(int descriptor, std::string_view name, FolderLookup& result, std::vector<std::string>* temporaries) {
+  std::u16string wanted;
+  FoldNameInto(name, wanted);
+  std::u16string folded;
+  result = {FolderLookup::Outcome::kMissing, std::string(name)};
+  return ReadNames(descriptor, [&](std::string_view entry) {
+    if (temporaries != nullptr && HasSaveTemporaryStem(entry)) temporaries->emplace_back(entry);
+    if (result.outcome == FolderLookup::Outcome::kFound && result.name == name) return;
+    FoldNameInto(entry, folded);
+    if (folded != wanted) return;
+    if (result.outcome != FolderLookup::Outcome::kFound || entry == name) result.name = std::string(entry);
+    result.outcome = FolderLookup::Outcome::kFound;
+  });
+}
+
 std::atomic<bool> forked{false};
 
 class Watcher;
@@ -243,6 +264,16 @@ class Watcher {
     struct stat info;
     if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return std::nullopt;
     return Find(folder, info, name);
+  }
+
+  // Whether this is the first lookup for a save at a path that has no table,
+  // and is to be answered by reading the folder through (ReadForFirstSave).
+  bool FirstSaveLookupAt(const std::string& folder) {
+    const std::lock_guard<std::mutex> hold(mutex_);
+    if (ByPath(folder) != nullptr || read_for_save_.count(folder) != 0) return false;
+    if (read_for_save_.size() >= kMaxPathsReadForSave) read_for_save_.clear();
+    read_for_save_.insert(folder);
+    return true;
   }
 
   std::optional<std::vector<std::string>> Temporaries(const OpenFolder& folder) {
@@ -428,17 +459,8 @@ class Watcher {
   static FolderLookup Scan(const std::string& folder, std::string_view name) {
     const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0) return {FolderLookup::Outcome::kNoFolder, std::string(name)};
-    std::u16string wanted;
-    FoldNameInto(name, wanted);
-    std::u16string folded;
-    FolderLookup result{FolderLookup::Outcome::kMissing, std::string(name)};
-    ReadNames(descriptor, [&](std::string_view entry) {
-      if (result.outcome == FolderLookup::Outcome::kFound && result.name == name) return;
-      FoldNameInto(entry, folded);
-      if (folded != wanted) return;
-      if (result.outcome != FolderLookup::Outcome::kFound || entry == name) result.name = std::string(entry);
-      result.outcome = FolderLookup::Outcome::kFound;
-    });
+    FolderLookup result;
+    ReadForEntry(descriptor, name, result, /*temporaries=*/nullptr);
     ::close(descriptor);
     return result;
   }
@@ -452,6 +474,8 @@ class Watcher {
   std::unordered_map<int, FolderKey> by_watch_;
   // The folder a path last led to (FindKnown's guess, checked by a stat).
   std::unordered_map<std::string, FolderKey> by_path_;
+  // The paths that a save's lookup read through once (FirstSaveLookupAt).
+  std::unordered_set<std::string> read_for_save_;
 };
 
 Watcher& TheWatcher() {
@@ -493,7 +517,23 @@ std::optional<FolderLookup> FindInWatchedFolder(const std::string& folder, std::
   return TheWatcher().FindKnown(folder, name);
 }
 
+std::optional<FolderLookup> ReadForFirstSave(const std::string& folder, std::string_view name) {
+  if (!TheWatcher().FirstSaveLookupAt(folder)) return std::nullopt;
+  // Opened as a folder, or not at all: what FindFolderEntry's stat would tell.
+  const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return std::nullopt;
+  FolderLookup result;
+  std::vector<std::string> temporaries;
+  if (!ReadForEntry(descriptor, name, result, &temporaries)) {
+    ::close(descriptor);
+    return std::nullopt;
+  }
+  result.folder = std::make_shared<const OpenFolder>(descriptor, std::move(temporaries));
+  return result;
+}
+
 std::optional<std::vector<std::string>> SaveTemporariesIn(const OpenFolder& folder) {
+  if (folder.temporaries_when_read()) return folder.temporaries_when_read();
   return TheWatcher().Temporaries(folder);
 }
 

@@ -27,13 +27,18 @@ namespace tavlek::prefix {
 class OpenFolder {
  public:
   explicit OpenFolder(int descriptor) : descriptor_(descriptor) {}
+  // A folder read through without a table: the save temporaries it held then.
+  OpenFolder(int descriptor, std::vector<std::string> temporaries)
+      : descriptor_(descriptor), temporaries_(std::move(temporaries)) {}
   ~OpenFolder();
   OpenFolder(const OpenFolder&) = delete;
   OpenFolder& operator=(const OpenFolder&) = delete;
   int descriptor() const { return descriptor_; }
+  const std::optional<std::vector<std::string>>& temporaries_when_read() const { return temporaries_; }
 
  private:
   int descriptor_;
+  std::optional<std::vector<std::string>> temporaries_;
 };
 
 struct FolderLookup {
@@ -58,9 +63,18 @@ FolderLookup FindFolderEntry(const std::string& folder, std::string_view name);
 // without asking the file system anything when it holds none.
 std::optional<FolderLookup> FindInWatchedFolder(const std::string& folder, std::string_view name);
 
+// The same answer for the first save this process makes into a folder at
+// this path while it holds no table of it: the folder read through, once,
+// and handed out open with the save temporaries it held, without a table. A
+// folder that a setup makes for one link or two is not worth a watch and the
+// listing that fills it, twice the calls of the read; and a first save would
+// list the folder anyway for what killed saves left. nullopt for any later
+// save, or a folder that cannot be read: the caller looks its usual way.
+std::optional<FolderLookup> ReadForFirstSave(const std::string& folder, std::string_view name);
+
 // The save temporaries' names (save_temporaries.h) that the folder held at
-// the lookup that handed it out, from the table that holds it open; nullopt
-// when no table does any more.
+// the lookup that handed it out, from the table that holds it open, or from
+// the lookup's own read of it; nullopt when no table does any more.
 std::optional<std::vector<std::string>> SaveTemporariesIn(const OpenFolder& folder);
 
 // Whether the last lookup through the table of the folder at this path found

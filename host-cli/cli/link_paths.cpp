@@ -13,15 +13,24 @@ std::string GroupFolderPath(const std::string& programs_folder, const std::strin
 }
 
 std::string FolderPathTooLong(const std::string& programs_folder, const std::string& group) {
-  const std::size_t length = GroupFolderPath(programs_folder, group).size();
+  return FolderPathTooLong(GroupFolderPath(programs_folder, group));
+}
+
+std::string FolderPathTooLong(const std::string& group_folder_path) {
+  const std::size_t length = group_folder_path.size();
   if (length < TAVLEK_PATH_BUFFER) return "";
   return "its folder path would be " + std::to_string(length) + " characters long, and at most " +
          std::to_string(TAVLEK_PATH_BUFFER - 1) + " fit";
 }
 
 std::string ItemLinkPath(const std::string& programs_folder, const std::string& group, const std::string& item) {
-  const std::string link = GroupFolderPath(programs_folder, group) + item;
-  return paths::SameName(paths::ExtensionOf(item), "lnk") ? link : link + ".lnk";
+  return ItemLinkPathIn(GroupFolderPath(programs_folder, group), item);
+}
+
+std::string ItemLinkPathIn(const std::string& group_folder_path, const std::string& item) {
+  std::string link = group_folder_path + item;
+  if (!paths::SameName(paths::ExtensionOf(item), "lnk")) link += ".lnk";
+  return link;
 }
 
 }  // namespace tavlek::cli

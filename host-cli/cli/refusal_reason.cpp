@@ -1,5 +1,6 @@
 #include "cli/refusal_reason.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -112,8 +113,39 @@ std::string NearestGroup(Session& session, const std::string& group) {
   return changed ? " (did you mean " + Quoted(near) + "?)" : "";
 }
 
+namespace {
+
+// The longest run of bytes between two separators, as paths::Split cuts
+// the path into names (double-byte characters whole).
+std::size_t LongestPiece(const std::string& path) {
+  std::size_t longest = 0;
+  std::size_t run = 0;
+  if (sys::IsAsciiText(path)) {  // one character a byte: no separator hides in a double-byte one
+    for (const char c : path) {
+      run = c == '\\' || c == '/' ? 0 : run + 1;
+      longest = std::max(longest, run);
+    }
+    return longest;
+  }
+  for (const char* at = path.c_str(); *at != '\0';) {
+    const char* next = sys::NextCharacterOf(at);
+    if (next == at + 1 && (*at == '\\' || *at == '/')) {
+      run = 0;
+    } else {
+      run += static_cast<std::size_t>(next - at);
+      longest = std::max(longest, run);
+    }
+    at = next;
+  }
+  return longest;
+}
+
+}  // namespace
+
 // The first name of a path that the file system cannot take.
 std::string NameThatDoesNotFit(const std::string& path) {
+  // Asked twice an add: most paths hold no name long enough to be looked at.
+  if (LongestPiece(path) <= sys::LongestNameThatAlwaysFits()) return "";
   const auto split = paths::Split(path);
   if (!split) return "";
   for (const std::string& name : split->components) {
@@ -124,16 +156,15 @@ std::string NameThatDoesNotFit(const std::string& path) {
 
 namespace {
 
-std::string WhyGroupTextIsRefused(const std::string& programs, const std::string& group) {
-  if (std::string why = FolderPathTooLong(programs, group); !why.empty()) return why;
+// Both from the paths the library composes, each composed once a request.
+std::string WhyGroupTextIsRefused(const std::string& folder, const std::string& group) {
+  if (std::string why = FolderPathTooLong(folder); !why.empty()) return why;
   if (std::string why = ForbiddenIn("group name", group, true); !why.empty()) return why;
-  return NameThatDoesNotFit(GroupFolderPath(programs, group));
+  return NameThatDoesNotFit(folder);
 }
 
-std::string WhyItemTextIsRefused(const std::string& programs, const std::string& group, const std::string& item,
-                                 const ItemTexts& texts) {
+std::string WhyItemTextIsRefused(const std::string& link, const std::string& item, const ItemTexts& texts) {
   const std::string& command_line = texts.command_line;
-  const std::string link = ItemLinkPath(programs, group, item);
   if (link.size() > kLongestLinkPath) {
     return "its link path would be " + std::to_string(link.size()) + " characters long, and at most " +
            std::to_string(kLongestLinkPath) + " fit";
@@ -154,31 +185,34 @@ std::string WhyItemTextIsRefused(const std::string& programs, const std::string&
 
 std::string WhyRefusedBeforehand(const std::string& programs_folder, const ParsedCommand& command) {
   const std::vector<std::string>& words = command.arguments;
-  if (command.name == "create-group") return WhyGroupTextIsRefused(programs_folder, words[0]);
+  if (command.name == "create-group")
+    return WhyGroupTextIsRefused(GroupFolderPath(programs_folder, words[0]), words[0]);
   const bool adds = command.name == "add-item";
   if (!adds && command.name != "replace-item") return "";
   const std::string& group = words[0];
   const std::string& item = adds ? words[1] : words[2];  // the name the link gets
   const ItemTexts texts{adds ? words[2] : words[3], command.Option("workdir"), command.Option("icon")};
-  if (std::string why = WhyItemTextIsRefused(programs_folder, group, item, texts); !why.empty()) return why;
-  if (std::string why = WhyGroupTextIsRefused(programs_folder, group); !why.empty()) return why;
-  return NameThatDoesNotFit(ItemLinkPath(programs_folder, group, item));
+  const std::string folder = GroupFolderPath(programs_folder, group);
+  const std::string link = ItemLinkPathIn(folder, item);
+  if (std::string why = WhyItemTextIsRefused(link, item, texts); !why.empty()) return why;
+  if (std::string why = WhyGroupTextIsRefused(folder, group); !why.empty()) return why;
+  return NameThatDoesNotFit(link);
 }
 
 std::string WhyNoGroup(Session& session, const std::string& group) {
-  const std::string& programs = session.ProgramsFolder();
-  if (std::string why = WhyGroupTextIsRefused(programs, group); !why.empty()) return why;
-  return WhyNothingCanBeMadeIn(GroupFolderPath(programs, group));
+  const std::string folder = GroupFolderPath(session.ProgramsFolder(), group);
+  if (std::string why = WhyGroupTextIsRefused(folder, group); !why.empty()) return why;
+  return WhyNothingCanBeMadeIn(folder);
 }
 
 std::string WhyNoItem(Session& session, const std::string& group, const std::string& item, const ItemTexts& texts) {
-  const std::string& programs = session.ProgramsFolder();
-  if (std::string why = WhyItemTextIsRefused(programs, group, item, texts); !why.empty()) return why;
+  const std::string link = ItemLinkPath(session.ProgramsFolder(), group, item);
+  if (std::string why = WhyItemTextIsRefused(link, item, texts); !why.empty()) return why;
   if (item.find('\\') != std::string::npos || item.find('/') != std::string::npos) {
     return "the item name " + Quoted(item) + " holds a path separator";
   }
   if (std::string why = WhyNoGroup(session, group); !why.empty()) return why;
-  return NameThatDoesNotFit(ItemLinkPath(programs, group, item));
+  return NameThatDoesNotFit(link);
 }
 
 }  // namespace tavlek::cli

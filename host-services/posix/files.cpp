@@ -89,9 +89,26 @@ std::optional<EntryKind> KindOf(const std::string& path) {
 }
 
 bool OpensAsFolder(const std::string& path) {
+  return LookAtFolder(path).opens_as_folder;
+}
+
+FolderLook LookAtFolder(const std::string& path) {
+  FolderLook look;
   const auto host = MappedPath(path);
+  if (!host) return look;
   struct stat info;
-  return host && StatOf(*host, /*follow=*/true, info) && S_ISDIR(info.st_mode);
+  look.opens_as_folder = StatOf(*host, /*follow=*/true, info) && S_ISDIR(info.st_mode);
+  // Only where MakeFolder would make this very path: a name Windows takes
+  // as it is spelled (no dots or blanks to drop), below a drive's root.
+  if (host->known == prefix::HostPath::Known::kMissing && !IsDriveRoot(path) && prefix::IsValidWindowsPath(path) &&
+      prefix::WithoutTrailingDots(path) == path) {
+    look.missing_at = host->path;
+  }
+  return look;
+}
+
+bool MakeFolderWhereLooked(const FolderLook& look) {
+  return look.missing_at && (Calls().mkdir(look.missing_at->c_str(), 0777) == 0 || Fail());
 }
 
 bool MakeFolder(const std::string& path) {
@@ -115,6 +132,10 @@ std::string WhyNameDoesNotFit(const std::string& name) {
   if (bytes <= NAME_MAX) return "";
   return "it is " + std::to_string(bytes) + " bytes long as a Linux file name, and at most " +
          std::to_string(NAME_MAX) + " fit";
+}
+
+std::size_t LongestNameThatAlwaysFits() {
+  return NAME_MAX / 3;  // a character of a code page is one or two bytes, and at most three of UTF-8
 }
 
 std::string WhyNothingCanBeWrittenIn(const std::string& folder) {

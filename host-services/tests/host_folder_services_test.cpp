@@ -1,6 +1,7 @@
 // The folder slots of the host table over the real file system.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,53 @@ TEST_F(HostFolderServices, AFolderFoundThenRemovedIsMadeAgainAndALookSaysNothing
   ASSERT_NE(table_.FolderExists(acme.c_str()), 0);
   EXPECT_NE(table_.CreateFolder(Slash("Acme\\Tools").c_str()), 0);
   EXPECT_EQ(made_, std::vector<std::string>{space_.Path("Acme\\Tools")});
+}
+
+// A folder FolderExists found missing is made where that look found it,
+// heard of once; what stands there by the time CreateFolder comes counts
+// as it would without the look, and a name Windows shortens is made short.
+TEST_F(HostFolderServices, AFolderFoundMissingIsMadeFromThatLook) {
+  const struct {
+    const char* label;
+    const char* name;
+    std::function<bool(const testing::ScratchSpace&)> meanwhile;
+    bool created;
+    const char* listed;  // in the space afterwards
+    bool ours;           // reported as made here
+  } cases[] = {
+      {"nothing meanwhile", "Acme", [](auto&) { return true; }, true, "Acme", true},
+      {"a folder made meanwhile", "Acme", [](auto& space) { return space.MakeFolder("Acme"); }, true, "Acme", false},
+      {"a file put there meanwhile", "Acme", [](auto& space) { return space.WriteFile("Acme"); }, false, "Acme", false},
+      {"a name with a dot to drop", "Acme.", [](auto&) { return true; }, true, "Acme", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    testing::ScratchSpace space;
+    const std::string folder = space.Path(c.name) + "\\";
+    std::vector<std::string> heard;
+    made_.clear();
+    HostContext::Current().before_making_folder = [&](const std::string& path) {
+      heard.push_back(path);
+      return true;
+    };
+    ASSERT_EQ(table_.FolderExists(folder.c_str()), 0);
+    ASSERT_TRUE(c.meanwhile(space));
+    EXPECT_EQ(table_.CreateFolder(folder.c_str()) != 0, c.created);
+    HostContext::Current().before_making_folder = nullptr;
+    // What stands there may be seen before or after hearing (natively the look
+    // holds and the folder is heard of; Windows looks again): never twice.
+    if (c.ours) {
+      EXPECT_EQ(heard, std::vector<std::string>{space.Path(c.name)});
+    } else {
+      EXPECT_LE(heard.size(), 1u);
+    }
+    EXPECT_EQ(made_, c.ours ? std::vector<std::string>{space.Path(c.name)} : std::vector<std::string>{});
+    const auto entries = sys::ListFolder(space.Path());
+    ASSERT_TRUE(entries.has_value());
+    ASSERT_EQ(entries->size(), 1u);
+    EXPECT_EQ(entries->front().name, c.listed);
+    EXPECT_EQ(entries->front().kind == sys::EntryKind::kFolder, c.created);
+  }
 }
 
 TEST_F(HostFolderServices, AFolderAnotherProcessMakesMeanwhileIsSuccessAndNotOurs) {

@@ -2,6 +2,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
 
 #include "host-services/system.h"
@@ -49,6 +50,14 @@ bool OpensAsFolder(const std::string& path) {
   return attributes && (*attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+FolderLook LookAtFolder(const std::string& path) {
+  return {OpensAsFolder(path), std::nullopt};
+}
+
+bool MakeFolderWhereLooked(const FolderLook& look) {
+  return look.missing_at && MakeFolder(*look.missing_at);
+}
+
 bool MakeFolder(const std::string& path) {
   return CreateDirectoryA(SystemForm(path).c_str(), /*lpSecurityAttributes=*/nullptr) != 0 || Fail();
 }
@@ -61,6 +70,10 @@ void RemoveLeftovers(const std::string&) {}
 
 std::string WhyNameDoesNotFit(const std::string&) {
   return "";  // a path the library takes holds no longer name than Windows allows
+}
+
+std::size_t LongestNameThatAlwaysFits() {
+  return SIZE_MAX;
 }
 
 std::string WhyNothingCanBeWrittenIn(const std::string& folder) {

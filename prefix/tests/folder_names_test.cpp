@@ -214,6 +214,36 @@ TEST_F(FolderNamesTest, AVariantWhoseEventWasLostToAnOverflowedQueueIsFound) {
   EXPECT_EQ(FindFolderEntry(folder_, "flood").outcome, Outcome::kMissing);
 }
 
+// A save's first lookup in a folder without a table reads it through and
+// hands it out open, with the variants and save temporaries it holds, and
+// makes no table; a later one is the caller's usual lookup.
+TEST_F(FolderNamesTest, AFolderIsReadThroughForItsFirstSaveOnly) {
+  Touch(In("TOOL 1.LNK"));
+  Touch(In(".tavlek-save-1-1"));
+  const auto first = prefix::ReadForFirstSave(folder_, "Tool 1.lnk");
+  ASSERT_TRUE(first.has_value());
+  EXPECT_EQ(first->outcome, Outcome::kFound);
+  EXPECT_EQ(first->name, "TOOL 1.LNK");
+  ASSERT_NE(first->folder, nullptr);
+  struct stat opened;
+  struct stat at_path;
+  ASSERT_EQ(::fstat(first->folder->descriptor(), &opened), 0);
+  ASSERT_EQ(::stat(folder_.c_str(), &at_path), 0);
+  EXPECT_EQ(opened.st_ino, at_path.st_ino) << "the folder at the path, open";
+  EXPECT_EQ(prefix::SaveTemporariesIn(*first->folder), std::vector<std::string>{".tavlek-save-1-1"});
+  EXPECT_FALSE(prefix::testing::HasNameTable(folder_));
+  EXPECT_FALSE(prefix::ReadForFirstSave(folder_, "Tool 2.lnk").has_value()) << "only the first";
+
+  const std::string other = root_ + "/Other";
+  const auto missing = prefix::ReadForFirstSave(other, "Tool 1.lnk");
+  ASSERT_TRUE(missing.has_value());
+  EXPECT_EQ(missing->outcome, Outcome::kMissing);
+  EXPECT_EQ(missing->name, "Tool 1.lnk");
+  EXPECT_EQ(prefix::SaveTemporariesIn(*missing->folder), std::vector<std::string>{});
+  EXPECT_FALSE(prefix::ReadForFirstSave(root_ + "/Missing", "x").has_value());
+  EXPECT_FALSE(prefix::ReadForFirstSave(In("TOOL 1.LNK"), "x").has_value()) << "a file";
+}
+
 // A file system whose changes need not raise events is read on every lookup.
 TEST(FolderNamesFallbackTest, AFolderOnAFileSystemWithoutEventsIsReadEveryTime) {
   const FolderLookup found = FindFolderEntry("/proc/self", "STATUS");

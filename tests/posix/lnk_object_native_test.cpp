@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -202,23 +203,33 @@ TEST_F(NativeLinkObjectTest, ANewLinkAppearsWholeUnderItsNameAndAReplaceByARenam
 }
 
 // The first save into a folder removes what killed saves left there, as
-// its name table knows the folder's names: also one that came after the
-// table was made. A temporary of a running process stays.
+// its name table knows the folder's names (also one that came after the
+// table was made), or as the save's own first read of a folder without a
+// table found them. A temporary of a running process stays.
 TEST_F(NativeLinkObjectTest, TheFirstSaveIntoAFolderRemovesTheTemporariesOfKilledSaves) {
-  const auto folder = prefix::ToHostPath(scratch.Path());
-  ASSERT_TRUE(folder);
-  ASSERT_EQ(prefix::FindFolderEntry(*folder, "item.lnk").outcome, prefix::FolderLookup::Outcome::kMissing);
-  ASSERT_TRUE(prefix::testing::HasNameTable(*folder));
   const pid_t gone = ::fork();
   if (gone == 0) ::_exit(0);
   ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
   const std::string stale = ".tavlek-save-" + std::to_string(gone) + "-1";
   const std::string live = ".tavlek-save-" + std::to_string(::getpid()) + "-999";
-  ASSERT_TRUE(scratch.WriteFile(stale, "half a link"));
-  ASSERT_TRUE(scratch.WriteFile(live, "half a link"));
-  ASSERT_EQ(link.Save(scratch.WidePath("item.lnk")), kOk);
-  EXPECT_FALSE(scratch.Exists(stale));
-  EXPECT_TRUE(scratch.Exists(live));
+  for (const bool table_first : {true, false}) {
+    SCOPED_TRACE(table_first ? "a table made before" : "no table");
+    const std::string sub = table_first ? "tabled" : "read";
+    ASSERT_TRUE(scratch.MakeFolder(sub));
+    const auto folder = prefix::ToHostPath(scratch.Path(sub));
+    ASSERT_TRUE(folder);
+    if (table_first) {
+      ASSERT_EQ(prefix::FindFolderEntry(*folder, "item.lnk").outcome, prefix::FolderLookup::Outcome::kMissing);
+      ASSERT_TRUE(prefix::testing::HasNameTable(*folder));
+    }
+    // Plain calls: a lookup through the prefix would make the table.
+    for (const std::string& name : {stale, live}) std::ofstream(*folder + "/" + name) << "half a link";
+    ASSERT_EQ(link.Save(scratch.WidePath(sub + "\\item.lnk")), kOk);
+    EXPECT_EQ(prefix::testing::HasNameTable(*folder), table_first) << "a first save's read makes no table";
+    EXPECT_FALSE(std::filesystem::exists(*folder + "/" + stale));
+    EXPECT_TRUE(std::filesystem::exists(*folder + "/" + live));
+    EXPECT_TRUE(std::filesystem::exists(*folder + "/item.lnk"));
+  }
 }
 
 }  // namespace
