@@ -32,6 +32,9 @@ constexpr std::size_t kMostPaths = 256;
 constexpr std::size_t kLongestPartArgument = 100000;
 // A prefix that another tavlek holds is tried again after this.
 constexpr auto kLockedRetry = std::chrono::seconds(1);
+// Looks after setting watches, to catch folders made meanwhile; a writer
+// that keeps making folders is caught by the notices of those watched.
+constexpr int kSettlingRounds = 8;
 
 // The owner of the watches for prefixes to come; no prefix's folder is this.
 const std::string kPlaces = "\n";
@@ -166,8 +169,12 @@ class Watcher {
     if (!change.folder || change.name.empty()) return;
     const std::string folder = interests_.FolderOf(change.watch) + "/" + change.name;
     if (change.left) interests_.DropBelow(prefix.folder, folder);
-    if (change.arrived)
-      prefix.unwatched = Report(&prefix, interests_.Add(prefix.folder, WishesOfTree(folder))) || prefix.unwatched;
+    if (change.arrived) {
+      const auto look = [&] { return WishesOfTree(folder); };
+      const WatchTrouble trouble =
+          Settle([&](const std::vector<Wish>& wishes) { return interests_.Add(prefix.folder, wishes); }, look);
+      prefix.unwatched = Report(&prefix, trouble) || prefix.unwatched;
+    }
   }
 
   // What the next pass of `prefix` hands its sync: the paths that changed,
@@ -198,9 +205,14 @@ class Watcher {
   // The places where prefixes appear, their subfolders that may become one,
   // the home folder for ~/.wine and the configuration file.
   void WatchPlaces() {
+    Report(nullptr,
+           Settle([&](const std::vector<Wish>& wishes) { return interests_.Set(kPlaces, wishes); }, PlaceWishes));
+  }
+
+  static std::vector<Wish> PlaceWishes() {
     std::string why;
     const auto home = prefixes::HomeFromEnvironment(&why);
-    if (!home) return;
+    if (!home) return {};
     std::vector<Wish> wishes = {{home->home, {".wine"}}};
     for (const prefixes::PlaceFolder& place : prefixes::PlaceFolders(*home)) {
       for (Wish& wish : WishesOnTheWayTo(place.folder, {})) wishes.push_back(std::move(wish));
@@ -223,10 +235,36 @@ class Watcher {
         wishes.push_back(std::move(wish));
       }
     }
-    Report(nullptr, interests_.Set(kPlaces, wishes));
+    return wishes;
   }
 
-  void WatchPrefix(Prefix& prefix) {
+  // The watches `look` finds wanted, set by `watch`, and set again while a
+  // look after them finds other folders: a folder made between a look and
+  // the watch of the folder above it raises no notice, so it is watched
+  // only if a look after that watch finds it.
+  template <typename SetWatches, typename Look>
+  static WatchTrouble Settle(SetWatches watch, Look look) {
+    const auto keys = [](const std::vector<Wish>& wishes) {
+      std::set<std::string> keys;
+      for (const Wish& wish : wishes) {
+        std::string key = wish.folder;
+        for (const std::string& name : wish.names) key += "\n" + name;
+        keys.insert(std::move(key));
+      }
+      return keys;
+    };
+    std::vector<Wish> wishes = look();
+    WatchTrouble trouble;
+    for (int round = 0; round < kSettlingRounds; ++round) {
+      trouble = watch(wishes);
+      std::vector<Wish> again = look();
+      if (keys(again) == keys(wishes)) break;
+      wishes = std::move(again);
+    }
+    return trouble;
+  }
+
+  std::vector<Wish> PrefixWishes(Prefix& prefix) const {
     std::vector<Wish> wishes = WishesOnTheWayTo(prefix.folder, kPrefixEntries);
     if (!prefix.programs.empty() && LeadsToFolder(prefix.folder + "/drive_c")) {
       std::vector<Wish> tree = WishesOfTree(prefix.programs);
@@ -234,7 +272,13 @@ class Watcher {
       if (tree.empty()) tree = WishesOnTheWayTo(prefix.programs, {}, prefix.folder);
       for (Wish& wish : tree) wishes.push_back(std::move(wish));
     }
-    prefix.unwatched = Report(&prefix, interests_.Set(prefix.folder, wishes));
+    return wishes;
+  }
+
+  void WatchPrefix(Prefix& prefix) {
+    const auto look = [&] { return PrefixWishes(prefix); };
+    prefix.unwatched = Report(
+        &prefix, Settle([&](const std::vector<Wish>& wishes) { return interests_.Set(prefix.folder, wishes); }, look));
   }
 
   // True when the limit of watches was reached.

@@ -559,12 +559,13 @@ int WatchBelowTheLimit(int descriptor, const char* path, std::uint32_t mask) {
   return sys::RealSystemCalls().inotify_add_watch(descriptor, path, mask);
 }
 
-// The watcher run in a child of this process, where a table of system calls
-// can stand for the limit; each pass runs the program as ever.
-pid_t StartWatcherAtTheLimit(const HostProgram& host, const std::vector<std::string>& prefixes,
-                             std::chrono::milliseconds rescan) {
-  const std::string out = host.root() + "/at-limit.out";
-  const std::string err = host.root() + "/at-limit.err";
+// The watcher run in a child of this process, where `add_watch` stands for
+// the system's; each pass runs the program as ever. It writes to
+// child-watcher.out and .err in the host's root.
+pid_t StartWatcherInAChild(const HostProgram& host, const std::vector<std::string>& prefixes,
+                           std::chrono::milliseconds rescan, int (*add_watch)(int, const char*, std::uint32_t)) {
+  const std::string out = host.root() + "/child-watcher.out";
+  const std::string err = host.root() + "/child-watcher.err";
   std::fflush(nullptr);
   const pid_t child = ::fork();
   if (child != 0) return child;
@@ -574,7 +575,7 @@ pid_t StartWatcherAtTheLimit(const HostProgram& host, const std::vector<std::str
   ::setenv("XDG_CONFIG_HOME", host.config_home().c_str(), 1);
   ::unsetenv("TAVLEK_WINE");
   sys::SystemCalls calls = sys::RealSystemCalls();
-  calls.inotify_add_watch = &WatchBelowTheLimit;
+  calls.inotify_add_watch = add_watch;
   sys::UseSystemCalls(calls);
   watch::WatchOptions options;
   options.prefixes = prefixes;
@@ -612,10 +613,10 @@ TEST(HostMenuWatch, AtTheWatchLimitWhatCannotBeWatchedIsRescanned) {
       ::kill(pid, SIGKILL);
       ::waitpid(pid, nullptr, 0);
     }
-  } running{StartWatcherAtTheLimit(host, {watched, unwatchable}, std::chrono::milliseconds(500))};
+  } running{StartWatcherInAChild(host, {watched, unwatchable}, std::chrono::milliseconds(500), &WatchBelowTheLimit)};
   const pid_t watcher = running.pid;
-  const auto passes = [&] { return Passes(Read(host.root() + "/at-limit.out")); };
-  const auto errors = [&] { return Read(host.root() + "/at-limit.err"); };
+  const auto passes = [&] { return Passes(Read(host.root() + "/child-watcher.out")); };
+  const auto errors = [&] { return Read(host.root() + "/child-watcher.err"); };
   const auto had_pass = [&](const std::string& prefix, const std::string& why) {
     for (const json& pass : passes()) {
       if (pass.at("prefix") == prefix && pass.at("why") == why && !pass.at("made").empty()) return true;
@@ -628,8 +629,8 @@ TEST(HostMenuWatch, AtTheWatchLimitWhatCannotBeWatchedIsRescanned) {
   SaveLink(watched + "/" + kPrograms + "/Watched.lnk", bytes);
   EXPECT_TRUE(Within(30, [&] { return HasEntryNamed(host, "Rescanned") && HasEntryNamed(host, "Watched"); }))
       << errors();
-  EXPECT_TRUE(Within(10, [&] { return had_pass(unwatchable, "rescan"); })) << Read(host.root() + "/at-limit.out");
-  EXPECT_TRUE(had_pass(watched, "change")) << Read(host.root() + "/at-limit.out");
+  EXPECT_TRUE(Within(10, [&] { return had_pass(unwatchable, "rescan"); })) << Read(host.root() + "/child-watcher.out");
+  EXPECT_TRUE(had_pass(watched, "change")) << Read(host.root() + "/child-watcher.out");
   // A second change of the rescanned prefix, after more rescans: still one message.
   SaveLink(rescanned + "/" + kPrograms + "/Later.lnk", bytes);
   EXPECT_TRUE(Within(30, [&] { return HasEntryNamed(host, "Later"); })) << errors();
@@ -646,6 +647,42 @@ TEST(HostMenuWatch, AtTheWatchLimitWhatCannotBeWatchedIsRescanned) {
   EXPECT_EQ(said.find(told), said.rfind(told)) << "said once: " << said;
   EXPECT_TRUE(Contains(said, "sysctl fs.inotify.max_user_watches=")) << said;
   EXPECT_TRUE(Contains(said, "every 500 ms")) << said;
+}
+
+// A folder made after the look that lists a new folder of a Start menu and
+// before that folder's watch raises no notice: the watcher looks again after
+// its watches are set, so a link saved into it later still comes.
+std::string watch_made_late;
+int WatchAfterAFolderIsMade(int descriptor, const char* path, std::uint32_t mask) {
+  if (!watch_made_late.empty() && path == watch_made_late) {
+    fs::create_directory(watch_made_late + "/Inner");
+    watch_made_late.clear();
+  }
+  return sys::RealSystemCalls().inotify_add_watch(descriptor, path, mask);
+}
+
+TEST(HostMenuWatch, AFolderMadeBeforeItsParentsWatchIsWatched) {
+  HostProgram host;
+  const std::string bytes = LinkBytes(host);
+  const std::string prefix = fs::canonical(host.prefix()).string();
+  const std::string programs = prefix + "/" + kPrograms;
+  watch_made_late = programs + "/Suite";
+  struct Stopped {
+    pid_t pid;
+    ~Stopped() {
+      if (pid <= 0) return;
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+  } running{StartWatcherInAChild(host, {prefix}, std::chrono::hours(1), &WatchAfterAFolderIsMade)};
+  const auto passes = [&] { return Passes(Read(host.root() + "/child-watcher.out")); };
+  const auto errors = [&] { return Read(host.root() + "/child-watcher.err"); };
+  ASSERT_TRUE(Within(30, [&] { return passes().size() >= 2; })) << errors();  // the start passes
+  fs::create_directory(programs + "/Suite");
+  ASSERT_TRUE(Within(20, [&] { return fs::is_directory(programs + "/Suite/Inner") && passes().size() >= 3; }))
+      << errors();
+  SaveLink(programs + "/Suite/Inner/Inside.lnk", bytes);
+  EXPECT_TRUE(Within(20, [&] { return HasEntryNamed(host, "Inside"); })) << errors();
 }
 
 // A setup program under Wine, in a prefix wineboot made, saving links through
