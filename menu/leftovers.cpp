@@ -31,9 +31,7 @@ EntriesPresent ReadEntriesPresent(const Place& place) {
     present.ids.insert(id);
     const auto text = ReadRegularFile(file, 1u << 20);
     if (!text) continue;
-    const auto keys = ReadDesktopEntryKeys(*text);
-    const auto icon = keys.find("Icon");
-    if (icon != keys.end()) present.icons.insert(icon->second);
+    if (auto icon = DesktopEntryValue(*text, "Icon")) present.icons.insert(std::move(*icon));
   }
   return present;
 }
@@ -69,39 +67,52 @@ void RemoveLeftovers(const Place& place, bool dry_run, std::vector<std::string>*
       }
     }
   }
-  // Icons and menu files are listed before the entries are read: a writer
-  // puts an entry in before them, so one whose entry is missing after is left over.
+  // Each kind is listed before what names it is read: a writer puts a folder
+  // file in before its menu file, and an entry before its menu file, so one
+  // whose namer is missing after is left over. Icons: before the entries.
   std::vector<std::string> icons;
   for (const std::string& file : FilesBelow(IconsRoot(place), ".png")) {
     if (IsOurIcon(file)) icons.push_back(file);
   }
-  std::vector<std::pair<std::string, std::vector<std::string>>> our_menus;  // with the entries each includes
-  for (const std::string& file : FilesBelow(MenuFilesFolder(place), ".menu")) {
-    const auto text = ReadRegularFile(file);
-    if (text && IsOurMenuFile(*text)) our_menus.emplace_back(file, ReadMenuReferences(*text).desktop_files);
+  std::vector<std::string> folders;  // ours
+  for (const std::string& file : FilesBelow(DirectoriesFolder(place), ".directory")) {
+    if (IsOurFolderFile(file, ReadRegularFile(file))) folders.push_back(file);
+  }
+  // Each menu file read once: whether it is ours, and what it names.
+  struct MenuFileNames {
+    std::string file;
+    bool ours = false;
+    MenuReferences names;
+  };
+  std::vector<MenuFileNames> menus;
+  std::vector<std::string> unread;  // a menu file that cannot be read may name any folder file
+  for (const std::string& file : FilesBelow(MenuFilesFolder(place), ".menu", &unread)) {
+    why.clear();
+    const auto text = ReadRegularFile(file, 16u << 20, &why);
+    if (!why.empty()) unread.push_back(why);
+    if (!text) continue;
+    MenuFileNames menu{file, false, ReadMenuReferences(*text)};
+    menu.ours = IsOurMenuFile(*text, menu.names);
+    menus.push_back(std::move(menu));
   }
   const EntriesPresent present = ReadEntriesPresent(place);
   for (const std::string& file : icons) {
     const std::string name = FileNameOf(file);
     if (present.icons.count(name.substr(0, name.size() - 4)) == 0) remove(file);
   }
-  std::set<std::string> gone_menus;
-  for (const auto& [file, ids] : our_menus) {
+  std::set<std::string> named;  // the folder files that the menu files staying name
+  for (const MenuFileNames& menu : menus) {
+    const auto& ids = menu.names.desktop_files;
     const bool used = std::any_of(ids.begin(), ids.end(), [&](const std::string& id) { return present.ids.count(id); });
-    if (used) continue;
-    remove(file);
-    gone_menus.insert(file);
+    if (menu.ours && !used) {
+      remove(menu.file);
+      continue;
+    }
+    named.insert(menu.names.directories.begin(), menu.names.directories.end());
   }
-  // Folder files of ours that no menu file names now.
-  std::vector<std::string> folders;
-  for (const std::string& file : FilesBelow(DirectoriesFolder(place), ".directory")) {
-    if (IsOurFolderFile(file, ReadRegularFile(file))) folders.push_back(file);
-  }
-  // A menu file that cannot be read may name any of them: then all stay.
-  std::vector<std::string> unread;
-  const std::set<std::string> named = FolderFilesNamed(place, gone_menus, &unread);
   failures->insert(failures->end(), unread.begin(), unread.end());
   if (!unread.empty()) return;
+  // Folder files of ours that no menu file names now.
   for (const std::string& file : folders) {
     if (named.count(FileNameOf(file)) == 0) remove(file);
   }

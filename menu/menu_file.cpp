@@ -21,11 +21,13 @@ std::string EscapeXml(std::string_view text) {
 std::string UnescapeXml(std::string_view text) {
   static const std::pair<std::string_view, char> kEntities[] = {
       {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+  if (text.find('&') == std::string_view::npos) return std::string(text);
   std::string out;
+  out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     bool replaced = false;
     for (const auto& [entity, c] : kEntities) {
-      if (text.compare(i, entity.size(), entity) == 0) {
+      if (text[i] == '&' && text.compare(i, entity.size(), entity) == 0) {
         out += c;
         i += entity.size() - 1;
         replaced = true;

@@ -414,9 +414,7 @@ void RemoveUnusedIcons(const Place& place, std::set<std::string> names, const st
     const auto text = ReadRegularFile(file, 1u << 20, &why);
     if (!why.empty()) unread.push_back(why);
     if (!text) continue;
-    const auto keys = ReadDesktopEntryKeys(*text);
-    const auto icon = keys.find("Icon");
-    if (icon != keys.end()) names.erase(icon->second);
+    if (const auto icon = DesktopEntryValue(*text, "Icon")) names.erase(*icon);
   }
   if (!unread.empty()) names.clear();
   const std::vector<int> sizes = names.empty() ? std::vector<int>() : IconSizesPresent(place, unread);
