@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
 
 #include "menu/file_calls.h"
@@ -49,6 +51,38 @@ bool WriteAll(int descriptor, const std::string& bytes) {
     done += static_cast<std::size_t>(written);
   }
   return true;
+}
+
+// Whether the umask takes bits from a file made with 0644, which every file
+// of the menu has. Read once a run (reading it means setting it; the host
+// makes its files from one thread).
+bool UmaskTakesFromFiles() {
+  static const bool takes = [] {
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return (mask & 0644) != 0;
+  }();
+  return takes;
+}
+
+// Creates `stem` and six letters, mode 0644 (less the umask), the name in
+// `temporary`; like mkstemp, a name taken meanwhile is passed over.
+int OpenTemporary(const std::string& stem, std::string& temporary) {
+  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  static std::uint64_t state = (static_cast<std::uint64_t>(::getpid()) << 32) ^
+                               static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    // splitmix64: a new mix for every name of the run
+    std::uint64_t mixed = (state += 0x9E3779B97F4A7C15ull);
+    mixed = (mixed ^ (mixed >> 30)) * 0xBF58476D1CE4E5B9ull;
+    mixed = (mixed ^ (mixed >> 27)) * 0x94D049BB133111EBull;
+    mixed ^= mixed >> 31;
+    temporary = stem;
+    for (int i = 0; i < 6; ++i, mixed /= 62) temporary += kLetters[mixed % 62];
+    const int descriptor = Calls().open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (descriptor >= 0 || errno != EEXIST) return descriptor;
+  }
+  return -1;  // errno is EEXIST
 }
 
 // Gone between a listing and a look is no failure; anything else is.
@@ -148,14 +182,13 @@ std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t 
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* why) {
-  const std::string pattern = ParentOf(path) + "/." + FileNameOf(path) + kTemporaryMark + "XXXXXX";
-  std::string temporary = pattern;
-  int descriptor = Calls().mkstemp(temporary.data());
+  const std::string stem = ParentOf(path) + "/." + FileNameOf(path) + kTemporaryMark;
+  std::string temporary;
+  int descriptor = OpenTemporary(stem, temporary);
   // The folders are made when the first file finds them missing.
   if (descriptor < 0 && Missing()) {
     if (!MakeFolders(ParentOf(path), why)) return false;
-    temporary = pattern;
-    descriptor = Calls().mkstemp(temporary.data());
+    descriptor = OpenTemporary(stem, temporary);
   }
   if (descriptor < 0) {
     *why = Reason("write in", ParentOf(path));
@@ -163,7 +196,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
   }
   ::flock(descriptor, LOCK_EX | LOCK_NB);  // where a lock is refused, a sweep's is too
   // Renamed while the lock is held: a sweep never takes a live temporary.
-  const bool written = WriteAll(descriptor, bytes) && Calls().fchmod(descriptor, 0644) == 0;
+  const bool written = WriteAll(descriptor, bytes) && (!UmaskTakesFromFiles() || Calls().fchmod(descriptor, 0644) == 0);
   const bool placed = written && Calls().rename(temporary.c_str(), path.c_str()) == 0;
   if (!placed) {
     *why = Reason(written ? "put in place" : "write", path);
