@@ -85,6 +85,17 @@ int OpenTemporary(const std::string& stem, std::string& temporary) {
   return -1;  // errno is EEXIST
 }
 
+FileVersion VersionOf(const struct stat& status) {
+  constexpr std::int64_t kCoarsestClock = 2'000'000'000;  // FAT's two seconds, in nanoseconds
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  const auto nanoseconds = [](const timespec& time) {
+    return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+  };
+  return {status.st_dev,  status.st_ino,  status.st_size,
+          status.st_mtim, status.st_ctim, nanoseconds(status.st_ctim) < nanoseconds(now) - kCoarsestClock};
+}
+
 // Gone between a listing and a look is no failure; anything else is.
 bool Missing() {
   return errno == ENOENT || errno == ENOTDIR;
@@ -143,8 +154,18 @@ std::string FileNameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t limit, std::string* why,
-                                           bool* missing) {
+bool StillAsRead(const std::string& path, const FileVersion& version) {
+  struct stat status {};
+  const auto same = [](const timespec& left, const timespec& right) {
+    return left.tv_sec == right.tv_sec && left.tv_nsec == right.tv_nsec;
+  };
+  return version.settled && Calls().lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+         status.st_dev == version.device && status.st_ino == version.inode && status.st_size == version.size &&
+         same(status.st_mtim, version.modified) && same(status.st_ctim, version.changed);
+}
+
+std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t limit, std::string* why, bool* missing,
+                                           FileVersion* version) {
   std::string ignored;
   if (why == nullptr) why = &ignored;
   bool ignored_missing = false;
@@ -175,6 +196,7 @@ std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t 
       *why = Reason("read", path);
     } else {
       bytes = std::move(read_bytes);
+      if (version != nullptr) *version = VersionOf(status);
     }
   }
   Calls().close(descriptor);

@@ -1,6 +1,7 @@
 #include "menu/leftovers.h"
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 
 #include "menu/desktop_file.h"
@@ -22,18 +23,36 @@ struct EntriesPresent {
   std::set<std::string> icons;
 };
 
-EntriesPresent ReadEntriesPresent(const Place& place) {
+// What the run read of `file`, while the file is still as read.
+const MenuRun::ReadFile* ReadBefore(const MenuRun* run, const std::string& file) {
+  if (run == nullptr) return nullptr;
+  const auto found = run->read_files.find(file);
+  return found != run->read_files.end() && StillAsRead(file, found->second.version) ? &found->second : nullptr;
+}
+
+EntriesPresent ReadEntriesPresent(const Place& place, const MenuRun* run) {
   EntriesPresent present;
   const std::string root = ApplicationsRoot(place) + "/";
   for (const std::string& file : FilesBelow(ApplicationsRoot(place), ".desktop")) {
     std::string id = file.substr(root.size());
     std::replace(id.begin(), id.end(), '/', '-');
     present.ids.insert(id);
+    if (const MenuRun::ReadFile* read = ReadBefore(run, file)) {
+      if (read->icon) present.icons.insert(*read->icon);
+      continue;
+    }
     const auto text = ReadRegularFile(file, 1u << 20);
     if (!text) continue;
     if (auto icon = DesktopEntryValue(*text, "Icon")) present.icons.insert(std::move(*icon));
   }
   return present;
+}
+
+// Whether the file's name is more than `tail` and ends in it.
+bool NameEndsWith(const std::string& file, const char* tail) {
+  const std::size_t size = std::strlen(tail);
+  const std::size_t name = file.size() - file.rfind('/') - 1;
+  return name > size && file.compare(file.size() - size, size, tail) == 0;
 }
 
 bool IsOurIcon(const std::string& file) {
@@ -45,7 +64,7 @@ bool IsOurIcon(const std::string& file) {
 }  // namespace
 
 void RemoveLeftovers(const Place& place, bool dry_run, std::vector<std::string>* removed,
-                     std::vector<std::string>* failures) {
+                     std::vector<std::string>* failures, const MenuRun* run) {
   std::string why;
   const auto remove = [&](const std::string& file) {
     if (dry_run || RemoveFile(file, &why)) {
@@ -54,16 +73,21 @@ void RemoveLeftovers(const Place& place, bool dry_run, std::vector<std::string>*
       failures->push_back(why);
     }
   };
-  // Temporaries first: a writer that is gone renamed nothing after them.
-  for (const std::string& root :
-       {WineRoot(place), MenuFilesFolder(place), DirectoriesFolder(place), IconsRoot(place)}) {
-    for (const std::string& file : FilesBelow(root, "")) {
+  // Each folder is listed once. Temporaries first: a writer that is gone
+  // renamed nothing after them.
+  std::vector<std::string> unread;  // a menu file that cannot be read may name any folder file
+  std::vector<std::string> wine_files = FilesBelow(WineRoot(place), "");
+  std::vector<std::string> menu_files = FilesBelow(MenuFilesFolder(place), "", &unread);
+  std::vector<std::string> folder_files = FilesBelow(DirectoriesFolder(place), "");
+  std::vector<std::string> icon_files = FilesBelow(IconsRoot(place), "");
+  for (const std::vector<std::string>* files : {&wine_files, &menu_files, &folder_files, &icon_files}) {
+    for (const std::string& file : *files) {
       if (!IsTemporaryName(FileNameOf(file)) || !WriterIsGone(file)) continue;
       remove(file);
-      if (!dry_run && root == WineRoot(place)) {
+      if (!dry_run && files == &wine_files) {
         const std::string programs = EntriesRoot(place);
         RemoveEmptyFoldersUpTo(ParentOf(file),
-                               file.compare(0, programs.size() + 1, programs + "/") == 0 ? programs : root);
+                               file.compare(0, programs.size() + 1, programs + "/") == 0 ? programs : WineRoot(place));
       }
     }
   }
@@ -71,12 +95,14 @@ void RemoveLeftovers(const Place& place, bool dry_run, std::vector<std::string>*
   // file in before its menu file, and an entry before its menu file, so one
   // whose namer is missing after is left over. Icons: before the entries.
   std::vector<std::string> icons;
-  for (const std::string& file : FilesBelow(IconsRoot(place), ".png")) {
+  for (const std::string& file : icon_files) {
     if (IsOurIcon(file)) icons.push_back(file);
   }
   std::vector<std::string> folders;  // ours
-  for (const std::string& file : FilesBelow(DirectoriesFolder(place), ".directory")) {
-    if (IsOurFolderFile(file, ReadRegularFile(file))) folders.push_back(file);
+  for (const std::string& file : folder_files) {
+    if (!NameEndsWith(file, ".directory")) continue;
+    const MenuRun::ReadFile* read = ReadBefore(run, file);
+    if (read != nullptr ? read->ours : IsOurFolderFile(file, ReadRegularFile(file))) folders.push_back(file);
   }
   // Each menu file read once: whether it is ours, and what it names.
   struct MenuFileNames {
@@ -85,8 +111,12 @@ void RemoveLeftovers(const Place& place, bool dry_run, std::vector<std::string>*
     MenuReferences names;
   };
   std::vector<MenuFileNames> menus;
-  std::vector<std::string> unread;  // a menu file that cannot be read may name any folder file
-  for (const std::string& file : FilesBelow(MenuFilesFolder(place), ".menu", &unread)) {
+  for (const std::string& file : menu_files) {
+    if (!NameEndsWith(file, ".menu")) continue;
+    if (const MenuRun::ReadFile* read = ReadBefore(run, file)) {
+      menus.push_back({file, read->ours, read->names});
+      continue;
+    }
     why.clear();
     const auto text = ReadRegularFile(file, 16u << 20, &why);
     if (!why.empty()) unread.push_back(why);
@@ -95,7 +125,7 @@ void RemoveLeftovers(const Place& place, bool dry_run, std::vector<std::string>*
     menu.ours = IsOurMenuFile(*text, menu.names);
     menus.push_back(std::move(menu));
   }
-  const EntriesPresent present = ReadEntriesPresent(place);
+  const EntriesPresent present = ReadEntriesPresent(place, run);
   for (const std::string& file : icons) {
     const std::string name = FileNameOf(file);
     if (present.icons.count(name.substr(0, name.size() - 4)) == 0) remove(file);

@@ -3,8 +3,12 @@
 namespace tavlek::menu {
 namespace {
 
-std::string EscapeXml(std::string_view text) {
-  std::string out;
+// Appends `text` to `out`, escaped.
+void AppendXml(std::string& out, std::string_view text) {
+  if (text.find_first_of("&<>\"'") == std::string_view::npos) {
+    out.append(text);
+    return;
+  }
   for (const char c : text) {
     switch (c) {
       case '&': out += "&amp;"; break;
@@ -15,7 +19,6 @@ std::string EscapeXml(std::string_view text) {
       default: out += c;
     }
   }
-  return out;
 }
 
 std::string UnescapeXml(std::string_view text) {
@@ -60,21 +63,28 @@ std::vector<std::string> ElementTexts(std::string_view xml, const std::string& t
 }  // namespace
 
 std::string MenuFileText(const MenuPath& path) {
+  return MenuFileText(path, MenuLevels(path), "");
+}
+
+std::string MenuFileText(const MenuPath& path, const std::vector<MenuLevel>& levels, std::string_view mark) {
   std::string text =
       "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
-      " \"http://www.freedesktop.org/standards/menu-spec/menu-1.0.dtd\">\n"
-      "<Menu>\n  <Name>Applications</Name>\n";
-  const std::vector<MenuLevel> levels = MenuLevels(path);
-  text.reserve(text.size() + 160 * (levels.size() + 1));
+      " \"http://www.freedesktop.org/standards/menu-spec/menu-1.0.dtd\">\n";
+  text.reserve(text.size() + mark.size() + 64 + 160 * (levels.size() + 1));
+  text.append(mark).append("<Menu>\n  <Name>Applications</Name>\n");
   std::size_t indent = 2;
   for (const MenuLevel& level : levels) {
-    const std::string name = EscapeXml(level.name);
     text.append(indent, ' ').append("<Menu>\n");
     indent += 2;
-    text.append(indent, ' ').append("<Name>").append(name).append("</Name>\n");
-    text.append(indent, ' ').append("<Directory>").append(name).append(".directory</Directory>\n");
+    text.append(indent, ' ').append("<Name>");
+    AppendXml(text, level.name);
+    text.append("</Name>\n");
+    text.append(indent, ' ').append("<Directory>");
+    AppendXml(text, level.name);
+    text.append(".directory</Directory>\n");
   }
-  text.append(indent, ' ').append("<Include><Filename>").append(EscapeXml(DesktopFileId(path)));
+  text.append(indent, ' ').append("<Include><Filename>");
+  AppendXml(text, DesktopFileId(path));
   text.append("</Filename></Include>\n");
   for (std::size_t i = 0; i < levels.size(); ++i) {
     indent -= 2;

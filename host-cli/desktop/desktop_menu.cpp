@@ -161,8 +161,7 @@ Outcome MenuSync(const MenuSettings& settings, bool dry_run) {
   // A dry run's files are not there to be counted on later in the run.
   menu::MenuRun dry_run_memory(context->place);
   menu::MenuRun& run = dry_run ? dry_run_memory : *context->run;
-  for (const menu::FoundEntry& entry : entries) run.scanned_entries[entry.file] = &entry;
-  run.entries_scanned = true;
+  run.Scanned(entries);
   std::set<std::string> displaced_icons;
   std::set<std::string> entry_files;                                    // the entry each link has now
   std::vector<std::pair<std::string, std::string>> links_with_entries;  // Windows path, Linux path or ""
@@ -239,7 +238,7 @@ Outcome MenuSync(const MenuSettings& settings, bool dry_run) {
   // Icons that rewritten entries (of this version or an earlier) named before.
   const std::set<std::string> gone_files(removed.begin(), removed.end());
   menu::RemoveUnusedIcons(context->place, std::move(displaced_icons), gone_files, dry_run, &removed, &report.failures);
-  menu::RemoveLeftovers(context->place, dry_run, &removed, &report.failures);
+  menu::RemoveLeftovers(context->place, dry_run, &removed, &report.failures, &run);
   if (!removed.empty() && !dry_run) run.FilesRemoved();
   for (const std::string& file : removed) report.Add("remove", "", file, "", {file});
 
