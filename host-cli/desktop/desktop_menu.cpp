@@ -188,7 +188,9 @@ Outcome MenuSync(const MenuSettings& settings, bool dry_run) {
       report.Add("skip", link, "", sys::Utf8FromAnsi(unreadable));
       continue;
     }
-    const auto files = ShortcutFilesOf(*context, windows_link, *fields, &why, &on_disk);
+    // The stamp taken before the read: a link changed meanwhile gets its entry rebuilt next time.
+    const auto files =
+        ShortcutFilesOf(*context, windows_link, *fields, &why, &on_disk, stamp.empty() ? nullptr : &stamp);
     const menu::Change change = files ? menu::WriteShortcut(context->place, *files, context->prefix, dry_run, run)
                                       : menu::Change{Kind::kFailed, why};
     if (!change.icon_trouble.empty()) report.failures.push_back(link + ": no icon: " + change.icon_trouble);
