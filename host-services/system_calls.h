@@ -35,6 +35,7 @@ struct SystemCalls {
   int (*fchmod)(int descriptor, mode_t mode);
   int (*mkstemp)(char* name_template);
   int (*syncfs)(int descriptor);
+  int (*linkat)(int from_folder, const char* from, int to_folder, const char* to, int flags);
 };
 
 // The real calls.

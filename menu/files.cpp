@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "menu/file_calls.h"
@@ -229,6 +230,43 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
     return false;
   }
   return placed;
+}
+
+NewFile WriteNewFile(const std::string& path, const std::string& bytes, std::string* why) {
+  const std::string folder = ParentOf(path);
+  const auto open_unnamed = [&] { return Calls().open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644); };
+  int descriptor = open_unnamed();
+  if (descriptor < 0 && Missing()) {
+    if (!MakeFolders(folder, why)) return NewFile::kFailed;
+    descriptor = open_unnamed();
+  }
+  // EISDIR: a kernel that knows no O_TMPFILE takes it for O_DIRECTORY.
+  if (descriptor < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) return NewFile::kUnsupported;
+  if (descriptor < 0) {
+    *why = Reason("write in", folder);
+    return NewFile::kFailed;
+  }
+  if (!WriteAll(descriptor, bytes) || (UmaskTakesFromFiles() && Calls().fchmod(descriptor, 0644) != 0)) {
+    *why = Reason("write", path);
+    Calls().close(descriptor);
+    return NewFile::kFailed;
+  }
+  char self[40];
+  std::snprintf(self, sizeof self, "/proc/self/fd/%d", descriptor);
+  if (Calls().linkat(AT_FDCWD, self, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+    const int error = errno;
+    Calls().close(descriptor);
+    if (error == EEXIST) return NewFile::kThere;
+    if (error == ENOENT) return NewFile::kUnsupported;  // no /proc (or the folder went meanwhile)
+    errno = error;
+    *why = Reason("put in place", path);
+    return NewFile::kFailed;
+  }
+  if (Calls().close(descriptor) != 0) {
+    *why = Reason("write", path);  // the bytes may not have reached the file
+    return NewFile::kFailed;
+  }
+  return NewFile::kWritten;
 }
 
 bool IsTemporaryName(const std::string& name) {

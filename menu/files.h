@@ -38,6 +38,12 @@ std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t 
                                            FileVersion* version = nullptr);
 
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* why);
+// Writes a file where nothing is, whole or not at all, with one name and no
+// temporary: written unnamed, then named (O_TMPFILE, linkat), which fails
+// while anything holds the name. kThere: something does, nothing is written;
+// kUnsupported: the file system makes no unnamed files, WriteFileAtomically serves.
+enum class NewFile { kWritten, kThere, kUnsupported, kFailed };
+NewFile WriteNewFile(const std::string& path, const std::string& bytes, std::string* why);
 // The temporaries WriteFileAtomically makes directly in `folder`, sorted; and
 // whether the process that made one is gone (it holds a lock while it writes).
 bool IsTemporaryName(const std::string& name);

@@ -356,6 +356,21 @@ Change WriteShortcut(const Place& place, const ShortcutFiles& shortcut, const st
     } else if (present && *present == file.bytes) {
       decision = Decision::kKeep;
     }
+    // Where nothing was, a new file is named only while nothing is there still.
+    bool written = false;
+    if (decision == Decision::kWrite && !dry_run && !was_there) {
+      const NewFile made_new = WriteNewFile(file.path, file.bytes, &why);
+      if (made_new == NewFile::kFailed) return failed(why);
+      written = made_new == NewFile::kWritten;
+      if (made_new == NewFile::kThere) {
+        // It came to be since the look: looked at again; the entry's own place is another's now.
+        if (is_entry) return failed(entry_file + " came to be while it was written");
+        const auto looked = Look(file, desktop_id, run, &why);
+        if (!why.empty()) return failed(why);
+        decision = looked.first;
+        was_there = looked.second;
+      }
+    }
     // A held place is looked at again, and said again, by each entry that needs it.
     if (decision == Decision::kHeld) {
       change.held.push_back(HeldBecause(file.path));
@@ -364,7 +379,7 @@ Change WriteShortcut(const Place& place, const ShortcutFiles& shortcut, const st
     if (decision == Decision::kWrite) {
       if (change.kind == Change::Kind::kNone) change.kind = Change::Kind::kUpdated;
       run.read_files.erase(file.path);
-      if (!dry_run && !WriteFileAtomically(file.path, file.bytes, &why)) return failed(why);
+      if (!dry_run && !written && !WriteFileAtomically(file.path, file.bytes, &why)) return failed(why);
       if (!dry_run && !was_there && file.when == PlannedFile::When::kDiffers) made.push_back(file.path);
       change.files.push_back(file.path);
     }

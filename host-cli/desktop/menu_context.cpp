@@ -33,7 +33,7 @@ void HandOnSystemCalls() {
   const sys::SystemCalls& calls = sys::Calls();
   menu::UseFileCalls({calls.open, calls.read, calls.write, calls.close, calls.mkdir, calls.rmdir, calls.unlink,
                       calls.rename, calls.stat, calls.lstat, calls.fstat, calls.opendir, calls.readdir, calls.closedir,
-                      calls.fchmod, calls.mkstemp});
+                      calls.fchmod, calls.mkstemp, calls.linkat});
 }
 
 std::string Resolved(const std::string& folder) {

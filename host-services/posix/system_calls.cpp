@@ -22,7 +22,7 @@ int OpenAt(int folder, const char* path, int flags, mode_t mode) {
 constexpr SystemCalls kReal{
     &Open,     &OpenAt,  &::read,      &::write,  &::close,   &::mkdir,     &::rmdir,   &::unlink,
     &::rename, &::stat,  &::lstat,     &::fstat,  &::opendir, &::fdopendir, &::readdir, &::closedir,
-    &::fsync,  &::flock, &::ftruncate, &::fchmod, &::mkstemp, &::syncfs,
+    &::fsync,  &::flock, &::ftruncate, &::fchmod, &::mkstemp, &::syncfs,    &::linkat,
 };
 
 SystemCalls& InForce() {
