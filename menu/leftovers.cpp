@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <optional>
 #include <set>
 
 #include "menu/desktop_file.h"
@@ -17,42 +19,30 @@ std::string ApplicationsRoot(const Place& place) {
   return place.data_home + "/applications";
 }
 
-// What the entries there are now name: their desktop-file IDs and icons.
-struct EntriesPresent {
-  std::set<std::string> ids;
-  std::set<std::string> icons;
-};
-
-// What the run read of `file`, while the file is still as read.
-const MenuRun::ReadFile* ReadBefore(const MenuRun* run, const std::string& file) {
-  if (run == nullptr) return nullptr;
-  const auto found = run->read_files.find(file);
-  return found != run->read_files.end() && StillAsRead(file, found->second.version) ? &found->second : nullptr;
-}
-
-EntriesPresent ReadEntriesPresent(const Place& place, const MenuRun* run) {
-  EntriesPresent present;
-  const std::string root = ApplicationsRoot(place) + "/";
-  for (const std::string& file : FilesBelow(ApplicationsRoot(place), ".desktop")) {
-    std::string id = file.substr(root.size());
-    std::replace(id.begin(), id.end(), '/', '-');
-    present.ids.insert(id);
-    if (const MenuRun::ReadFile* read = ReadBefore(run, file)) {
-      if (read->icon) present.icons.insert(*read->icon);
-      continue;
-    }
-    const auto text = ReadRegularFile(file, 1u << 20);
-    if (!text) continue;
-    if (auto icon = DesktopEntryValue(*text, "Icon")) present.icons.insert(std::move(*icon));
-  }
-  return present;
-}
-
 // Whether the file's name is more than `tail` and ends in it.
 bool NameEndsWith(const std::string& file, const char* tail) {
   const std::size_t size = std::strlen(tail);
   const std::size_t name = file.size() - file.rfind('/') - 1;
   return name > size && file.compare(file.size() - size, size, tail) == 0;
+}
+
+// What the run knows of `file`, read or written by it, whether or not the
+// file is still so: enough to keep a file, never to remove one.
+const MenuRun::ReadFile* Known(const MenuRun* run, const std::string& file) {
+  if (run == nullptr) return nullptr;
+  const auto found = run->read_files.find(file);
+  return found != run->read_files.end() ? &found->second : nullptr;
+}
+
+// What `file` holds now: what the run read of it while it is the settled
+// version read, else read now; nullopt for no regular file (and `why` when
+// it cannot be read).
+std::optional<MenuRun::ReadFile> Now(const MenuRun* run, const std::string& file, std::string* why = nullptr) {
+  const MenuRun::ReadFile* known = Known(run, file);
+  if (known != nullptr && StillAsRead(file, known->version)) return *known;
+  const auto text = ReadRegularFile(file, NameEndsWith(file, ".desktop") ? 1u << 20 : 16u << 20, why);
+  if (!text) return std::nullopt;
+  return MenuRun::ReadFile::Of(file, *text, {});
 }
 
 bool IsOurIcon(const std::string& file) {
@@ -94,57 +84,58 @@ void RemoveLeftovers(const Place& place, bool dry_run, std::vector<std::string>*
   // Each kind is listed before what names it is read: a writer puts a folder
   // file in before its menu file, and an entry before its menu file, so one
   // whose namer is missing after is left over. Icons: before the entries.
-  std::vector<std::string> icons;
+  std::map<std::string, std::vector<std::string>> icons;  // ours, by name
   for (const std::string& file : icon_files) {
-    if (IsOurIcon(file)) icons.push_back(file);
+    const std::string name = FileNameOf(file);
+    if (IsOurIcon(file)) icons[name.substr(0, name.size() - 4)].push_back(file);
   }
-  std::vector<std::string> folders;  // ours
-  for (const std::string& file : folder_files) {
-    if (!NameEndsWith(file, ".directory")) continue;
-    const MenuRun::ReadFile* read = ReadBefore(run, file);
-    if (read != nullptr ? read->ours : IsOurFolderFile(file, ReadRegularFile(file))) folders.push_back(file);
+  std::set<std::string> ids;  // of the entries there
+  const std::string applications = ApplicationsRoot(place) + "/";
+  const std::vector<std::string> entries = FilesBelow(ApplicationsRoot(place), ".desktop");
+  for (const std::string& file : entries) {
+    std::string id = file.substr(applications.size());
+    std::replace(id.begin(), id.end(), '/', '-');
+    ids.insert(std::move(id));
+    if (const MenuRun::ReadFile* known = Known(run, file); known != nullptr && known->icon) icons.erase(*known->icon);
   }
-  // Each menu file read once: whether it is ours, and what it names.
-  struct MenuFileNames {
-    std::string file;
-    bool ours = false;
-    MenuReferences names;
+  // An icon goes only when no entry names it now.
+  for (auto entry = entries.begin(); !icons.empty() && entry != entries.end(); ++entry) {
+    if (const auto now = Now(run, *entry); now && now->icon) icons.erase(*now->icon);
+  }
+  for (const auto& [name, files] : icons) {
+    for (const std::string& file : files) remove(file);
+  }
+  // A menu file of ours goes when none of its entries is there, by what it holds now.
+  std::set<std::string> named;  // the folder files that the menu files staying name
+  const auto uses = [&](const MenuRun::ReadFile& menu) {
+    const auto& listed = menu.names.desktop_files;
+    return std::any_of(listed.begin(), listed.end(), [&](const std::string& id) { return ids.count(id) != 0; });
   };
-  std::vector<MenuFileNames> menus;
   for (const std::string& file : menu_files) {
     if (!NameEndsWith(file, ".menu")) continue;
-    if (const MenuRun::ReadFile* read = ReadBefore(run, file)) {
-      menus.push_back({file, read->ours, read->names});
-      continue;
+    const MenuRun::ReadFile* known = Known(run, file);
+    std::optional<MenuRun::ReadFile> now;
+    if (known == nullptr || (known->ours && !uses(*known))) {
+      why.clear();
+      now = Now(run, file, &why);
+      if (!why.empty()) unread.push_back(why);
+      if (!now) continue;
+      if (now->ours && !uses(*now)) {
+        remove(file);
+        continue;
+      }
     }
-    why.clear();
-    const auto text = ReadRegularFile(file, 16u << 20, &why);
-    if (!why.empty()) unread.push_back(why);
-    if (!text) continue;
-    MenuFileNames menu{file, false, ReadMenuReferences(*text)};
-    menu.ours = IsOurMenuFile(*text, menu.names);
-    menus.push_back(std::move(menu));
-  }
-  const EntriesPresent present = ReadEntriesPresent(place, run);
-  for (const std::string& file : icons) {
-    const std::string name = FileNameOf(file);
-    if (present.icons.count(name.substr(0, name.size() - 4)) == 0) remove(file);
-  }
-  std::set<std::string> named;  // the folder files that the menu files staying name
-  for (const MenuFileNames& menu : menus) {
-    const auto& ids = menu.names.desktop_files;
-    const bool used = std::any_of(ids.begin(), ids.end(), [&](const std::string& id) { return present.ids.count(id); });
-    if (menu.ours && !used) {
-      remove(menu.file);
-      continue;
-    }
-    named.insert(menu.names.directories.begin(), menu.names.directories.end());
+    const MenuReferences& names = now ? now->names : known->names;
+    named.insert(names.directories.begin(), names.directories.end());
   }
   failures->insert(failures->end(), unread.begin(), unread.end());
   if (!unread.empty()) return;
   // Folder files of ours that no menu file names now.
-  for (const std::string& file : folders) {
-    if (named.count(FileNameOf(file)) == 0) remove(file);
+  for (const std::string& file : folder_files) {
+    if (!NameEndsWith(file, ".directory") || named.count(FileNameOf(file)) != 0) continue;
+    const MenuRun::ReadFile* known = Known(run, file);
+    if (known != nullptr && !known->ours) continue;
+    if (const auto now = Now(run, file); now && now->ours) remove(file);
   }
 }
 

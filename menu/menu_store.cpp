@@ -174,16 +174,7 @@ std::pair<Decision, bool> Look(const PlannedFile& file, const std::string& deskt
   FileVersion version;
   const auto present = ReadRegularFile(file.path, 16u << 20, why, &missing, &version);
   if (!why->empty()) return {Decision::kKeep, true};
-  if (present && version.settled) {
-    MenuRun::ReadFile& read = run.read_files[file.path];
-    read.version = version;
-    if (EndsWith(file.path, ".menu")) {
-      read.names = ReadMenuReferences(*present);
-      read.ours = IsOurMenuFile(*present, read.names);
-    } else {
-      read.ours = IsOurFolderFile(file.path, present);
-    }
-  }
+  if (present) run.read_files[file.path] = MenuRun::ReadFile::Of(file.path, *present, version);
   const bool there = present.has_value() || (!missing && There(file.path, why));
   return {Decide(file, present, there, desktop_id), there};
 }
@@ -246,10 +237,23 @@ bool IsOurIcon(const std::string& name) {
 
 }  // namespace
 
+MenuRun::ReadFile MenuRun::ReadFile::Of(const std::string& file, const std::string& text, const FileVersion& version) {
+  ReadFile read;
+  read.version = version;
+  if (EndsWith(file, ".desktop")) {
+    read.icon = DesktopEntryValue(text, "Icon");
+  } else if (EndsWith(file, ".menu")) {
+    read.names = ReadMenuReferences(text);
+    read.ours = IsOurMenuFile(text, read.names);
+  } else if (EndsWith(file, ".directory")) {
+    read.ours = IsOurFolderFile(file, text);
+  }
+  return read;
+}
+
 void MenuRun::Scanned(const std::vector<FoundEntry>& entries) {
   for (const FoundEntry& entry : entries) {
     scanned_entries[entry.file] = &entry;
-    if (!entry.version.settled) continue;
     ReadFile& read = read_files[entry.file];
     read.version = entry.version;
     const auto icon = entry.keys.find("Icon");
@@ -380,6 +384,8 @@ Change WriteShortcut(const Place& place, const ShortcutFiles& shortcut, const st
       if (change.kind == Change::Kind::kNone) change.kind = Change::Kind::kUpdated;
       run.read_files.erase(file.path);
       if (!dry_run && !written && !WriteFileAtomically(file.path, file.bytes, &why)) return failed(why);
+      if (!dry_run && !EndsWith(file.path, ".png"))
+        run.read_files[file.path] = MenuRun::ReadFile::Of(file.path, file.bytes, {});
       if (!dry_run && !was_there && file.when == PlannedFile::When::kDiffers) made.push_back(file.path);
       change.files.push_back(file.path);
     }

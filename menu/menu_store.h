@@ -85,13 +85,15 @@ struct MenuRun {
   // stay the caller's, alive while this names them.
   std::unordered_map<std::string, const FoundEntry*> scanned_entries;
   bool entries_scanned = false;  // scanned_entries holds every entry of the prefix
-  // What the leftover sweep needs of the files this run read, by path: one
-  // found again as the same settled version needs no second read.
+  // What the leftover sweep needs of the files this run read or wrote, by
+  // path. It may keep a file; to remove one it takes what the file holds now:
+  // one found again as the same settled version read needs no second read.
   struct ReadFile {
-    FileVersion version;
+    FileVersion version;              // not settled for one written
     std::optional<std::string> icon;  // an entry's
     bool ours = false;                // a menu or folder file's
     MenuReferences names;             // a menu file's
+    static ReadFile Of(const std::string& file, const std::string& text, const FileVersion& version);
   };
   std::unordered_map<std::string, ReadFile> read_files;
   // `entries`, every entry of the prefix as scanned just before, serve this

@@ -157,10 +157,10 @@ TEST_F(MenuLeftovers, WhatNoEntryUsesIsFoundByWhatWeWroteAndRemoved) {
   EXPECT_EQ(Leftovers(false), std::vector<std::string>{live}) << "its writer is gone now";
 }
 
-// What a run read of a file serves the sweep only while the file is the
-// settled version it read: a record of the run that differs from the file
-// shows which was believed (here, an entry that names no icon and a menu file
-// that is not ours, while the files name the icon and are ours).
+// What a run read of a file serves the sweep to remove a file only while the
+// file is the settled version it read: a record of the run that differs from
+// the file shows which was believed (here, an entry that names no icon and a
+// menu file that is not ours, while the files name the icon and are ours).
 TEST_F(MenuLeftovers, WhatTheRunReadServesOnlyWhileTheFileIsTheSettledVersionRead) {
   const ShortcutFiles draw = Shortcut({"Acme"}, "Draw");
   ASSERT_EQ(WriteShortcut(place_, draw, "/p", false).kind, Change::Kind::kCreated);
@@ -187,6 +187,15 @@ TEST_F(MenuLeftovers, WhatTheRunReadServesOnlyWhileTheFileIsTheSettledVersionRea
   EXPECT_EQ(sweep(run), std::vector<std::string>{}) << "changed since: read again";
   run.read_files[entry].version = as_now(entry, true);
   EXPECT_EQ(sweep(run), std::vector<std::string>{icon}) << "as read: the record is believed";
+  // What the run wrote or read keeps a file, proven or not; only what a file holds now removes one.
+  Put(icon, "png");
+  std::string text = *ReadRegularFile(entry);
+  text.erase(text.find("\nIcon="), text.find('\n', text.find("\nIcon=") + 1) - text.find("\nIcon="));
+  Put(entry, text);
+  run.read_files[entry] = {as_now(entry, false), IconName(draw), false, {}};
+  EXPECT_EQ(sweep(run), std::vector<std::string>{}) << "an entry the run knows names it";
+  run.read_files.erase(entry);
+  EXPECT_EQ(sweep(run), std::vector<std::string>{icon});
 
   ASSERT_EQ(::unlink(entry.c_str()), 0);
   run.read_files[menu_file] = {as_now(menu_file, true), std::nullopt, false,
