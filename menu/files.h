@@ -1,7 +1,7 @@
 // The file work of the desktop menu, on Linux paths. A file is written beside
-// its place and renamed over it, so a reader sees the old file or the new
-// one, never a part; the folders on the way are made. Failures are results
-// with the reason.
+// its place and renamed over it, or where nothing is written unnamed and then
+// named, so a reader sees the old file or the new one, never a part; the
+// folders on the way are made. Failures are results with the reason.
 #pragma once
 
 #include <sys/types.h>
