@@ -3,8 +3,9 @@
 // in one run:
 //   BM_MenuRun/1000          `--menu run` of a script of 1,000 items in 50 groups
 //                            whose targets are 20 programs with icons; the floor
-//                            writes the same link and menu files and reads each
-//                            program once
+//                            writes the same link and menu files, reads each
+//                            program once and, as the run before it reports done,
+//                            puts them on disk with one syncfs
 //   BM_MenuSync/N            `menu sync` of N links from no menu; the floor lists
 //                            the Programs folders, reads each link and each
 //                            program once, and writes the same menu files
@@ -90,6 +91,7 @@ struct Plan {
   void List(const std::string& folder) { text += "L " + folder + "\n"; }
   void Read(const std::string& file) { text += "R " + file + "\n"; }
   void Stat(const std::string& path) { text += "S " + path + "\n"; }
+  void Durable(const std::string& path) { text += "D " + path + "\n"; }
   void Write(const std::string& file, const std::string& bytes) {
     text += "W " + file + " " + std::to_string(bytes.size()) + "\n" + bytes;
   }
@@ -137,6 +139,7 @@ void BM_FloorMenuRun(benchmark::State& state) {
   for (const auto& [path, bytes] : FilesBelow({menu.programs})) plan.Write(path, bytes);
   for (const std::string& source : menu.sources) plan.Read(source);
   for (const auto& [path, bytes] : FilesBelow(MenuRoots(menu.home))) plan.Write(path, bytes);
+  plan.Durable(menu.home.root);  // the prefix and the menu share one file system, as the host's one syncfs shows
   for (auto _ : state) {
     state.PauseTiming();
     RemoveGroups(menu);

@@ -39,6 +39,7 @@ struct SystemCalls {
   int (*fchmod)(int descriptor, mode_t mode);
   int (*mkstemp)(char* name_template);
   int (*syncfs)(int descriptor);
+  int (*linkat)(int from_folder, const char* from, int to_folder, const char* to, int flags);
   // menu watch's notices (host-services/change_notices.h).
   int (*inotify_init1)(int flags);
   int (*inotify_add_watch)(int descriptor, const char* path, std::uint32_t mask);

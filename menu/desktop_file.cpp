@@ -56,8 +56,12 @@ std::optional<std::string> DirectoryEntryText(const std::string& name, const std
   return text + kFolderKey + "=true\n";
 }
 
-std::map<std::string, std::string> ReadDesktopEntryKeys(std::string_view text) {
-  std::map<std::string, std::string> keys;
+namespace {
+
+// Calls `take(key, value)` for each key of the [Desktop Entry] group in
+// order, the value as written, until it gives false.
+template <typename Take>
+void ForEachDesktopEntryKey(std::string_view text, Take take) {
   bool in_group = false;
   while (!text.empty()) {
     const auto end = text.find('\n');
@@ -75,11 +79,33 @@ std::map<std::string, std::string> ReadDesktopEntryKeys(std::string_view text) {
     std::string_view value = line.substr(equals + 1);
     while (!key.empty() && key.back() == ' ') key.remove_suffix(1);
     while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
-    const std::string name(key);
-    if (keys.count(name) != 0) continue;  // the first one counts
-    keys[name] = name == "Exec" ? std::string(value) : UnescapeValue(value);
+    if (!take(key, value)) return;
   }
+}
+
+std::string ValueOf(std::string_view key, std::string_view value) {
+  return key == "Exec" ? std::string(value) : UnescapeValue(value);
+}
+
+}  // namespace
+
+std::map<std::string, std::string> ReadDesktopEntryKeys(std::string_view text) {
+  std::map<std::string, std::string> keys;
+  ForEachDesktopEntryKey(text, [&](std::string_view key, std::string_view value) {
+    const auto [at, added] = keys.try_emplace(std::string(key));
+    if (added) at->second = ValueOf(key, value);  // the first one counts
+    return true;
+  });
   return keys;
+}
+
+std::optional<std::string> DesktopEntryValue(std::string_view text, std::string_view wanted) {
+  std::optional<std::string> found;
+  ForEachDesktopEntryKey(text, [&](std::string_view key, std::string_view value) {
+    if (key == wanted) found = ValueOf(key, value);
+    return !found;
+  });
+  return found;
 }
 
 }  // namespace tavlek::menu

@@ -45,5 +45,7 @@ std::optional<std::string> DirectoryEntryText(const std::string& name, const std
 // stays as written (SplitExecValue takes it). Localised keys keep their
 // brackets. Other groups, comments and blank lines are passed over.
 std::map<std::string, std::string> ReadDesktopEntryKeys(std::string_view text);
+// One key of that group as ReadDesktopEntryKeys gives it, read no further.
+std::optional<std::string> DesktopEntryValue(std::string_view text, std::string_view key);
 
 }  // namespace tavlek::menu

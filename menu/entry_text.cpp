@@ -1,5 +1,6 @@
 #include "menu/entry_text.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace tavlek::menu {
@@ -75,24 +76,24 @@ std::string EscapeValue(std::string_view text) {
 }
 
 std::string UnescapeValue(std::string_view value) {
-  if (value.find('\\') == std::string_view::npos) return std::string(value);
+  std::size_t at = value.find('\\');
+  if (at == std::string_view::npos) return std::string(value);
   std::string out;
   out.reserve(value.size());
-  for (std::size_t i = 0; i < value.size(); ++i) {
-    if (value[i] != '\\' || i + 1 == value.size()) {
-      out += value[i];
-      continue;
-    }
-    switch (value[++i]) {
+  std::size_t start = 0;
+  for (; at != std::string_view::npos && at + 1 < value.size(); at = value.find('\\', start)) {
+    out.append(value.substr(start, at - start));
+    switch (value[at + 1]) {
       case 's': out += ' '; break;
       case 'n': out += '\n'; break;
       case 't': out += '\t'; break;
       case 'r': out += '\r'; break;
       case '\\': out += '\\'; break;
-      default: out += '\\', out += value[i];
+      default: out += '\\', out += value[at + 1];
     }
+    start = at + 2;
   }
-  return out;
+  return out.append(value.substr(start));  // a lone backslash at the end stays
 }
 
 std::string QuoteExecArgument(std::string_view argument) {
@@ -153,7 +154,10 @@ std::optional<std::vector<std::string>> SplitExecValue(std::string_view value) {
         word += line[i];
       }
     } else {
-      word += c;
+      // The run of plain characters from here, at once.
+      const std::size_t end = std::min(line.find_first_of(" \t\n%\\'\"", i + 1), line.size());
+      word.append(line, i, end - i);
+      i = end - 1;
     }
   }
   if (in_word) arguments.push_back(word);

@@ -13,8 +13,9 @@ int Open(const char* path, int flags, mode_t mode) {
 }
 
 FileCalls& InForce() {
-  static FileCalls calls{&Open,   &::read,  &::write, &::close,   &::mkdir,   &::rmdir,    &::unlink, &::rename,
-                         &::stat, &::lstat, &::fstat, &::opendir, &::readdir, &::closedir, &::fchmod, &::mkstemp};
+  static FileCalls calls{&Open,      &::read,     &::write,  &::close,   &::mkdir, &::rmdir,
+                         &::unlink,  &::rename,   &::stat,   &::lstat,   &::fstat, &::opendir,
+                         &::readdir, &::closedir, &::fchmod, &::mkstemp, &::linkat};
   return calls;
 }
 

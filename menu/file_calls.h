@@ -28,6 +28,7 @@ struct FileCalls {
   int (*closedir)(DIR* folder);
   int (*fchmod)(int descriptor, mode_t mode);
   int (*mkstemp)(char* name_template);
+  int (*linkat)(int from_folder, const char* from, int to_folder, const char* to, int flags);
 };
 
 const FileCalls& Calls();

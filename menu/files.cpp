@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "menu/file_calls.h"
@@ -49,6 +52,49 @@ bool WriteAll(int descriptor, const std::string& bytes) {
     done += static_cast<std::size_t>(written);
   }
   return true;
+}
+
+// Whether the umask takes bits from a file made with 0644, which every file
+// of the menu has. Read once a run (reading it means setting it; the host
+// makes its files from one thread).
+bool UmaskTakesFromFiles() {
+  static const bool takes = [] {
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return (mask & 0644) != 0;
+  }();
+  return takes;
+}
+
+// Creates `stem` and six letters, mode 0644 (less the umask), the name in
+// `temporary`; like mkstemp, a name taken meanwhile is passed over.
+int OpenTemporary(const std::string& stem, std::string& temporary) {
+  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  static std::uint64_t state = (static_cast<std::uint64_t>(::getpid()) << 32) ^
+                               static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    // splitmix64: a new mix for every name of the run
+    std::uint64_t mixed = (state += 0x9E3779B97F4A7C15ull);
+    mixed = (mixed ^ (mixed >> 30)) * 0xBF58476D1CE4E5B9ull;
+    mixed = (mixed ^ (mixed >> 27)) * 0x94D049BB133111EBull;
+    mixed ^= mixed >> 31;
+    temporary = stem;
+    for (int i = 0; i < 6; ++i, mixed /= 62) temporary += kLetters[mixed % 62];
+    const int descriptor = Calls().open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (descriptor >= 0 || errno != EEXIST) return descriptor;
+  }
+  return -1;  // errno is EEXIST
+}
+
+FileVersion VersionOf(const struct stat& status) {
+  constexpr std::int64_t kCoarsestClock = 2'000'000'000;  // FAT's two seconds, in nanoseconds
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  const auto nanoseconds = [](const timespec& time) {
+    return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+  };
+  return {status.st_dev,  status.st_ino,  status.st_size,
+          status.st_mtim, status.st_ctim, nanoseconds(status.st_ctim) < nanoseconds(now) - kCoarsestClock};
 }
 
 // Gone between a listing and a look is no failure; anything else is.
@@ -109,8 +155,18 @@ std::string FileNameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t limit, std::string* why,
-                                           bool* missing) {
+bool StillAsRead(const std::string& path, const FileVersion& version) {
+  struct stat status {};
+  const auto same = [](const timespec& left, const timespec& right) {
+    return left.tv_sec == right.tv_sec && left.tv_nsec == right.tv_nsec;
+  };
+  return version.settled && Calls().lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+         status.st_dev == version.device && status.st_ino == version.inode && status.st_size == version.size &&
+         same(status.st_mtim, version.modified) && same(status.st_ctim, version.changed);
+}
+
+std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t limit, std::string* why, bool* missing,
+                                           FileVersion* version) {
   std::string ignored;
   if (why == nullptr) why = &ignored;
   bool ignored_missing = false;
@@ -141,6 +197,7 @@ std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t 
       *why = Reason("read", path);
     } else {
       bytes = std::move(read_bytes);
+      if (version != nullptr) *version = VersionOf(status);
     }
   }
   Calls().close(descriptor);
@@ -148,14 +205,13 @@ std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t 
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* why) {
-  const std::string pattern = ParentOf(path) + "/." + FileNameOf(path) + kTemporaryMark + "XXXXXX";
-  std::string temporary = pattern;
-  int descriptor = Calls().mkstemp(temporary.data());
+  const std::string stem = ParentOf(path) + "/." + FileNameOf(path) + kTemporaryMark;
+  std::string temporary;
+  int descriptor = OpenTemporary(stem, temporary);
   // The folders are made when the first file finds them missing.
   if (descriptor < 0 && Missing()) {
     if (!MakeFolders(ParentOf(path), why)) return false;
-    temporary = pattern;
-    descriptor = Calls().mkstemp(temporary.data());
+    descriptor = OpenTemporary(stem, temporary);
   }
   if (descriptor < 0) {
     *why = Reason("write in", ParentOf(path));
@@ -163,7 +219,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
   }
   ::flock(descriptor, LOCK_EX | LOCK_NB);  // where a lock is refused, a sweep's is too
   // Renamed while the lock is held: a sweep never takes a live temporary.
-  const bool written = WriteAll(descriptor, bytes) && Calls().fchmod(descriptor, 0644) == 0;
+  const bool written = WriteAll(descriptor, bytes) && (!UmaskTakesFromFiles() || Calls().fchmod(descriptor, 0644) == 0);
   const bool placed = written && Calls().rename(temporary.c_str(), path.c_str()) == 0;
   if (!placed) {
     *why = Reason(written ? "put in place" : "write", path);
@@ -174,6 +230,43 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
     return false;
   }
   return placed;
+}
+
+NewFile WriteNewFile(const std::string& path, const std::string& bytes, std::string* why) {
+  const std::string folder = ParentOf(path);
+  const auto open_unnamed = [&] { return Calls().open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644); };
+  int descriptor = open_unnamed();
+  if (descriptor < 0 && Missing()) {
+    if (!MakeFolders(folder, why)) return NewFile::kFailed;
+    descriptor = open_unnamed();
+  }
+  // EISDIR: a kernel that knows no O_TMPFILE takes it for O_DIRECTORY.
+  if (descriptor < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) return NewFile::kUnsupported;
+  if (descriptor < 0) {
+    *why = Reason("write in", folder);
+    return NewFile::kFailed;
+  }
+  if (!WriteAll(descriptor, bytes) || (UmaskTakesFromFiles() && Calls().fchmod(descriptor, 0644) != 0)) {
+    *why = Reason("write", path);
+    Calls().close(descriptor);
+    return NewFile::kFailed;
+  }
+  char self[40];
+  std::snprintf(self, sizeof self, "/proc/self/fd/%d", descriptor);
+  if (Calls().linkat(AT_FDCWD, self, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+    const int error = errno;
+    Calls().close(descriptor);
+    if (error == EEXIST) return NewFile::kThere;
+    if (error == ENOENT) return NewFile::kUnsupported;  // no /proc (or the folder went meanwhile)
+    errno = error;
+    *why = Reason("put in place", path);
+    return NewFile::kFailed;
+  }
+  if (Calls().close(descriptor) != 0) {
+    *why = Reason("write", path);  // the bytes may not have reached the file
+    return NewFile::kFailed;
+  }
+  return NewFile::kWritten;
 }
 
 bool IsTemporaryName(const std::string& name) {

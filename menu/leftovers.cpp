@@ -1,6 +1,9 @@
 #include "menu/leftovers.h"
 
 #include <algorithm>
+#include <cstring>
+#include <map>
+#include <optional>
 #include <set>
 
 #include "menu/desktop_file.h"
@@ -16,26 +19,30 @@ std::string ApplicationsRoot(const Place& place) {
   return place.data_home + "/applications";
 }
 
-// What the entries there are now name: their desktop-file IDs and icons.
-struct EntriesPresent {
-  std::set<std::string> ids;
-  std::set<std::string> icons;
-};
+// Whether the file's name is more than `tail` and ends in it.
+bool NameEndsWith(const std::string& file, const char* tail) {
+  const std::size_t size = std::strlen(tail);
+  const std::size_t name = file.size() - file.rfind('/') - 1;
+  return name > size && file.compare(file.size() - size, size, tail) == 0;
+}
 
-EntriesPresent ReadEntriesPresent(const Place& place) {
-  EntriesPresent present;
-  const std::string root = ApplicationsRoot(place) + "/";
-  for (const std::string& file : FilesBelow(ApplicationsRoot(place), ".desktop")) {
-    std::string id = file.substr(root.size());
-    std::replace(id.begin(), id.end(), '/', '-');
-    present.ids.insert(id);
-    const auto text = ReadRegularFile(file, 1u << 20);
-    if (!text) continue;
-    const auto keys = ReadDesktopEntryKeys(*text);
-    const auto icon = keys.find("Icon");
-    if (icon != keys.end()) present.icons.insert(icon->second);
-  }
-  return present;
+// What the run knows of `file`, read or written by it, whether or not the
+// file is still so: enough to keep a file, never to remove one.
+const MenuRun::ReadFile* Known(const MenuRun* run, const std::string& file) {
+  if (run == nullptr) return nullptr;
+  const auto found = run->read_files.find(file);
+  return found != run->read_files.end() ? &found->second : nullptr;
+}
+
+// What `file` holds now: what the run read of it while it is the settled
+// version read, else read now; nullopt for no regular file (and `why` when
+// it cannot be read).
+std::optional<MenuRun::ReadFile> Now(const MenuRun* run, const std::string& file, std::string* why = nullptr) {
+  const MenuRun::ReadFile* known = Known(run, file);
+  if (known != nullptr && StillAsRead(file, known->version)) return *known;
+  const auto text = ReadRegularFile(file, NameEndsWith(file, ".desktop") ? 1u << 20 : 16u << 20, why);
+  if (!text) return std::nullopt;
+  return MenuRun::ReadFile::Of(file, *text, {});
 }
 
 bool IsOurIcon(const std::string& file) {
@@ -47,7 +54,7 @@ bool IsOurIcon(const std::string& file) {
 }  // namespace
 
 void RemoveLeftovers(const Place& place, bool dry_run, std::vector<std::string>* removed,
-                     std::vector<std::string>* failures) {
+                     std::vector<std::string>* failures, const MenuRun* run) {
   std::string why;
   const auto remove = [&](const std::string& file) {
     if (dry_run || RemoveFile(file, &why)) {
@@ -56,54 +63,79 @@ void RemoveLeftovers(const Place& place, bool dry_run, std::vector<std::string>*
       failures->push_back(why);
     }
   };
-  // Temporaries first: a writer that is gone renamed nothing after them.
-  for (const std::string& root :
-       {WineRoot(place), MenuFilesFolder(place), DirectoriesFolder(place), IconsRoot(place)}) {
-    for (const std::string& file : FilesBelow(root, "")) {
+  // Each folder is listed once. Temporaries first: a writer that is gone
+  // renamed nothing after them.
+  std::vector<std::string> unread;  // a menu file that cannot be read may name any folder file
+  std::vector<std::string> wine_files = FilesBelow(WineRoot(place), "");
+  std::vector<std::string> menu_files = FilesBelow(MenuFilesFolder(place), "", &unread);
+  std::vector<std::string> folder_files = FilesBelow(DirectoriesFolder(place), "");
+  std::vector<std::string> icon_files = FilesBelow(IconsRoot(place), "");
+  for (const std::vector<std::string>* files : {&wine_files, &menu_files, &folder_files, &icon_files}) {
+    for (const std::string& file : *files) {
       if (!IsTemporaryName(FileNameOf(file)) || !WriterIsGone(file)) continue;
       remove(file);
-      if (!dry_run && root == WineRoot(place)) {
+      if (!dry_run && files == &wine_files) {
         const std::string programs = EntriesRoot(place);
         RemoveEmptyFoldersUpTo(ParentOf(file),
-                               file.compare(0, programs.size() + 1, programs + "/") == 0 ? programs : root);
+                               file.compare(0, programs.size() + 1, programs + "/") == 0 ? programs : WineRoot(place));
       }
     }
   }
-  // Icons and menu files are listed before the entries are read: a writer
-  // puts an entry in before them, so one whose entry is missing after is left over.
-  std::vector<std::string> icons;
-  for (const std::string& file : FilesBelow(IconsRoot(place), ".png")) {
-    if (IsOurIcon(file)) icons.push_back(file);
-  }
-  std::vector<std::pair<std::string, std::vector<std::string>>> our_menus;  // with the entries each includes
-  for (const std::string& file : FilesBelow(MenuFilesFolder(place), ".menu")) {
-    const auto text = ReadRegularFile(file);
-    if (text && IsOurMenuFile(*text)) our_menus.emplace_back(file, ReadMenuReferences(*text).desktop_files);
-  }
-  const EntriesPresent present = ReadEntriesPresent(place);
-  for (const std::string& file : icons) {
+  // Each kind is listed before what names it is read: a writer puts a folder
+  // file in before its menu file, and an entry before its menu file, so one
+  // whose namer is missing after is left over. Icons: before the entries.
+  std::map<std::string, std::vector<std::string>> icons;  // ours, by name
+  for (const std::string& file : icon_files) {
     const std::string name = FileNameOf(file);
-    if (present.icons.count(name.substr(0, name.size() - 4)) == 0) remove(file);
+    if (IsOurIcon(file)) icons[name.substr(0, name.size() - 4)].push_back(file);
   }
-  std::set<std::string> gone_menus;
-  for (const auto& [file, ids] : our_menus) {
-    const bool used = std::any_of(ids.begin(), ids.end(), [&](const std::string& id) { return present.ids.count(id); });
-    if (used) continue;
-    remove(file);
-    gone_menus.insert(file);
+  std::set<std::string> ids;  // of the entries there
+  const std::string applications = ApplicationsRoot(place) + "/";
+  const std::vector<std::string> entries = FilesBelow(ApplicationsRoot(place), ".desktop");
+  for (const std::string& file : entries) {
+    std::string id = file.substr(applications.size());
+    std::replace(id.begin(), id.end(), '/', '-');
+    ids.insert(std::move(id));
+    if (const MenuRun::ReadFile* known = Known(run, file); known != nullptr && known->icon) icons.erase(*known->icon);
   }
-  // Folder files of ours that no menu file names now.
-  std::vector<std::string> folders;
-  for (const std::string& file : FilesBelow(DirectoriesFolder(place), ".directory")) {
-    if (IsOurFolderFile(file, ReadRegularFile(file))) folders.push_back(file);
+  // An icon goes only when no entry names it now.
+  for (auto entry = entries.begin(); !icons.empty() && entry != entries.end(); ++entry) {
+    if (const auto now = Now(run, *entry); now && now->icon) icons.erase(*now->icon);
   }
-  // A menu file that cannot be read may name any of them: then all stay.
-  std::vector<std::string> unread;
-  const std::set<std::string> named = FolderFilesNamed(place, gone_menus, &unread);
+  for (const auto& [name, files] : icons) {
+    for (const std::string& file : files) remove(file);
+  }
+  // A menu file of ours goes when none of its entries is there, by what it holds now.
+  std::set<std::string> named;  // the folder files that the menu files staying name
+  const auto uses = [&](const MenuRun::ReadFile& menu) {
+    const auto& listed = menu.names.desktop_files;
+    return std::any_of(listed.begin(), listed.end(), [&](const std::string& id) { return ids.count(id) != 0; });
+  };
+  for (const std::string& file : menu_files) {
+    if (!NameEndsWith(file, ".menu")) continue;
+    const MenuRun::ReadFile* known = Known(run, file);
+    std::optional<MenuRun::ReadFile> now;
+    if (known == nullptr || (known->ours && !uses(*known))) {
+      why.clear();
+      now = Now(run, file, &why);
+      if (!why.empty()) unread.push_back(why);
+      if (!now) continue;
+      if (now->ours && !uses(*now)) {
+        remove(file);
+        continue;
+      }
+    }
+    const MenuReferences& names = now ? now->names : known->names;
+    named.insert(names.directories.begin(), names.directories.end());
+  }
   failures->insert(failures->end(), unread.begin(), unread.end());
   if (!unread.empty()) return;
-  for (const std::string& file : folders) {
-    if (named.count(FileNameOf(file)) == 0) remove(file);
+  // Folder files of ours that no menu file names now.
+  for (const std::string& file : folder_files) {
+    if (!NameEndsWith(file, ".directory") || named.count(FileNameOf(file)) != 0) continue;
+    const MenuRun::ReadFile* known = Known(run, file);
+    if (known != nullptr && !known->ours) continue;
+    if (const auto now = Now(run, file); now && now->ours) remove(file);
   }
 }
 

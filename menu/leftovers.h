@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "menu/layout.h"
+#include "menu/menu_store.h"
 
 namespace tavlek::menu {
 
 // One line per removed file in `removed`, one per failure in `failures`.
-// With `dry_run` nothing is removed.
+// With `dry_run` nothing is removed. A file that `run`, when given, read and
+// finds as it was read is not read again.
 void RemoveLeftovers(const Place& place, bool dry_run, std::vector<std::string>* removed,
-                     std::vector<std::string>* failures);
+                     std::vector<std::string>* failures, const MenuRun* run = nullptr);
 
 }  // namespace tavlek::menu

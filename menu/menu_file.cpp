@@ -3,8 +3,12 @@
 namespace tavlek::menu {
 namespace {
 
-std::string EscapeXml(std::string_view text) {
-  std::string out;
+// Appends `text` to `out`, escaped.
+void AppendXml(std::string& out, std::string_view text) {
+  if (text.find_first_of("&<>\"'") == std::string_view::npos) {
+    out.append(text);
+    return;
+  }
   for (const char c : text) {
     switch (c) {
       case '&': out += "&amp;"; break;
@@ -15,17 +19,18 @@ std::string EscapeXml(std::string_view text) {
       default: out += c;
     }
   }
-  return out;
 }
 
 std::string UnescapeXml(std::string_view text) {
   static const std::pair<std::string_view, char> kEntities[] = {
       {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+  if (text.find('&') == std::string_view::npos) return std::string(text);
   std::string out;
+  out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     bool replaced = false;
     for (const auto& [entity, c] : kEntities) {
-      if (text.compare(i, entity.size(), entity) == 0) {
+      if (text[i] == '&' && text.compare(i, entity.size(), entity) == 0) {
         out += c;
         i += entity.size() - 1;
         replaced = true;
@@ -58,21 +63,28 @@ std::vector<std::string> ElementTexts(std::string_view xml, const std::string& t
 }  // namespace
 
 std::string MenuFileText(const MenuPath& path) {
+  return MenuFileText(path, MenuLevels(path), "");
+}
+
+std::string MenuFileText(const MenuPath& path, const std::vector<MenuLevel>& levels, std::string_view mark) {
   std::string text =
       "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
-      " \"http://www.freedesktop.org/standards/menu-spec/menu-1.0.dtd\">\n"
-      "<Menu>\n  <Name>Applications</Name>\n";
-  const std::vector<MenuLevel> levels = MenuLevels(path);
-  text.reserve(text.size() + 160 * (levels.size() + 1));
+      " \"http://www.freedesktop.org/standards/menu-spec/menu-1.0.dtd\">\n";
+  text.reserve(text.size() + mark.size() + 64 + 160 * (levels.size() + 1));
+  text.append(mark).append("<Menu>\n  <Name>Applications</Name>\n");
   std::size_t indent = 2;
   for (const MenuLevel& level : levels) {
-    const std::string name = EscapeXml(level.name);
     text.append(indent, ' ').append("<Menu>\n");
     indent += 2;
-    text.append(indent, ' ').append("<Name>").append(name).append("</Name>\n");
-    text.append(indent, ' ').append("<Directory>").append(name).append(".directory</Directory>\n");
+    text.append(indent, ' ').append("<Name>");
+    AppendXml(text, level.name);
+    text.append("</Name>\n");
+    text.append(indent, ' ').append("<Directory>");
+    AppendXml(text, level.name);
+    text.append(".directory</Directory>\n");
   }
-  text.append(indent, ' ').append("<Include><Filename>").append(EscapeXml(DesktopFileId(path)));
+  text.append(indent, ' ').append("<Include><Filename>");
+  AppendXml(text, DesktopFileId(path));
   text.append("</Filename></Include>\n");
   for (std::size_t i = 0; i < levels.size(); ++i) {
     indent -= 2;

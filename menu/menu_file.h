@@ -16,6 +16,8 @@ inline constexpr const char* kMenuFileMark = "<!-- Written by tavlek for one ent
 
 // The XML text, names escaped. The path must be fit (UnfitMenuPath).
 std::string MenuFileText(const MenuPath& path);
+// The same for the path's MenuLevels, `mark` before its root menu.
+std::string MenuFileText(const MenuPath& path, const std::vector<MenuLevel>& levels, std::string_view mark);
 
 struct MenuReferences {
   std::vector<std::string> desktop_files;  // <Filename>: desktop file ids

@@ -19,12 +19,6 @@
 namespace tavlek::menu {
 namespace {
 
-std::string MarkedMenuFileText(const MenuPath& path) {
-  std::string text = MenuFileText(path);
-  const auto root = text.find("<Menu>");
-  return text.insert(root, kMenuFileMark);
-}
-
 // For a removal: a look that fails for another reason than nothing being
 // there counts as something there, whose removal then fails with the reason.
 bool Exists(const std::string& path) {
@@ -103,8 +97,10 @@ struct PlannedFile {
 // Those in `settled`, when given, are left out.
 bool PlanMenuFiles(const Place& place, const MenuPath& path, std::vector<PlannedFile>& files, std::string* why,
                    const std::unordered_set<std::string>* settled = nullptr) {
-  for (const MenuLevel& level : MenuLevels(path)) {
-    const std::string file = DirectoriesFolder(place) + "/" + level.name + ".directory";
+  const std::vector<MenuLevel> levels = MenuLevels(path);
+  const std::string folder = DirectoriesFolder(place) + "/";
+  for (const MenuLevel& level : levels) {
+    const std::string file = folder + level.name + ".directory";
     if (settled != nullptr && settled->count(file) != 0) continue;
     auto directory = DirectoryEntryText(level.shown, level.name == "wine-wine" ? "wine" : "folder", why);
     if (!directory) return false;
@@ -116,7 +112,7 @@ bool PlanMenuFiles(const Place& place, const MenuPath& path, std::vector<Planned
   // Last: it names the entry and the folder files.
   std::string menu_file = MenuFile(place, path);
   if (settled == nullptr || settled->count(menu_file) == 0) {
-    files.push_back({std::move(menu_file), MarkedMenuFileText(path), PlannedFile::When::kDiffers});
+    files.push_back({std::move(menu_file), MenuFileText(path, levels, kMenuFileMark), PlannedFile::When::kDiffers});
   }
   return true;
 }
@@ -172,10 +168,13 @@ Decision Decide(const PlannedFile& file, const std::optional<std::string>& prese
 
 // Reads what is at a planned file's place and decides on it; and whether
 // anything was there. A look that fails sets `why`.
-std::pair<Decision, bool> Look(const PlannedFile& file, const std::string& desktop_id, std::string* why) {
+// What it read is kept in `run` for the leftover sweep.
+std::pair<Decision, bool> Look(const PlannedFile& file, const std::string& desktop_id, MenuRun& run, std::string* why) {
   bool missing = false;
-  const auto present = ReadRegularFile(file.path, 16u << 20, why, &missing);
+  FileVersion version;
+  const auto present = ReadRegularFile(file.path, 16u << 20, why, &missing, &version);
   if (!why->empty()) return {Decision::kKeep, true};
+  if (present) run.read_files[file.path] = MenuRun::ReadFile::Of(file.path, *present, version);
   const bool there = present.has_value() || (!missing && There(file.path, why));
   return {Decide(file, present, there, desktop_id), there};
 }
@@ -186,10 +185,11 @@ std::vector<FoundEntry> EntriesOf(const Place& place, const std::vector<std::str
   for (const std::string& file : files) {
     const auto path = MenuPathOfEntryFile(place, file);
     std::string why;
-    const auto text = ReadRegularFile(file, 1u << 20, &why);
+    FileVersion version;
+    const auto text = ReadRegularFile(file, 1u << 20, &why, nullptr, &version);
     if (!why.empty() && failures != nullptr) failures->push_back(why);
     if (!path || !text) continue;
-    FoundEntry entry{file, *path, ReadDesktopEntryKeys(*text), std::nullopt, std::move(*text)};
+    FoundEntry entry{file, *path, ReadDesktopEntryKeys(*text), std::nullopt, std::move(*text), version};
     entry.owner = OwnerOfEntry(entry.keys);
     found.push_back(std::move(entry));
   }
@@ -236,6 +236,31 @@ bool IsOurIcon(const std::string& name) {
 }
 
 }  // namespace
+
+MenuRun::ReadFile MenuRun::ReadFile::Of(const std::string& file, const std::string& text, const FileVersion& version) {
+  ReadFile read;
+  read.version = version;
+  if (EndsWith(file, ".desktop")) {
+    read.icon = DesktopEntryValue(text, "Icon");
+  } else if (EndsWith(file, ".menu")) {
+    read.names = ReadMenuReferences(text);
+    read.ours = IsOurMenuFile(text, read.names);
+  } else if (EndsWith(file, ".directory")) {
+    read.ours = IsOurFolderFile(file, text);
+  }
+  return read;
+}
+
+void MenuRun::Scanned(const std::vector<FoundEntry>& entries) {
+  for (const FoundEntry& entry : entries) {
+    scanned_entries[entry.file] = &entry;
+    ReadFile& read = read_files[entry.file];
+    read.version = entry.version;
+    const auto icon = entry.keys.find("Icon");
+    read.icon = icon != entry.keys.end() ? std::optional<std::string>(icon->second) : std::nullopt;
+  }
+  entries_scanned = true;
+}
 
 std::vector<FoundEntry> ScanEntries(const Place& place, std::vector<std::string>* failures) {
   return EntriesOf(place, FilesBelow(WineRoot(place), ".desktop", failures), failures);
@@ -328,12 +353,27 @@ Change WriteShortcut(const Place& place, const ShortcutFiles& shortcut, const st
     Decision decision = Decision::kWrite;
     bool was_there = present.has_value();
     if (!is_entry) {
-      const auto looked = Look(file, desktop_id, &why);
+      const auto looked = Look(file, desktop_id, run, &why);
       if (!why.empty()) return failed(why);
       decision = looked.first;
       was_there = looked.second;
     } else if (present && *present == file.bytes) {
       decision = Decision::kKeep;
+    }
+    // Where nothing was, a new file is named only while nothing is there still.
+    bool written = false;
+    if (decision == Decision::kWrite && !dry_run && !was_there) {
+      const NewFile made_new = WriteNewFile(file.path, file.bytes, &why);
+      if (made_new == NewFile::kFailed) return failed(why);
+      written = made_new == NewFile::kWritten;
+      if (made_new == NewFile::kThere) {
+        // It came to be since the look: looked at again; the entry's own place is another's now.
+        if (is_entry) return failed(entry_file + " came to be while it was written");
+        const auto looked = Look(file, desktop_id, run, &why);
+        if (!why.empty()) return failed(why);
+        decision = looked.first;
+        was_there = looked.second;
+      }
     }
     // A held place is looked at again, and said again, by each entry that needs it.
     if (decision == Decision::kHeld) {
@@ -342,7 +382,10 @@ Change WriteShortcut(const Place& place, const ShortcutFiles& shortcut, const st
     }
     if (decision == Decision::kWrite) {
       if (change.kind == Change::Kind::kNone) change.kind = Change::Kind::kUpdated;
-      if (!dry_run && !WriteFileAtomically(file.path, file.bytes, &why)) return failed(why);
+      run.read_files.erase(file.path);
+      if (!dry_run && !written && !WriteFileAtomically(file.path, file.bytes, &why)) return failed(why);
+      if (!dry_run && !EndsWith(file.path, ".png"))
+        run.read_files[file.path] = MenuRun::ReadFile::Of(file.path, file.bytes, {});
       if (!dry_run && !was_there && file.when == PlannedFile::When::kDiffers) made.push_back(file.path);
       change.files.push_back(file.path);
     }
@@ -394,7 +437,7 @@ bool ShortcutCurrent(const Place& place, const MenuPath& path, const std::string
   if (!PlanMenuFiles(place, path, files, &why, &run.settled_files)) return false;
   const std::string desktop_id = DesktopFileId(path);
   for (const PlannedFile& file : files) {
-    if (Look(file, desktop_id, &why).first != Decision::kKeep || !why.empty()) return false;
+    if (Look(file, desktop_id, run, &why).first != Decision::kKeep || !why.empty()) return false;
     run.settled_files.insert(file.path);
   }
   if (scanned != run.scanned_entries.end()) run.scanned_entries.erase(scanned);
@@ -414,9 +457,7 @@ void RemoveUnusedIcons(const Place& place, std::set<std::string> names, const st
     const auto text = ReadRegularFile(file, 1u << 20, &why);
     if (!why.empty()) unread.push_back(why);
     if (!text) continue;
-    const auto keys = ReadDesktopEntryKeys(*text);
-    const auto icon = keys.find("Icon");
-    if (icon != keys.end()) names.erase(icon->second);
+    if (const auto icon = DesktopEntryValue(*text, "Icon")) names.erase(*icon);
   }
   if (!unread.empty()) names.clear();
   const std::vector<int> sizes = names.empty() ? std::vector<int>() : IconSizesPresent(place, unread);

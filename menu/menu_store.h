@@ -23,8 +23,10 @@
 #include <vector>
 
 #include "menu/desktop_file.h"
+#include "menu/files.h"
 #include "menu/icon_store.h"
 #include "menu/layout.h"
+#include "menu/menu_file.h"
 #include "menu/ownership.h"
 
 namespace tavlek::menu {
@@ -47,6 +49,7 @@ struct FoundEntry {
   std::map<std::string, std::string> keys;
   std::optional<EntryOwner> owner;
   std::string text;  // the file's bytes as scanned
+  FileVersion version;
   bool BelongsTo(const std::string& prefix) const { return owner && SamePrefix(owner->prefix, prefix); }
 };
 // Every entry of Wine's folder; or of Wine's layout and these spaces only,
@@ -82,6 +85,20 @@ struct MenuRun {
   // stay the caller's, alive while this names them.
   std::unordered_map<std::string, const FoundEntry*> scanned_entries;
   bool entries_scanned = false;  // scanned_entries holds every entry of the prefix
+  // What the leftover sweep needs of the files this run read or wrote, by
+  // path. It may keep a file; to remove one it takes what the file holds now:
+  // one found again as the same settled version read needs no second read.
+  struct ReadFile {
+    FileVersion version;              // not settled for one written
+    std::optional<std::string> icon;  // an entry's
+    bool ours = false;                // a menu or folder file's
+    MenuReferences names;             // a menu file's
+    static ReadFile Of(const std::string& file, const std::string& text, const FileVersion& version);
+  };
+  std::unordered_map<std::string, ReadFile> read_files;
+  // `entries`, every entry of the prefix as scanned just before, serve this
+  // run; they stay the caller's, alive while this names them.
+  void Scanned(const std::vector<FoundEntry>& entries);
   // After files were removed, what was there is to be looked at again.
   void FilesRemoved() {
     settled_files.clear();

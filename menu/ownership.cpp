@@ -77,11 +77,15 @@ bool IsOurMenuFile(const std::string& text) {
   return text.find(kMenuFileMark) != std::string::npos && !ReadMenuReferences(text).desktop_files.empty();
 }
 
+bool IsOurMenuFile(const std::string& text, const MenuReferences& references) {
+  return !references.desktop_files.empty() && text.find(kMenuFileMark) != std::string::npos;
+}
+
 bool IsOurFolderFile(const std::string& file, const std::optional<std::string>& text) {
   if (!text) return false;  // a link, whatever its name
   const std::string space_level = std::string("wine-") + kSpacePrefix;
   return FileNameOf(file).compare(0, space_level.size(), space_level) == 0 ||
-         ReadDesktopEntryKeys(*text).count(kFolderKey) != 0;
+         DesktopEntryValue(*text, kFolderKey).has_value();
 }
 
 }  // namespace tavlek::menu

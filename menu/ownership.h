@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "menu/menu_file.h"
+
 namespace tavlek::menu {
 
 struct EntryOwner {
@@ -31,6 +33,7 @@ bool SamePrefix(const std::string& left, const std::string& right);
 // A menu file is ours with our mark and an entry inside: one with our name
 // that includes no entry is the user's, whatever it says.
 bool IsOurMenuFile(const std::string& text);
+bool IsOurMenuFile(const std::string& text, const MenuReferences& references);  // what `text` names
 // A folder file is ours when it carries kFolderKey, or by its name when it is
 // of a space (wine-tavlek-...), where nothing else writes; never when `text`
 // is nullopt (no regular file: a link, say).

@@ -8,10 +8,13 @@
  *   L  list a folder (every name read)
  *   R  read a file whole
  *   S  stat a path
+ *   D  put what was written on the file system holding the path on disk
+ *      (syncfs), as the host does before it reports a run done
  *   W  write the bytes beside the path and rename them over it (as the menu
- *      does), the folders on the way made when the first write finds one
+ *      does a file it replaces), the folders on the way made when the first write finds one
  *      missing
  * Nothing is looked up, converted or checked beyond what the calls report. */
+#define _GNU_SOURCE  /* syncfs */
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -59,6 +62,14 @@ static int read_file(const char *path) {
   return got == 0 ? 0 : -1;
 }
 
+static int sync_file_system(const char *path) {
+  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  const int synced = syncfs(fd);
+  close(fd);
+  return synced;
+}
+
 static int list_folder(const char *path) {
   DIR *folder = opendir(path);
   if (folder == NULL) return -1;
@@ -99,6 +110,7 @@ int main(int argc, char **argv) {
       case 'L': result = list_folder(path); break;
       case 'R': result = read_file(path); break;
       case 'S': result = stat(path, &status); break;
+      case 'D': result = sync_file_system(path); break;
       case 'W': {
         char *space = strrchr(path, ' ');
         if (space == NULL) return 4;

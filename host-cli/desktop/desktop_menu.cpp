@@ -190,8 +190,7 @@ Outcome MenuSync(const MenuSettings& settings, bool dry_run, const std::vector<s
   // A dry run's files are not there to be counted on later in the run.
   menu::MenuRun dry_run_memory(context->place);
   menu::MenuRun& run = dry_run ? dry_run_memory : *context->run;
-  for (const menu::FoundEntry& entry : entries) run.scanned_entries[entry.file] = &entry;
-  run.entries_scanned = true;
+  run.Scanned(entries);
   std::set<std::string> displaced_icons;
   std::set<std::string> entry_files;                                    // the entry each link has now
   std::vector<std::pair<std::string, std::string>> links_with_entries;  // Windows path, Linux path or ""
@@ -223,7 +222,9 @@ Outcome MenuSync(const MenuSettings& settings, bool dry_run, const std::vector<s
       report.Add("skip", link, "", sys::Utf8FromAnsi(unreadable));
       continue;
     }
-    const auto files = ShortcutFilesOf(*context, windows_link, *fields, &why, &on_disk);
+    // The stamp taken before the read: a link changed meanwhile gets its entry rebuilt next time.
+    const auto files =
+        ShortcutFilesOf(*context, windows_link, *fields, &why, &on_disk, stamp.empty() ? nullptr : &stamp);
     const menu::Change change = files ? menu::WriteShortcut(context->place, *files, context->prefix, dry_run, run)
                                       : menu::Change{Kind::kFailed, why};
     if (!change.icon_trouble.empty()) report.failures.push_back(link + ": no icon: " + change.icon_trouble);
@@ -276,7 +277,7 @@ Outcome MenuSync(const MenuSettings& settings, bool dry_run, const std::vector<s
   menu::RemoveUnusedIcons(context->place, std::move(displaced_icons), gone_files, dry_run, &removed, &report.failures);
   // What killed runs left anywhere in the menu is looked for by a whole sync
   // (a watcher's first): a part's costs what changed, not the whole menu.
-  if (!in_part) menu::RemoveLeftovers(context->place, dry_run, &removed, &report.failures);
+  if (!in_part) menu::RemoveLeftovers(context->place, dry_run, &removed, &report.failures, &run);
   if (!removed.empty() && !dry_run) run.FilesRemoved();
   for (const std::string& file : removed) report.Add("remove", "", file, "", {file});
 

@@ -33,7 +33,7 @@ void HandOnSystemCalls() {
   const sys::SystemCalls& calls = sys::Calls();
   menu::UseFileCalls({calls.open, calls.read, calls.write, calls.close, calls.mkdir, calls.rmdir, calls.unlink,
                       calls.rename, calls.stat, calls.lstat, calls.fstat, calls.opendir, calls.readdir, calls.closedir,
-                      calls.fchmod, calls.mkstemp});
+                      calls.fchmod, calls.mkstemp, calls.linkat});
 }
 
 std::string Resolved(const std::string& folder) {
@@ -229,7 +229,7 @@ std::optional<menu::MenuPath> MenuPathOf(const MenuContext& context, const std::
 
 std::optional<menu::ShortcutFiles> ShortcutFilesOf(const MenuContext& context, const std::string& link,
                                                    const LinkFileFields& fields, std::string* why,
-                                                   std::string* link_on_disk) {
+                                                   std::string* link_on_disk, const std::string* stamp) {
   std::string on_disk;
   if (link_on_disk == nullptr) link_on_disk = &on_disk;
   const auto names = NamesOf(context, link, why, link_on_disk);
@@ -252,7 +252,7 @@ std::optional<menu::ShortcutFiles> ShortcutFilesOf(const MenuContext& context, c
     return owner.wine == wine && SameLinkFile(owner, link);
   };
   files.icon = IconSourceOf(fields);
-  entry.stamp = LinkStamp(context, *link_on_disk);
+  entry.stamp = stamp != nullptr ? *stamp : LinkStamp(context, *link_on_disk);
   return files;
 }
 

@@ -53,10 +53,12 @@ std::string LinkStamp(const MenuContext& context, const std::string& linux_path)
 
 // The entry, menu and icon files of the shortcut at `link` (a Windows path)
 // with these fields; nullopt and `why` when it gets none. `link_on_disk`,
-// when given, gets the link's Linux path ("" for none).
+// when given, gets the link's Linux path ("" for none). `stamp`, when given,
+// is the link's LinkStamp taken before its fields were read.
 std::optional<menu::ShortcutFiles> ShortcutFilesOf(const MenuContext& context, const std::string& link,
                                                    const LinkFileFields& fields, std::string* why,
-                                                   std::string* link_on_disk = nullptr);
+                                                   std::string* link_on_disk = nullptr,
+                                                   const std::string* stamp = nullptr);
 
 // One text for one link file (its Linux path, resolved), whatever spelling
 // names it: a Windows path (ANSI), or an entry's link.

@@ -44,6 +44,7 @@ constexpr SystemCalls kReal{
     &::fchmod,
     &::mkstemp,
     &::syncfs,
+    &::linkat,
     &::inotify_init1,
     &::inotify_add_watch,
     &::inotify_rm_watch,

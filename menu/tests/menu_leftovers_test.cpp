@@ -157,6 +157,56 @@ TEST_F(MenuLeftovers, WhatNoEntryUsesIsFoundByWhatWeWroteAndRemoved) {
   EXPECT_EQ(Leftovers(false), std::vector<std::string>{live}) << "its writer is gone now";
 }
 
+// What a run read of a file serves the sweep to remove a file only while the
+// file is the settled version it read: a record of the run that differs from
+// the file shows which was believed (here, an entry that names no icon and a
+// menu file that is not ours, while the files name the icon and are ours).
+TEST_F(MenuLeftovers, WhatTheRunReadServesOnlyWhileTheFileIsTheSettledVersionRead) {
+  const ShortcutFiles draw = Shortcut({"Acme"}, "Draw");
+  ASSERT_EQ(WriteShortcut(place_, draw, "/p", false).kind, Change::Kind::kCreated);
+  const std::string entry = EntryFile(place_, draw.path);
+  const std::string menu_file = MenuFile(place_, draw.path);
+  const std::string icon = IconFile(place_, 32, IconName(draw));
+  const auto as_now = [](const std::string& file, bool settled) {
+    struct stat status {};
+    EXPECT_EQ(::lstat(file.c_str(), &status), 0);
+    return FileVersion{status.st_dev, status.st_ino, status.st_size, status.st_mtim, status.st_ctim, settled};
+  };
+  const auto sweep = [&](MenuRun& run) {
+    std::vector<std::string> removed;
+    std::vector<std::string> failures;
+    RemoveLeftovers(place_, false, &removed, &failures, &run);
+    EXPECT_EQ(failures, std::vector<std::string>{});
+    return removed;
+  };
+  MenuRun run(place_);
+  run.read_files[entry] = {as_now(entry, false), std::nullopt, false, {}};
+  EXPECT_EQ(sweep(run), std::vector<std::string>{}) << "changed within the clock's tick: read again";
+  run.read_files[entry].version.settled = true;
+  Put(entry, *ReadRegularFile(entry));  // the same bytes, another file
+  EXPECT_EQ(sweep(run), std::vector<std::string>{}) << "changed since: read again";
+  run.read_files[entry].version = as_now(entry, true);
+  EXPECT_EQ(sweep(run), std::vector<std::string>{icon}) << "as read: the record is believed";
+  // What the run wrote or read keeps a file, proven or not; only what a file holds now removes one.
+  Put(icon, "png");
+  std::string text = *ReadRegularFile(entry);
+  text.erase(text.find("\nIcon="), text.find('\n', text.find("\nIcon=") + 1) - text.find("\nIcon="));
+  Put(entry, text);
+  run.read_files[entry] = {as_now(entry, false), IconName(draw), false, {}};
+  EXPECT_EQ(sweep(run), std::vector<std::string>{}) << "an entry the run knows names it";
+  run.read_files.erase(entry);
+  EXPECT_EQ(sweep(run), std::vector<std::string>{icon});
+
+  ASSERT_EQ(::unlink(entry.c_str()), 0);
+  run.read_files[menu_file] = {as_now(menu_file, true), std::nullopt, false,
+                               ReadMenuReferences(*ReadRegularFile(menu_file))};
+  EXPECT_EQ(sweep(run), std::vector<std::string>{}) << "a menu file recorded as another's stays";
+  run.read_files.clear();
+  const auto removed = sweep(run);
+  ASSERT_FALSE(removed.empty());
+  EXPECT_EQ(removed.front(), menu_file) << "ours, its entry gone (and then its folder files)";
+}
+
 // A write makes as many folders as a path holds; the scan goes as deep.
 TEST_F(MenuLeftovers, AnEntrySeventyFoldersDeepIsWrittenFoundAndRemoved) {
   const ShortcutFiles deep = Shortcut(std::vector<std::string>(70, "g"), "Deep");

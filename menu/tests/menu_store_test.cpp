@@ -2,15 +2,19 @@
 // and what a removal takes with it.
 #include "menu/menu_store.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <fstream>
+#include <map>
 
 #include "child_process.h"
+#include "menu/file_calls.h"
 #include "menu/files.h"
 
 namespace tavlek::menu {
@@ -61,6 +65,56 @@ TEST_F(MenuStore, ANameNoFileCanCarryIsRefusedAndNothingWritten) {
     EXPECT_NE(change.detail.find("item name"), std::string::npos) << change.detail;
   }
   EXPECT_TRUE(FilesBelow(root_, "").empty());
+}
+
+// A file where nothing was is written unnamed and then named; on a file
+// system without unnamed files, or without /proc to name them by, through a
+// temporary instead: the same files either way, whole, none left over. One
+// that comes to be between the look and the naming is looked at again.
+TEST_F(MenuStore, ANewFileIsNamedOnlyWhereNothingIsAndElseGoesThroughATemporary) {
+  enum class Trouble { kNone, kNoUnnamedFiles, kNoProc, kAppears };
+  static Trouble trouble = Trouble::kNone;
+  static std::string users_menu = "<Menu><Name>Applications</Name></Menu>\n";
+  FileCalls calls = Calls();
+  const FileCalls real = calls;
+  static FileCalls passed_on;
+  passed_on = real;
+  calls.open = [](const char* path, int flags, mode_t mode) {
+    if (trouble == Trouble::kNoUnnamedFiles && (flags & O_TMPFILE) == O_TMPFILE) return errno = EOPNOTSUPP, -1;
+    return passed_on.open(path, flags, mode);
+  };
+  calls.linkat = [](int from_folder, const char* from, int to_folder, const char* to, int flags) {
+    if (trouble == Trouble::kNoProc) return errno = ENOENT, -1;
+    const std::string name = to;
+    if (trouble == Trouble::kAppears && name.size() > 5 && name.compare(name.size() - 5, 5, ".menu") == 0) {
+      std::ofstream(name) << users_menu;
+    }
+    return passed_on.linkat(from_folder, from, to_folder, to, flags);
+  };
+  const auto written = [&](Trouble kind) {
+    trouble = kind;
+    std::system(("rm -rf '" + root_ + "'/*").c_str());
+    UseFileCalls(calls);
+    const Change change = WriteShortcut(place_, Shortcut("Draw"), "/p", false);
+    UseFileCalls(real);
+    EXPECT_NE(change.kind, Change::Kind::kFailed) << change.detail;
+    std::map<std::string, std::string> files;
+    for (const std::string& file : FilesBelow(root_, "")) {
+      EXPECT_FALSE(IsTemporaryName(FileNameOf(file))) << file;
+      files[file] = *ReadRegularFile(file);
+    }
+    return std::make_pair(change, files);
+  };
+  const auto [plain, expected] = written(Trouble::kNone);
+  EXPECT_EQ(plain.kind, Change::Kind::kCreated);
+  EXPECT_EQ(expected.size(), 5u) << "the entry, its menu file and three folder files";
+  EXPECT_EQ(written(Trouble::kNoUnnamedFiles).second, expected);
+  EXPECT_EQ(written(Trouble::kNoProc).second, expected);
+  const auto [raced, files] = written(Trouble::kAppears);
+  const std::string menu_file = MenuFile(place_, Shortcut("Draw").path);
+  ASSERT_EQ(raced.held.size(), 1u);
+  EXPECT_NE(raced.held[0].find(menu_file + " is another tool's file"), std::string::npos) << raced.held[0];
+  EXPECT_EQ(files.at(menu_file), users_menu) << "not written over";
 }
 
 TEST_F(MenuStore, WritingTwiceChangesNothingAndAChangedFieldIsRewritten) {

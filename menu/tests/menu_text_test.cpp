@@ -70,6 +70,7 @@ TEST(MenuEntryText, UnfitTextIsFound) {
 TEST(MenuEntryText, ValuesEscapeWhatALineCannotHold) {
   EXPECT_EQ(EscapeValue(" lead\\ing\nline"), "\\slead\\\\ing\\nline");
   EXPECT_EQ(UnescapeValue(EscapeValue(" lead\\ing\n\tline\r")), " lead\\ing\n\tline\r");
+  EXPECT_EQ(UnescapeValue("\\q, a lone one\\"), "\\q, a lone one\\") << "what is no escape stays as written";
 }
 
 TEST(MenuEntryText, AnEntryWithUnfitTextIsRefusedWithTheReason) {

@@ -52,6 +52,9 @@ sys::SystemCalls FailingCalls() {
   calls.fchmod = [](int d, mode_t m) { return Fails(K::kFchmod) ? -1 : real.fchmod(d, m); };
   calls.mkstemp = [](char* t) { return Fails(K::kMkstemp) ? -1 : real.mkstemp(t); };
   calls.syncfs = [](int d) { return Fails(K::kSyncfs) ? -1 : real.syncfs(d); };
+  calls.linkat = [](int fd, const char* f, int td, const char* t, int o) {
+    return Fails(K::kLinkat) ? -1 : real.linkat(fd, f, td, t, o);
+  };
   return calls;
 }
 
@@ -61,7 +64,7 @@ const char* NameOf(CallKind kind) {
   static const char* const kNames[] = {"open",      "openat",    "read",    "write",    "close", "mkdir",
                                        "rmdir",     "unlink",    "rename",  "stat",     "lstat", "fstat",
                                        "opendir",   "fdopendir", "readdir", "closedir", "fsync", "flock",
-                                       "ftruncate", "fchmod",    "mkstemp", "syncfs"};
+                                       "ftruncate", "fchmod",    "mkstemp", "syncfs",   "linkat"};
   return kNames[static_cast<std::size_t>(kind)];
 }
 

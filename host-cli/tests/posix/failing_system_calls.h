@@ -32,6 +32,7 @@ enum class CallKind {
   kFchmod,
   kMkstemp,
   kSyncfs,
+  kLinkat,
   kCount,
 };
 
