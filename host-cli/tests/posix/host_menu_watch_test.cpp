@@ -559,6 +559,16 @@ int WatchBelowTheLimit(int descriptor, const char* path, std::uint32_t mask) {
   return sys::RealSystemCalls().inotify_add_watch(descriptor, path, mask);
 }
 
+// A child watcher the test did not stop is killed when the test ends.
+struct KilledAtTheEnd {
+  pid_t pid;
+  ~KilledAtTheEnd() {
+    if (pid <= 0) return;
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+  }
+};
+
 // The watcher run in a child of this process, where `add_watch` stands for
 // the system's; each pass runs the program as ever. It writes to
 // child-watcher.out and .err in the host's root.
@@ -606,14 +616,8 @@ TEST(HostMenuWatch, AtTheWatchLimitWhatCannotBeWatchedIsRescanned) {
   const std::string rescanned = host.root() + "/rescanned";
   MakePrefix(rescanned);
   unwatchable = fs::canonical(rescanned).string();
-  struct Stopped {
-    pid_t pid;
-    ~Stopped() {
-      if (pid <= 0) return;
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, nullptr, 0);
-    }
-  } running{StartWatcherInAChild(host, {watched, unwatchable}, std::chrono::milliseconds(500), &WatchBelowTheLimit)};
+  KilledAtTheEnd running{
+      StartWatcherInAChild(host, {watched, unwatchable}, std::chrono::milliseconds(500), &WatchBelowTheLimit)};
   const pid_t watcher = running.pid;
   const auto passes = [&] { return Passes(Read(host.root() + "/child-watcher.out")); };
   const auto errors = [&] { return Read(host.root() + "/child-watcher.err"); };
@@ -667,14 +671,7 @@ TEST(HostMenuWatch, AFolderMadeBeforeItsParentsWatchIsWatched) {
   const std::string prefix = fs::canonical(host.prefix()).string();
   const std::string programs = prefix + "/" + kPrograms;
   watch_made_late = programs + "/Suite";
-  struct Stopped {
-    pid_t pid;
-    ~Stopped() {
-      if (pid <= 0) return;
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, nullptr, 0);
-    }
-  } running{StartWatcherInAChild(host, {prefix}, std::chrono::hours(1), &WatchAfterAFolderIsMade)};
+  KilledAtTheEnd running{StartWatcherInAChild(host, {prefix}, std::chrono::hours(1), &WatchAfterAFolderIsMade)};
   const auto passes = [&] { return Passes(Read(host.root() + "/child-watcher.out")); };
   const auto errors = [&] { return Read(host.root() + "/child-watcher.err"); };
   ASSERT_TRUE(Within(30, [&] { return passes().size() >= 2; })) << errors();  // the start passes
