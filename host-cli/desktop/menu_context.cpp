@@ -91,9 +91,9 @@ void Walk(const std::string& folder, const std::vector<TreeEntry>& entries, std:
 // The names of `path` below `folder`, both Linux paths; none when it is not below.
 std::vector<std::string> NamesBelow(const std::string& folder, const std::string& path) {
   std::vector<std::string> names;
-  const std::string root = folder.back() == '/' ? folder : folder + "/";
-  if (path.compare(0, root.size(), root) != 0) return names;
-  for (std::size_t start = root.size(); start < path.size();) {
+  const std::size_t root = folder.size() + (folder.back() == '/' ? 0 : 1);
+  if (path.size() < root || path.compare(0, folder.size(), folder) != 0 || path[root - 1] != '/') return names;
+  for (std::size_t start = root; start < path.size();) {
     const std::size_t slash = std::min(path.find('/', start), path.size());
     names.push_back(path.substr(start, slash - start));
     start = slash + 1;
@@ -131,12 +131,17 @@ std::optional<std::vector<std::string>> NamesOf(const MenuContext& context, cons
   for (std::size_t i = programs->components.size(); i < split->components.size(); ++i) {
     names.push_back(sys::Utf8FromAnsi(split->components[i]));
   }
-  const auto on_disk = on_disk_path != nullptr && !on_disk_path->empty() ? std::optional<std::string>(*on_disk_path)
-                                                                         : sys::LinuxPathOf(link);
-  if (on_disk_path != nullptr) *on_disk_path = on_disk.value_or("");
-  const auto programs_on_disk =
-      context.programs_on_disk.empty() ? sys::LinuxPathOf(context.programs) : context.programs_on_disk;
-  if (on_disk && programs_on_disk) {
+  // Paths in hand are used where they are, not copied: this runs for every link.
+  std::optional<std::string> mapped;
+  const std::string* on_disk = on_disk_path != nullptr && !on_disk_path->empty() ? on_disk_path : nullptr;
+  if (on_disk == nullptr && (mapped = sys::LinuxPathOf(link))) on_disk = &*mapped;
+  if (on_disk_path != nullptr && on_disk != on_disk_path) *on_disk_path = mapped.value_or("");
+  std::optional<std::string> programs_mapped;
+  if (context.programs_on_disk.empty()) programs_mapped = sys::LinuxPathOf(context.programs);
+  const std::string* programs_on_disk = !context.programs_on_disk.empty() ? &context.programs_on_disk
+                                        : programs_mapped                 ? &*programs_mapped
+                                                                          : nullptr;
+  if (on_disk != nullptr && programs_on_disk != nullptr) {
     std::vector<std::string> spelt = NamesBelow(*programs_on_disk, *on_disk);
     if (spelt.size() == names.size()) names = std::move(spelt);
   }
