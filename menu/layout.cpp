@@ -1,7 +1,6 @@
 #include "menu/layout.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 
 #include "menu/entry_text.h"
@@ -28,8 +27,10 @@ std::string Joined(const MenuPath& path, const char* separator) {
 std::string KeyOf(const std::string& text) {
   std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
   for (const char c : text) hash = (hash ^ static_cast<std::uint8_t>(c)) * 1099511628211ull;
-  char hex[17];
-  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+  // Sixteen lowercase hex digits, written out: this names every entry and icon of a sync.
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex(16, '0');
+  for (std::size_t i = 0; i < hex.size(); ++i) hex[hex.size() - 1 - i] = kDigits[(hash >> (4 * i)) & 0xf];
   return hex;
 }
 

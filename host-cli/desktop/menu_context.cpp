@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -267,11 +268,28 @@ std::string LinkStamp(const MenuContext& context, const std::string& linux_path)
   if (linux_path.empty() || sys::Calls().lstat(linux_path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
     return "";
   }
-  char stamp[128];
-  std::snprintf(stamp, sizeof stamp, "%llu:%llu:%lld:%lld.%09ld:", static_cast<unsigned long long>(status.st_dev),
-                static_cast<unsigned long long>(status.st_ino), static_cast<long long>(status.st_size),
-                static_cast<long long>(status.st_mtim.tv_sec), status.st_mtim.tv_nsec);
-  return stamp + context.made_of;
+  // "dev:inode:size:seconds.nanoseconds:" and what else the entry is made of,
+  // written out without a format to parse: this runs for every link.
+  char numbers[128];
+  char* at = numbers;
+  char* const end = numbers + sizeof numbers;
+  const auto put = [&](auto number, char after) {
+    at = std::to_chars(at, end, number).ptr;
+    *at++ = after;
+  };
+  put(static_cast<unsigned long long>(status.st_dev), ':');
+  put(static_cast<unsigned long long>(status.st_ino), ':');
+  put(static_cast<long long>(status.st_size), ':');
+  put(static_cast<long long>(status.st_mtim.tv_sec), '.');
+  char nanoseconds[16];
+  const char* nanoseconds_end =
+      std::to_chars(nanoseconds, nanoseconds + sizeof nanoseconds, status.st_mtim.tv_nsec).ptr;
+  for (auto digits = nanoseconds_end - nanoseconds; digits < 9; ++digits) *at++ = '0';
+  at = std::copy(static_cast<const char*>(nanoseconds), nanoseconds_end, at);
+  *at++ = ':';
+  std::string stamp;
+  stamp.reserve(static_cast<std::size_t>(at - numbers) + context.made_of.size());
+  return stamp.append(numbers, at).append(context.made_of);
 }
 
 std::string LinkFileKey(const std::string& windows_link) {
