@@ -112,13 +112,16 @@ std::string IconFile(const Place& place, int size, const std::string& icon) {
 }
 
 std::vector<MenuLevel> MenuLevels(const MenuPath& path) {
+  std::vector<MenuLevel> levels;
+  levels.reserve(2 + path.groups.size());  // asked for every link of a sync
+  levels.push_back({"wine-wine", "Wine"});
   if (path.label.empty()) {
-    std::vector<MenuLevel> levels = {{"wine-wine", "Wine"}, {"wine-Programs", "Programs"}};
+    levels.push_back({"wine-Programs", "Programs"});
     for (const std::string& group : path.groups) levels.push_back({levels.back().name + "-" + group, group});
     return levels;
   }
   // A space's own menus, each level named by a key of the exact groups above it.
-  std::vector<MenuLevel> levels = {{"wine-wine", "Wine"}, {"wine-" + path.space, path.label}};
+  levels.push_back({"wine-" + path.space, path.label});
   std::string groups;
   for (const std::string& group : path.groups) {
     groups += group + "\n";

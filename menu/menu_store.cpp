@@ -106,9 +106,12 @@ struct PlannedFile {
 bool PlanMenuFiles(const Place& place, const MenuPath& path, std::vector<PlannedFile>& files, std::string* why,
                    const std::unordered_set<std::string>* settled = nullptr, bool to_look_at = false) {
   std::vector<MenuLevel> levels = MenuLevels(path);
-  const std::string folder = DirectoriesFolder(place) + "/";
+  // One buffer for every level's name: most are settled, looked up and passed over.
+  std::string file = DirectoriesFolder(place) + "/";
+  const std::size_t folder_size = file.size();
   for (const MenuLevel& level : levels) {
-    const std::string file = folder + level.name + ".directory";
+    file.resize(folder_size);
+    file.append(level.name).append(".directory");
     if (settled != nullptr && settled->count(file) != 0) continue;
     auto directory = DirectoryEntryText(level.shown, level.name == "wine-wine" ? "wine" : "folder", why);
     if (!directory) return false;
