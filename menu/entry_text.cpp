@@ -117,6 +117,18 @@ std::string ExecValue(const std::vector<std::string>& arguments) {
   return EscapeValue(line);
 }
 
+namespace {
+
+// Where the run of characters from `at` that are not `special` ends: a
+// test a character, where a search of a set would call a search for each.
+template <typename Special>
+std::size_t RunEnd(const std::string& line, std::size_t at, Special special) {
+  while (at < line.size() && !special(line[at])) ++at;
+  return at;
+}
+
+}  // namespace
+
 std::optional<std::vector<std::string>> SplitExecValue(std::string_view value) {
   const std::string line = UnescapeValue(value);
   std::vector<std::string> arguments;
@@ -125,7 +137,7 @@ std::optional<std::vector<std::string>> SplitExecValue(std::string_view value) {
   for (std::size_t i = 0; i < line.size(); ++i) {
     const char c = line[i];
     if (c == ' ' || c == '\t' || c == '\n') {
-      if (in_word) arguments.push_back(word);
+      if (in_word) arguments.push_back(std::move(word));
       word.clear();
       in_word = false;
       continue;
@@ -139,10 +151,14 @@ std::optional<std::vector<std::string>> SplitExecValue(std::string_view value) {
     } else if (c == '\'') {
       const auto end = line.find('\'', i + 1);
       if (end == std::string::npos) return std::nullopt;
-      word += line.substr(i + 1, end - i - 1);
+      word.append(line, i + 1, end - i - 1);
       i = end;
     } else if (c == '"') {
       for (++i;; ++i) {
+        // The run of characters that stand for themselves, at once.
+        const std::size_t special = RunEnd(line, i, [](char c) { return c == '"' || c == '\\' || c == '%'; });
+        word.append(line, i, special - i);
+        i = special;
         if (i >= line.size()) return std::nullopt;
         if (line[i] == '"') break;
         if (line[i] == '\\' && i + 1 < line.size() &&
@@ -155,12 +171,14 @@ std::optional<std::vector<std::string>> SplitExecValue(std::string_view value) {
       }
     } else {
       // The run of plain characters from here, at once.
-      const std::size_t end = std::min(line.find_first_of(" \t\n%\\'\"", i + 1), line.size());
+      const std::size_t end = RunEnd(line, i + 1, [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '%' || c == '\\' || c == '\'' || c == '"';
+      });
       word.append(line, i, end - i);
       i = end - 1;
     }
   }
-  if (in_word) arguments.push_back(word);
+  if (in_word) arguments.push_back(std::move(word));
   return arguments;
 }
 

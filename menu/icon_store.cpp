@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 
@@ -27,8 +28,20 @@ std::optional<std::string> IdentityOf(const std::string& file, std::string* why)
     return std::nullopt;
   }
   if (!S_ISREG(status.st_mode)) return std::nullopt;
-  return std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino) + ":" + std::to_string(status.st_size) +
-         ":" + std::to_string(status.st_mtim.tv_sec) + "." + std::to_string(status.st_mtim.tv_nsec);
+  // "dev:inode:size:seconds.nanoseconds", written in one buffer: every link asks it.
+  char text[128];
+  char* at = text;
+  char* const end = text + sizeof text;
+  at = std::to_chars(at, end, status.st_dev).ptr;
+  *at++ = ':';
+  at = std::to_chars(at, end, status.st_ino).ptr;
+  *at++ = ':';
+  at = std::to_chars(at, end, status.st_size).ptr;
+  *at++ = ':';
+  at = std::to_chars(at, end, status.st_mtim.tv_sec).ptr;
+  *at++ = '.';
+  at = std::to_chars(at, end, status.st_mtim.tv_nsec).ptr;
+  return std::string(text, at);
 }
 
 bool Exists(const std::string& path) {

@@ -1,7 +1,6 @@
 #include "menu/layout.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 
 #include "menu/entry_text.h"
@@ -28,8 +27,10 @@ std::string Joined(const MenuPath& path, const char* separator) {
 std::string KeyOf(const std::string& text) {
   std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
   for (const char c : text) hash = (hash ^ static_cast<std::uint8_t>(c)) * 1099511628211ull;
-  char hex[17];
-  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+  // Sixteen lowercase hex digits, written out: this names every entry and icon of a sync.
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex(16, '0');
+  for (std::size_t i = 0; i < hex.size(); ++i) hex[hex.size() - 1 - i] = kDigits[(hash >> (4 * i)) & 0xf];
   return hex;
 }
 
@@ -111,13 +112,16 @@ std::string IconFile(const Place& place, int size, const std::string& icon) {
 }
 
 std::vector<MenuLevel> MenuLevels(const MenuPath& path) {
+  std::vector<MenuLevel> levels;
+  levels.reserve(2 + path.groups.size());  // asked for every link of a sync
+  levels.push_back({"wine-wine", "Wine"});
   if (path.label.empty()) {
-    std::vector<MenuLevel> levels = {{"wine-wine", "Wine"}, {"wine-Programs", "Programs"}};
+    levels.push_back({"wine-Programs", "Programs"});
     for (const std::string& group : path.groups) levels.push_back({levels.back().name + "-" + group, group});
     return levels;
   }
   // A space's own menus, each level named by a key of the exact groups above it.
-  std::vector<MenuLevel> levels = {{"wine-wine", "Wine"}, {"wine-" + path.space, path.label}};
+  levels.push_back({"wine-" + path.space, path.label});
   std::string groups;
   for (const std::string& group : path.groups) {
     groups += group + "\n";

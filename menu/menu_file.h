@@ -18,6 +18,9 @@ inline constexpr const char* kMenuFileMark = "<!-- Written by tavlek for one ent
 std::string MenuFileText(const MenuPath& path);
 // The same for the path's MenuLevels, `mark` before its root menu.
 std::string MenuFileText(const MenuPath& path, const std::vector<MenuLevel>& levels, std::string_view mark);
+// Whether `text` is that text, told without building it.
+bool IsMenuFileText(std::string_view text, const MenuPath& path, const std::vector<MenuLevel>& levels,
+                    std::string_view mark);
 
 struct MenuReferences {
   std::vector<std::string> desktop_files;  // <Filename>: desktop file ids
@@ -26,5 +29,8 @@ struct MenuReferences {
 // What a menu file names, entities resolved; a file that is no menu file
 // names nothing.
 MenuReferences ReadMenuReferences(std::string_view xml);
+// What ReadMenuReferences gives for MenuFileText(path, levels, ...), without
+// the text.
+MenuReferences MenuFileReferences(const MenuPath& path, const std::vector<MenuLevel>& levels);
 
 }  // namespace tavlek::menu

@@ -90,17 +90,28 @@ struct PlannedFile {
   std::string path;
   std::string bytes;
   enum class When { kDiffers, kMissing } when;
+  // A menu file planned only to be looked at has no bytes: its text is that
+  // of this path and these levels, compared as read.
+  const MenuPath* menu_path = nullptr;
+  std::vector<MenuLevel> levels;
+  bool Same(const std::string& present) const {
+    return menu_path != nullptr ? IsMenuFileText(present, *menu_path, levels, kMenuFileMark) : present == bytes;
+  }
 };
 
 // The menu file and the folder files of a path, appended; false and `why`
 // when a folder's name is unfit.
-// Those in `settled`, when given, are left out.
+// Those in `settled`, when given, are left out; with `to_look_at` the menu
+// file's text is not built (PlannedFile::menu_path).
 bool PlanMenuFiles(const Place& place, const MenuPath& path, std::vector<PlannedFile>& files, std::string* why,
-                   const std::unordered_set<std::string>* settled = nullptr) {
-  const std::vector<MenuLevel> levels = MenuLevels(path);
-  const std::string folder = DirectoriesFolder(place) + "/";
+                   const std::unordered_set<std::string>* settled = nullptr, bool to_look_at = false) {
+  std::vector<MenuLevel> levels = MenuLevels(path);
+  // One buffer for every level's name: most are settled, looked up and passed over.
+  std::string file = DirectoriesFolder(place) + "/";
+  const std::size_t folder_size = file.size();
   for (const MenuLevel& level : levels) {
-    const std::string file = folder + level.name + ".directory";
+    file.resize(folder_size);
+    file.append(level.name).append(".directory");
     if (settled != nullptr && settled->count(file) != 0) continue;
     auto directory = DirectoryEntryText(level.shown, level.name == "wine-wine" ? "wine" : "folder", why);
     if (!directory) return false;
@@ -111,7 +122,10 @@ bool PlanMenuFiles(const Place& place, const MenuPath& path, std::vector<Planned
   }
   // Last: it names the entry and the folder files.
   std::string menu_file = MenuFile(place, path);
-  if (settled == nullptr || settled->count(menu_file) == 0) {
+  if (settled != nullptr && settled->count(menu_file) != 0) return true;
+  if (to_look_at) {
+    files.push_back({std::move(menu_file), "", PlannedFile::When::kDiffers, &path, std::move(levels)});
+  } else {
     files.push_back({std::move(menu_file), MenuFileText(path, levels, kMenuFileMark), PlannedFile::When::kDiffers});
   }
   return true;
@@ -149,11 +163,12 @@ Change Failed(Change change, const std::string& why) {
 // does not serve, which is reported.
 enum class Decision { kWrite, kKeep, kHeld };
 
-// `there`: whether anything is at the file's place, when it holds no regular file.
-Decision Decide(const PlannedFile& file, const std::optional<std::string>& present, bool there,
+// `there`: whether anything is at the file's place, when it holds no regular
+// file; `same`: whether what is there is the planned file.
+Decision Decide(const PlannedFile& file, const std::optional<std::string>& present, bool there, bool same,
                 const std::string& desktop_id) {
   if (!present) return there ? Decision::kHeld : Decision::kWrite;  // a link, a folder, ...
-  if (*present == file.bytes) return Decision::kKeep;
+  if (same) return Decision::kKeep;
   if (EndsWith(file.path, ".menu")) {
     if (IsOurMenuFile(*present)) return Decision::kWrite;
     const auto ids = ReadMenuReferences(*present).desktop_files;
@@ -174,9 +189,16 @@ std::pair<Decision, bool> Look(const PlannedFile& file, const std::string& deskt
   FileVersion version;
   const auto present = ReadRegularFile(file.path, 16u << 20, why, &missing, &version);
   if (!why->empty()) return {Decision::kKeep, true};
-  if (present) run.read_files[file.path] = MenuRun::ReadFile::Of(file.path, *present, version);
+  const bool same = present && file.Same(*present);
+  if (same && file.menu_path != nullptr) {
+    // Our own text: what it names is known without parsing it.
+    MenuRun::ReadFile& read = run.read_files[file.path];
+    read = {version, std::nullopt, true, MenuFileReferences(*file.menu_path, file.levels)};
+  } else if (present) {
+    run.read_files[file.path] = MenuRun::ReadFile::Of(file.path, *present, version);
+  }
   const bool there = present.has_value() || (!missing && There(file.path, why));
-  return {Decide(file, present, there, desktop_id), there};
+  return {Decide(file, present, there, same, desktop_id), there};
 }
 
 std::vector<FoundEntry> EntriesOf(const Place& place, const std::vector<std::string>& files,
@@ -434,7 +456,7 @@ bool ShortcutCurrent(const Place& place, const MenuPath& path, const std::string
   if (written_from == keys.end() || written_from->second != stamp || !RecordedIconCurrent(keys, run)) return false;
   std::vector<PlannedFile> files;
   std::string why;
-  if (!PlanMenuFiles(place, path, files, &why, &run.settled_files)) return false;
+  if (!PlanMenuFiles(place, path, files, &why, &run.settled_files, /*to_look_at=*/true)) return false;
   const std::string desktop_id = DesktopFileId(path);
   for (const PlannedFile& file : files) {
     if (Look(file, desktop_id, run, &why).first != Decision::kKeep || !why.empty()) return false;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <map>
 
 #include "menu/desktop_file.h"
@@ -47,7 +48,7 @@ bool IsStartProgram(const std::string& word) {
 std::optional<EntryOwner> OwnerOfEntry(const std::map<std::string, std::string>& keys) {
   const auto exec = keys.find("Exec");
   if (exec == keys.end()) return std::nullopt;
-  const auto arguments = SplitExecValue(exec->second);
+  auto arguments = SplitExecValue(exec->second);
   if (!arguments || arguments->size() < 3 || FileNameOf((*arguments)[0]) != "env") return std::nullopt;
   EntryOwner owner;
   std::size_t i = 1;
@@ -56,15 +57,15 @@ std::optional<EntryOwner> OwnerOfEntry(const std::map<std::string, std::string>&
     if (setting.compare(0, 11, "WINEPREFIX=") == 0) owner.prefix = setting.substr(11);
   }
   if (owner.prefix.empty()) return std::nullopt;
-  owner.link = arguments->back();
+  owner.link = std::move(arguments->back());
   owner.link_is_linux_path = !owner.link.empty() && owner.link[0] == '/';
   auto wine_end = arguments->end() - 1;
   if (owner.link_is_linux_path && wine_end - arguments->begin() >= static_cast<std::ptrdiff_t>(i) + 2 &&
       LowerCase(*(wine_end - 1)) == "/unix" && IsStartProgram(*(wine_end - 2))) {
     wine_end -= 2;
   }
-  owner.wine.assign(arguments->begin() + static_cast<std::ptrdiff_t>(i),
-                    std::max(wine_end, arguments->begin() + static_cast<std::ptrdiff_t>(i)));
+  owner.wine.assign(std::make_move_iterator(arguments->begin() + static_cast<std::ptrdiff_t>(i)),
+                    std::make_move_iterator(std::max(wine_end, arguments->begin() + static_cast<std::ptrdiff_t>(i))));
   owner.written_here = keys.count(kLinkKey) != 0;
   return owner;
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -91,9 +92,9 @@ void Walk(const std::string& folder, const std::vector<TreeEntry>& entries, std:
 // The names of `path` below `folder`, both Linux paths; none when it is not below.
 std::vector<std::string> NamesBelow(const std::string& folder, const std::string& path) {
   std::vector<std::string> names;
-  const std::string root = folder.back() == '/' ? folder : folder + "/";
-  if (path.compare(0, root.size(), root) != 0) return names;
-  for (std::size_t start = root.size(); start < path.size();) {
+  const std::size_t root = folder.size() + (folder.back() == '/' ? 0 : 1);
+  if (path.size() < root || path.compare(0, folder.size(), folder) != 0 || path[root - 1] != '/') return names;
+  for (std::size_t start = root; start < path.size();) {
     const std::size_t slash = std::min(path.find('/', start), path.size());
     names.push_back(path.substr(start, slash - start));
     start = slash + 1;
@@ -131,12 +132,17 @@ std::optional<std::vector<std::string>> NamesOf(const MenuContext& context, cons
   for (std::size_t i = programs->components.size(); i < split->components.size(); ++i) {
     names.push_back(sys::Utf8FromAnsi(split->components[i]));
   }
-  const auto on_disk = on_disk_path != nullptr && !on_disk_path->empty() ? std::optional<std::string>(*on_disk_path)
-                                                                         : sys::LinuxPathOf(link);
-  if (on_disk_path != nullptr) *on_disk_path = on_disk.value_or("");
-  const auto programs_on_disk =
-      context.programs_on_disk.empty() ? sys::LinuxPathOf(context.programs) : context.programs_on_disk;
-  if (on_disk && programs_on_disk) {
+  // Paths in hand are used where they are, not copied: this runs for every link.
+  std::optional<std::string> mapped;
+  const std::string* on_disk = on_disk_path != nullptr && !on_disk_path->empty() ? on_disk_path : nullptr;
+  if (on_disk == nullptr && (mapped = sys::LinuxPathOf(link))) on_disk = &*mapped;
+  if (on_disk_path != nullptr && on_disk != on_disk_path) *on_disk_path = mapped.value_or("");
+  std::optional<std::string> programs_mapped;
+  if (context.programs_on_disk.empty()) programs_mapped = sys::LinuxPathOf(context.programs);
+  const std::string* programs_on_disk = !context.programs_on_disk.empty() ? &context.programs_on_disk
+                                        : programs_mapped                 ? &*programs_mapped
+                                                                          : nullptr;
+  if (on_disk != nullptr && programs_on_disk != nullptr) {
     std::vector<std::string> spelt = NamesBelow(*programs_on_disk, *on_disk);
     if (spelt.size() == names.size()) names = std::move(spelt);
   }
@@ -262,11 +268,28 @@ std::string LinkStamp(const MenuContext& context, const std::string& linux_path)
   if (linux_path.empty() || sys::Calls().lstat(linux_path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
     return "";
   }
-  char stamp[128];
-  std::snprintf(stamp, sizeof stamp, "%llu:%llu:%lld:%lld.%09ld:", static_cast<unsigned long long>(status.st_dev),
-                static_cast<unsigned long long>(status.st_ino), static_cast<long long>(status.st_size),
-                static_cast<long long>(status.st_mtim.tv_sec), status.st_mtim.tv_nsec);
-  return stamp + context.made_of;
+  // "dev:inode:size:seconds.nanoseconds:" and what else the entry is made of,
+  // written out without a format to parse: this runs for every link.
+  char numbers[128];
+  char* at = numbers;
+  char* const end = numbers + sizeof numbers;
+  const auto put = [&](auto number, char after) {
+    at = std::to_chars(at, end, number).ptr;
+    *at++ = after;
+  };
+  put(static_cast<unsigned long long>(status.st_dev), ':');
+  put(static_cast<unsigned long long>(status.st_ino), ':');
+  put(static_cast<long long>(status.st_size), ':');
+  put(static_cast<long long>(status.st_mtim.tv_sec), '.');
+  char nanoseconds[16];
+  const char* nanoseconds_end =
+      std::to_chars(nanoseconds, nanoseconds + sizeof nanoseconds, status.st_mtim.tv_nsec).ptr;
+  for (auto digits = nanoseconds_end - nanoseconds; digits < 9; ++digits) *at++ = '0';
+  at = std::copy(static_cast<const char*>(nanoseconds), nanoseconds_end, at);
+  *at++ = ':';
+  std::string stamp;
+  stamp.reserve(static_cast<std::size_t>(at - numbers) + context.made_of.size());
+  return stamp.append(numbers, at).append(context.made_of);
 }
 
 std::string LinkFileKey(const std::string& windows_link) {

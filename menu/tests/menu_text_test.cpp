@@ -163,5 +163,33 @@ TEST(MenuEntryText, MenuFilesEscapeNamesAndNameWhatTheyUse) {
                                                               "wine-Programs-R&D <lab>.directory"}));
 }
 
+// A menu file read back is held to the text it would be written with,
+// without building it: any byte changed, missing or added is told.
+TEST(MenuEntryText, MenuFileTextIsToldWithoutBuildingIt) {
+  const MenuPath path{{"R&D <lab>", "Tools"}, "it's \"x\""};
+  const std::vector<MenuLevel> levels = MenuLevels(path);
+  const std::string text = MenuFileText(path, levels, kMenuFileMark);
+  EXPECT_TRUE(IsMenuFileText(text, path, levels, kMenuFileMark));
+  EXPECT_FALSE(IsMenuFileText(text, path, levels, ""));
+  EXPECT_FALSE(IsMenuFileText(text.substr(0, text.size() - 1), path, levels, kMenuFileMark));
+  EXPECT_FALSE(IsMenuFileText(text + "\n", path, levels, kMenuFileMark));
+  EXPECT_FALSE(IsMenuFileText("", path, levels, kMenuFileMark));
+  for (const std::size_t at : {text.find("&amp;"), text.find("    <Name>"), text.find("Tools"), text.size() - 2}) {
+    std::string changed = text;
+    changed[at] = changed[at] == ' ' ? '\t' : ' ';
+    EXPECT_FALSE(IsMenuFileText(changed, path, levels, kMenuFileMark)) << changed;
+  }
+  const MenuPath other{{"R&D <lab>", "Tools"}, "it's \"y\""};
+  EXPECT_FALSE(IsMenuFileText(text, other, MenuLevels(other), kMenuFileMark));
+  // What such a file names, known without reading it back.
+  for (const MenuPath& named : {path, MenuPath{{" Lead", "&amp;"}, " x "}}) {
+    const std::vector<MenuLevel> its_levels = MenuLevels(named);
+    const MenuReferences read = ReadMenuReferences(MenuFileText(named, its_levels, kMenuFileMark));
+    const MenuReferences known = MenuFileReferences(named, its_levels);
+    EXPECT_EQ(known.desktop_files, read.desktop_files);
+    EXPECT_EQ(known.directories, read.directories);
+  }
+}
+
 }  // namespace
 }  // namespace tavlek::menu
