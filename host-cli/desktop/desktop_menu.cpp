@@ -194,14 +194,11 @@ Outcome MenuSync(const MenuSettings& settings, bool dry_run, const std::vector<s
   std::set<std::string> displaced_icons;
   std::set<std::string> entry_files;                                    // the entry each link has now
   std::vector<std::pair<std::string, std::string>> links_with_entries;  // Windows path, Linux path or ""
-  // Under a watcher a stop waits, blocked, for the file being written; it is
-  // looked for every few links (a system call each), a link's work being microseconds.
-  constexpr std::size_t kLinksBetweenStopChecks = 32;
+  // Under a watcher a stop waits, blocked, for the file being written.
   bool stopped = false;
   const std::vector<ListedLink> listing = StartMenuLinks(*context, part);
-  for (std::size_t index = 0; index < listing.size(); ++index) {
-    const ListedLink& listed = listing[index];
-    if (index % kLinksBetweenStopChecks == 0 && (stopped = sys::StopPending())) break;
+  for (const ListedLink& listed : listing) {
+    if ((stopped = sys::StopPending())) break;
     const std::string& windows_link = listed.link;
     const std::string link = sys::Utf8FromAnsi(windows_link);
     if (!listed.unreadable.empty()) {
