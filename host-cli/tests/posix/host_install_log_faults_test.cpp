@@ -9,12 +9,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 
 #include "host_program.h"
 
@@ -130,21 +128,22 @@ TEST(HostInstallLogFaults, ARenamingReplaceWhoseOldLinkStaysSaysSoAndUninstallTa
 
 TEST(HostInstallLogFaults, AHostKilledAtAnyMomentLeavesALogThatTakesEverythingBack) {
   const std::string script_text = LongScript(40);
-  // How long a whole run takes here, to kill runs anywhere inside it.
-  std::chrono::microseconds whole{0};
+  // How far a whole run goes, to kill runs anywhere inside it.
+  std::size_t paths_before = 0;
+  std::size_t made = 0;
   {
     HostProgram host;
+    ASSERT_EQ(host.Run({"add-item", "Acme Studio\\Tools", "Mine", "C:\\mine.exe"}).status, 0);
+    paths_before = host.PathCount();
     const std::string script = host.WriteFile("long.tavlek", script_text);
-    const auto start = std::chrono::steady_clock::now();
     const ProgramRun run = host.Run({"--log", host.root() + "/install.log", "run", script});
-    whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
     ASSERT_EQ(run.status, 0) << run.err;
+    made = host.PathCount() - paths_before;
   }
-  // Every moment must leave an honest log.
-  const auto moments = testing::KillMoments(whole, 30);
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  // Every point must leave an honest log.
+  const std::vector<std::size_t> points = testing::KillPoints(paths_before, made, 30);
   int killed = 0;
-  for (int round = 0; round < 30 && std::chrono::steady_clock::now() < give_up; ++round) {
+  for (int round = 0; round < 30; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     HostProgram host;
     ASSERT_EQ(host.Run({"add-item", "Acme Studio\\Tools", "Mine", "C:\\mine.exe"}).status, 0);
@@ -153,8 +152,7 @@ TEST(HostInstallLogFaults, AHostKilledAtAnyMomentLeavesALogThatTakesEverythingBa
     const std::string log = host.root() + "/install.log";
 
     const pid_t child = host.Start({"--log", log, "run", script}, "killed");
-    std::this_thread::sleep_for(moments[round]);
-    ::kill(child, SIGKILL);
+    host.KillAt(child, points[round]);
     killed += host.Wait(child, "killed").status == kKilled ? 1 : 0;
 
     struct stat info;

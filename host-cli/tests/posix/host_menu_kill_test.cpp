@@ -6,10 +6,8 @@
 #include <signal.h>
 #include <sys/stat.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "desktop_files.h"
 #include "host_program.h"
@@ -65,21 +63,21 @@ class HostMenuKill : public ::testing::Test {
 TEST_F(HostMenuKill, UninstallAndSyncAfterAKillAtAnyMomentLeaveNothingOfTheRun) {
   const std::string script_text = MenuScript(24);
   const RunOptions limited{"", 20, {}};
-  std::chrono::microseconds whole{0};
+  std::size_t paths_before = 0;
+  std::size_t made = 0;
   {
     HostProgram host;
     Prepare(host);
+    paths_before = host.PathCount();
     const std::string script = host.WriteFile("menu.tavlek", script_text);
-    const auto start = std::chrono::steady_clock::now();
     const ProgramRun run = host.Run({"--menu", "--log", host.root() + "/install.log", "run", script}, limited);
-    whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
     ASSERT_EQ(run.status, 0) << run.err;
+    made = host.PathCount() - paths_before;
   }
-  // Every moment must be undone whole.
-  const auto moments = testing::KillMoments(whole, 20);
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  // Every point must be undone whole.
+  const std::vector<std::size_t> points = testing::KillPoints(paths_before, made, 20);
   int killed = 0;
-  for (int round = 0; round < 20 && std::chrono::steady_clock::now() < give_up; ++round) {
+  for (int round = 0; round < 20; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     HostProgram host;
     Prepare(host);
@@ -89,8 +87,7 @@ TEST_F(HostMenuKill, UninstallAndSyncAfterAKillAtAnyMomentLeaveNothingOfTheRun) 
     const std::string log = host.root() + "/install.log";
 
     const pid_t child = host.Start({"--menu", "--log", log, "run", script}, "killed");
-    std::this_thread::sleep_for(moments[round]);
-    ::kill(child, SIGKILL);
+    host.KillAt(child, points[round]);
     killed += host.Wait(child, "killed", 20).status == kKilled ? 1 : 0;
 
     struct stat info;

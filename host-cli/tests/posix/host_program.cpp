@@ -11,7 +11,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <random>
 #include <sstream>
 
 #include "child_process.h"
@@ -48,12 +47,10 @@ HostProgram::HostProgram() : scratch_("e2e", FreshPrefix(), "prefix"), prefix_(s
 
 HostProgram::~HostProgram() = default;
 
-std::vector<std::chrono::microseconds> KillMoments(std::chrono::microseconds whole, int count) {
-  std::mt19937 random(20270102);
-  std::uniform_int_distribution<long> moment(0, whole.count());
-  std::vector<std::chrono::microseconds> moments;
-  for (int i = 0; i < count; ++i) moments.emplace_back(moment(random));
-  return moments;
+std::vector<std::size_t> KillPoints(std::size_t before, std::size_t made, int count) {
+  std::vector<std::size_t> points;
+  for (int i = 0; i < count; ++i) points.push_back(before + made * i / std::max(count - 1, 1));
+  return points;
 }
 
 ProgramRun HostProgram::Run(const std::vector<std::string>& arguments, const RunOptions& options) const {
@@ -174,6 +171,21 @@ std::string HostProgram::Listing() const {
   std::string listing;
   for (const std::string& path : paths) listing += path.substr(prefix_.size()) + "\n";
   return listing;
+}
+
+std::size_t HostProgram::PathCount() const {
+  const std::string listing = Listing();
+  return static_cast<std::size_t>(std::count(listing.begin(), listing.end(), '\n'));
+}
+
+void HostProgram::KillAt(pid_t child, std::size_t paths) const {
+  const auto ended = [child] {
+    siginfo_t info{};
+    return ::waitid(P_PID, child, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == child;
+  };
+  tavlek::testing::WaitUntil([&] { return ended() || PathCount() >= paths; }, std::chrono::seconds(30),
+                             std::chrono::milliseconds(0));
+  ::kill(child, SIGKILL);
 }
 
 std::string HostProgram::WriteFile(const std::string& relative, const std::string& text) const {

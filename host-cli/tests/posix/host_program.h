@@ -23,9 +23,10 @@ inline bool Contains(const std::string& text, const std::string& part) {
 inline constexpr int kTimedOut = -2;  // the status of a run that was killed at its time limit
 inline constexpr int kKilled = -1;    // the status of a run ended by a signal
 
-// Moments to kill a run at, inside the `whole` a run takes: the same every
-// time (a fixed seed); where each lands in the work is the machine's doing.
-std::vector<std::chrono::microseconds> KillMoments(std::chrono::microseconds whole, int count);
+// Points to kill a run at, as the number of paths in its prefix: `count`
+// of them, evenly from `before` (at once) to `before + made`, what a whole
+// run leaves (its last steps after the last path).
+std::vector<std::size_t> KillPoints(std::size_t before, std::size_t made, int count);
 
 struct ProgramRun {
   int status = kKilled;
@@ -77,6 +78,12 @@ class HostProgram {
   bool Exists(const std::string& relative) const;
   // Every path below the prefix, one a line, sorted: the tree to compare.
   std::string Listing() const;
+  // How many paths Listing() has: how far a run has come.
+  std::size_t PathCount() const;
+  // SIGKILLs `child` once the prefix holds `paths` paths, or at once when it
+  // has ended (30 s at the most): where the kill lands is a point of the
+  // run's work, not of the clock.
+  void KillAt(pid_t child, std::size_t paths) const;
   // A file of the test's own (scripts, logs, user.reg), outside drive C:.
   std::string WriteFile(const std::string& relative, const std::string& text) const;
 
