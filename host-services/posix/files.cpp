@@ -252,10 +252,6 @@ bool ReadAll(int descriptor, std::size_t limit, std::string& text) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 bool SameFileState(const struct stat& before, const struct stat& after) {
   return before.st_ino == after.st_ino && before.st_size == after.st_size &&
          before.st_mtim.tv_sec == after.st_mtim.tv_sec && before.st_mtim.tv_nsec == after.st_mtim.tv_nsec &&
